@@ -1,0 +1,30 @@
+# Warnings for our own targets; PITFOLK_WERROR turns them into errors (CI).
+add_library(pitfolk_warnings INTERFACE)
+target_compile_options(pitfolk_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+  -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wnull-dereference)
+if(PITFOLK_WERROR)
+  target_compile_options(pitfolk_warnings INTERFACE -Werror)
+endif()
+if(PITFOLK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# pitfolk_library(NAME DIR [DEPS ...]): one static library from every .cpp under DIR.
+function(pitfolk_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE pitfolk_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# pitfolk_test(NAME DEPS...): one GoogleTest program from every .cpp in the current folder.
+function(pitfolk_test name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock pitfolk_warnings)
+  target_compile_definitions(${name} PRIVATE PITFOLK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PITFOLK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
