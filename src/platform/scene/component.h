@@ -1,0 +1,65 @@
+#pragma once
+// Base of every piece of game logic attached to a scene object. The engine
+// calls the hooks at the moments of the frame written down in design.md.
+#include "platform/routine/routine.h"
+
+namespace pitfolk {
+
+class Collider;
+class GameObject;
+class Platform;
+class Report;
+class Transform;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] Platform& platform() const;
+
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  // Timed routines belong to this component: they stop when its object is
+  // deactivated or destroyed. The routine runs at once up to its first wait.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Hooks, in the order a component meets them.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnUpdate() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnFocusChange(bool /*hasFocus*/) {}
+  virtual void OnQuit() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Fields, labels and screens of this component for the headless report.
+  virtual void Describe(Report& /*report*/) const {}
+
+  [[nodiscard]] bool hasStarted() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* gameObject_ = nullptr;
+  int executionOrder_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool queuedForStart_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace pitfolk

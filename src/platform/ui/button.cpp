@@ -1,0 +1,16 @@
+#include "platform/ui/button.h"
+
+#include "platform/scene/game_object.h"
+
+namespace pitfolk {
+
+bool Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  ++clickCount_;
+  // A handler may replace the listeners (or destroy the screen): run a copy.
+  const auto handlers = onClick_;
+  for (const auto& h : handlers) h();
+  return true;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,23 @@
+#pragma once
+// A UI image: a tinted sprite, optionally filled only in part (a progress bar).
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+enum class FillDirection { Horizontal, Vertical, Radial };
+
+class Image : public Component {
+ public:
+  std::string sprite;
+  glm::vec4 color{1.0f};
+  float fillAmount = 1.0f;
+  FillDirection fillDirection = FillDirection::Horizontal;
+  // A finger starting on it belongs to the UI even if no button is there.
+  bool blocksFingers = false;
+};
+
+}  // namespace pitfolk
