@@ -11,6 +11,7 @@
 #include "platform/reachability.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/script_commands.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/tween/tweens.h"
@@ -39,6 +40,7 @@ class Platform {
   RoutineScheduler routines;
   Tweens tweens;
   SceneManager scenes;
+  ScriptCommands scriptCommands;
 
   [[nodiscard]] KeyValueStore& store() const {
     assert(store_ != nullptr);
