@@ -1,0 +1,28 @@
+#pragma once
+// Where the game keeps its files: --data-dir, else $XDG_DATA_HOME/pitfolk, else
+// ~/.local/share/pitfolk.
+#include <string>
+
+namespace pitfolk {
+
+class DataFolder {
+ public:
+  struct Result {
+    std::string path;
+    // Set when no folder could be found or created; says which and why.
+    std::string error;
+    [[nodiscard]] bool ok() const { return error.empty(); }
+  };
+
+  // The folder from the flag (empty when not given) and the environment; creates nothing.
+  // XDG_DATA_HOME counts only when it is an absolute path, as the XDG rules ask.
+  [[nodiscard]] static Result Resolve(const std::string& dataDirFlag);
+  // The same with the environment passed in (null for unset), for tests.
+  [[nodiscard]] static Result Resolve(const std::string& dataDirFlag, const char* xdgDataHome,
+                                      const char* home);
+
+  // Resolve, then create the folder and its parents when missing.
+  [[nodiscard]] static Result Prepare(const std::string& dataDirFlag);
+};
+
+}  // namespace pitfolk

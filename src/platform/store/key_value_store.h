@@ -1,0 +1,112 @@
+#pragma once
+// The save store: 32-bit ints, 32-bit floats and texts by text key, kept in SQLite in the data
+// folder. Every read is served from memory; writes are durable once their frame is committed.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/store/store_value.h"
+
+namespace pitfolk {
+
+class StoreFile;
+
+class KeyValueStore {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite3";
+  static constexpr float kBackupIntervalSeconds = 300.0f;
+  static constexpr int kBackupsKept = 3;
+
+  struct Entry {
+    std::string key;
+    StoreValue value;
+    bool operator==(const Entry&) const = default;
+  };
+  struct OpenOptions {
+    // The game keeps a backup of every start; the prefs tool only before it changes something.
+    bool backupAtOpen = true;
+  };
+  struct OpenResult {
+    std::unique_ptr<KeyValueStore> store;
+    // Says which file or folder failed and why; meant for the player.
+    std::string error;
+    [[nodiscard]] bool ok() const { return store != nullptr; }
+  };
+
+  // Opens DATADIR/prefs.sqlite3, creating the folder and the file when missing. A damaged file is
+  // moved aside and replaced by the newest good backup (or a fresh store); only a folder that
+  // cannot be written, or a system failure, gives an error, and then there is no store.
+  static OpenResult Open(const std::string& dataDir, Log& log);
+  static OpenResult Open(const std::string& dataDir, Log& log, const OpenOptions& options);
+  // The same store with nothing on disk, for tests.
+  static std::unique_ptr<KeyValueStore> OpenInMemory(Log& log);
+
+  // Saves what is still pending.
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // A missing key reads as the default; so does a key of another kind (logged once per key).
+  [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+  [[nodiscard]] int32_t GetInt(std::string_view key) const { return GetInt(key, 0); }
+  void SetInt(std::string_view key, int32_t value);
+  [[nodiscard]] float GetFloat(std::string_view key, float defaultValue) const;
+  void SetFloat(std::string_view key, float value);
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue) const;
+  [[nodiscard]] std::string GetString(std::string_view key) const { return GetString(key, {}); }
+  void SetString(std::string_view key, std::string_view value);
+  // Removes every key, not only the game's.
+  void DeleteAll();
+
+  // On (the game loop): writes wait for CommitFrame, which saves the frame's writes in one
+  // transaction. Off (the default, tools): each write is saved at once. Turning it off saves.
+  void SetFrameBatching(bool on);
+  [[nodiscard]] bool frameBatching() const { return frameBatching_; }
+  // False when saving failed; the changes stay pending and the next commit tries again.
+  bool CommitFrame();
+  [[nodiscard]] bool hasPendingWrites() const { return pendingWipe_ || !pending_.empty(); }
+
+  // Game time since the last backup; one is made every kBackupIntervalSeconds of play.
+  void TickBackups(float dtSeconds);
+  // Copies the committed store beside it; false for the in-memory store or on failure.
+  bool BackupNow();
+
+  // For the prefs tool and reports: the key's value of any kind, and every key sorted by key.
+  [[nodiscard]] std::optional<StoreValue> Find(std::string_view key) const;
+  [[nodiscard]] std::vector<Entry> Entries() const;
+  // Makes the store hold exactly ENTRIES, saved at once in one transaction; on failure nothing
+  // changes, in memory or on disk.
+  bool ReplaceAll(const std::vector<Entry>& entries);
+
+  // Empty for the in-memory store.
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // Why the last commit, backup or replace failed.
+  [[nodiscard]] const std::string& lastError() const { return lastError_; }
+
+ private:
+  KeyValueStore(Log& log, std::unique_ptr<StoreFile> file, std::string path, StoreMap values);
+  void Set(std::string_view key, StoreValue value);
+  // Once per key: it was read as WANTED but holds another kind.
+  void LogWrongKind(const std::string& key, const StoreValue& held, StoreKind wanted,
+                    const std::string& defaultText) const;
+  void NoteSaveResult(bool ok);
+
+  Log* log_;
+  std::unique_ptr<StoreFile> file_;
+  std::string path_;
+  StoreMap values_;
+  StoreMap pending_;
+  bool pendingWipe_ = false;
+  bool frameBatching_ = false;
+  bool saveFailing_ = false;
+  float secondsSinceBackup_ = 0.0f;
+  std::string lastError_;
+  mutable std::set<std::string, std::less<>> wrongKindLogged_;
+};
+
+}  // namespace pitfolk

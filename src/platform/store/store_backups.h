@@ -1,0 +1,53 @@
+#pragma once
+// The files kept beside the store: timed backups (newest few) and damaged stores moved aside.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pitfolk {
+
+class StoreFile;
+
+class StoreBackups {
+ public:
+  // Files are named after STOREPATH: "<store>.backup-YYYYMMDDTHHMMSSZ-NNN", "<store>.corrupt-...".
+  explicit StoreBackups(std::string storePath) : storePath_(std::move(storePath)) {}
+
+  // Writes a new backup of FILE and removes all but the newest KEEP; false with `error`.
+  bool Create(StoreFile& file, int keep, std::string& createdPath, std::string& error);
+
+  // Backup paths, newest first.
+  [[nodiscard]] std::vector<std::string> NewestFirst() const;
+
+  // Renames the store (and its WAL) to "<store>.corrupt-<UTC time>"; returns the new path.
+  bool MoveAside(std::string& asidePath, std::string& error) const;
+
+  // Leftovers of a backup or restore cut short by a crash.
+  void RemoveStaleTemporaries() const;
+
+  // "20261222T193005Z".
+  [[nodiscard]] static std::string UtcStamp(std::time_t when);
+
+  // Split of a backup file name into its time and its number; false for any other file.
+  struct Name {
+    std::string stamp;
+    int32_t number = 0;
+  };
+  [[nodiscard]] static bool ParseName(const std::string& fileName, const std::string& storeName,
+                                      Name& name);
+
+  [[nodiscard]] std::string TemporaryPath(const char* purpose) const;
+
+ private:
+  struct Found {
+    Name name;
+    std::string path;
+  };
+  [[nodiscard]] std::vector<Found> List() const;
+
+  std::string storePath_;
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,195 @@
+#include "platform/store/store_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace pitfolk {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+    " WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM kv";
+constexpr const char* kUpsert =
+    "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+bool IsUnreadable(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+      return true;
+    default:
+      return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+  }
+}
+
+StoreFile::Outcome Problem(int rc, const std::string& what) {
+  return {IsUnreadable(rc) ? StoreFile::Status::kUnreadable : StoreFile::Status::kFailed,
+          what + ": " + SqliteErrorText(rc)};
+}
+
+// Reads one row as its kind; false (with a reason) when the row holds something else.
+bool ReadRow(const SqliteStatement& row, std::string& key, StoreValue& value, std::string& why) {
+  if (row.ColumnType(0) != SQLITE_TEXT) {
+    why = "a row without a text key";
+    return false;
+  }
+  key = row.ColumnText(0);
+  int64_t kind = row.ColumnInt(1);
+  int type = row.ColumnType(2);
+  if (kind == static_cast<int64_t>(StoreKind::kInt) && type == SQLITE_INTEGER) {
+    int64_t number = row.ColumnInt(2);
+    if (number >= std::numeric_limits<int32_t>::min() &&
+        number <= std::numeric_limits<int32_t>::max()) {
+      value = static_cast<int32_t>(number);
+      return true;
+    }
+    why = "an int outside the 32-bit range";
+    return false;
+  }
+  if (kind == static_cast<int64_t>(StoreKind::kFloat)) {
+    // SQLite keeps NaN as NULL; a whole number may have been typed in by hand.
+    if (type == SQLITE_NULL) {
+      value = std::numeric_limits<float>::quiet_NaN();
+      return true;
+    }
+    if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+      value = static_cast<float>(row.ColumnDouble(2));
+      return true;
+    }
+  }
+  if (kind == static_cast<int64_t>(StoreKind::kText) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+    value = row.ColumnText(2);
+    return true;
+  }
+  why = "kind " + std::to_string(kind) + " with a value it cannot hold";
+  return false;
+}
+
+StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::string>& problems) {
+  SqliteStatement select;
+  int rc = select.Prepare(db.get(), kSelectAll);
+  // A foreign table of the same name is as unusable to us as a damaged one.
+  if (rc != SQLITE_OK) {
+    return {StoreFile::Status::kUnreadable, "the kv table is not laid out as expected: " +
+                                                db.ErrorMessage()};
+  }
+  values.clear();
+  std::string key;
+  StoreValue value;
+  std::string why;
+  while ((rc = select.Step()) == SQLITE_ROW) {
+    if (ReadRow(select, key, value, why)) {
+      values.insert_or_assign(key, value);
+    } else {
+      problems.push_back("Store: key \"" + key + "\" holds " + why + "; it reads as its default");
+    }
+  }
+  if (rc != SQLITE_DONE) return Problem(rc, "reading the keys failed");
+  return {};
+}
+
+}  // namespace
+
+StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
+                                   std::vector<std::string>& problems) {
+  int rc = db_.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK) return Problem(rc, "cannot open it");
+  sqlite3_busy_timeout(db_.get(), 1000);
+  // SQLite falls back to read-only without a word when the file is write-protected.
+  if (sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::kFailed, "the file is read-only"};
+  bool inMemory = path == ":memory:";
+  if (!inMemory) {
+    std::string mode;
+    rc = db_.QueryText("PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return Problem(rc, "cannot read it");
+    if (mode != "wal") return {Status::kFailed, "cannot switch it to WAL (journal mode " + mode + ")"};
+    // WAL with NORMAL keeps every commit through a process kill, at a fraction of FULL's cost.
+    rc = db_.Exec("PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return Problem(rc, "cannot set its sync mode");
+    std::string problem;
+    rc = db_.IntegrityCheck(problem);
+    if (rc != SQLITE_OK) return Problem(rc, "the integrity check could not run");
+    if (!problem.empty()) return {Status::kUnreadable, "integrity check: " + problem};
+  }
+  rc = db_.Exec(kCreateTable);
+  if (rc != SQLITE_OK) return Problem(rc, "cannot create the kv table");
+  Outcome loaded = LoadRows(db_, values, problems);
+  if (!loaded.ok()) return loaded;
+  if ((rc = begin_.Prepare(db_.get(), "BEGIN IMMEDIATE")) != SQLITE_OK ||
+      (rc = commit_.Prepare(db_.get(), "COMMIT")) != SQLITE_OK ||
+      (rc = rollback_.Prepare(db_.get(), "ROLLBACK")) != SQLITE_OK ||
+      (rc = upsert_.Prepare(db_.get(), kUpsert)) != SQLITE_OK ||
+      (rc = deleteAll_.Prepare(db_.get(), "DELETE FROM kv")) != SQLITE_OK) {
+    return {Status::kUnreadable, "the kv table is not laid out as expected: " + db_.ErrorMessage()};
+  }
+  return {};
+}
+
+bool StoreFile::Run(SqliteStatement& statement, std::string& error) {
+  int rc = statement.Step();
+  statement.Reset();
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+  error = db_.ErrorMessage() + " " + SqliteErrorText(rc);
+  return false;
+}
+
+bool StoreFile::Write(bool wipeFirst, const StoreMap& sets, std::string& error) {
+  if (!Run(begin_, error)) return false;
+  bool ok = !wipeFirst || Run(deleteAll_, error);
+  for (auto it = sets.begin(); ok && it != sets.end(); ++it) {
+    upsert_.BindText(1, it->first);
+    upsert_.BindInt(2, static_cast<int64_t>(KindOf(it->second)));
+    if (const auto* i = std::get_if<int32_t>(&it->second)) {
+      upsert_.BindInt(3, *i);
+    } else if (const auto* f = std::get_if<float>(&it->second)) {
+      upsert_.BindDouble(3, static_cast<double>(*f));
+    } else {
+      upsert_.BindText(3, std::get<std::string>(it->second));
+    }
+    ok = Run(upsert_, error);
+  }
+  if (ok && Run(commit_, error)) return true;
+  std::string ignored;
+  if (sqlite3_get_autocommit(db_.get()) == 0) Run(rollback_, ignored);
+  return false;
+}
+
+bool StoreFile::BackupTo(const std::string& path, std::string& error) {
+  return db_.BackupTo(path, error) == SQLITE_OK;
+}
+
+bool StoreFile::CheckReadable(const std::string& path, std::string& why) {
+  SqliteDb db;
+  int rc = db.Open(path, SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) {
+    why = SqliteErrorText(rc);
+    return false;
+  }
+  std::string problem;
+  rc = db.IntegrityCheck(problem);
+  if (rc != SQLITE_OK || !problem.empty()) {
+    why = rc != SQLITE_OK ? SqliteErrorText(rc) : "integrity check: " + problem;
+    return false;
+  }
+  StoreMap values;
+  std::vector<std::string> problems;
+  Outcome loaded = LoadRows(db, values, problems);
+  why = loaded.detail;
+  return loaded.ok();
+}
+
+bool StoreFile::Copy(const std::string& from, const std::string& to, std::string& error) {
+  SqliteDb source;
+  int rc = source.Open(from, SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) {
+    error = "cannot open " + from + ": " + SqliteErrorText(rc);
+    return false;
+  }
+  return source.BackupTo(to, error) == SQLITE_OK;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,57 @@
+#pragma once
+// One open prefs database: the kv table, its prepared statements and its transactions.
+#include <string>
+#include <vector>
+
+#include "platform/store/sqlite_db.h"
+#include "platform/store/sqlite_statement.h"
+#include "platform/store/store_value.h"
+
+namespace pitfolk {
+
+class StoreFile {
+ public:
+  enum class Status {
+    kOk,
+    // Not a database, damaged, or not laid out as ours: move it aside and recover.
+    kUnreadable,
+    // The folder or the system is at fault (read-only, full, locked): stop with a message.
+    kFailed,
+  };
+  struct Outcome {
+    Status status = Status::kOk;
+    std::string detail;
+    [[nodiscard]] bool ok() const { return status == Status::kOk; }
+  };
+
+  StoreFile() = default;
+  StoreFile(const StoreFile&) = delete;
+  StoreFile& operator=(const StoreFile&) = delete;
+
+  // Opens or creates PATH (":memory:" for a store with no file), checks it and reads every
+  // row; rows that cannot be read as their kind are left out and described in `problems`.
+  Outcome Open(const std::string& path, StoreMap& values, std::vector<std::string>& problems);
+
+  // One transaction: optionally removes every key, then writes `sets`. All or nothing.
+  bool Write(bool wipeFirst, const StoreMap& sets, std::string& error);
+
+  // A consistent copy of the committed state, in a new file at PATH.
+  bool BackupTo(const std::string& path, std::string& error);
+
+  // Whether the file at PATH opens read-only, passes the integrity check and holds our table.
+  static bool CheckReadable(const std::string& path, std::string& why);
+  // Copies the database at FROM into a new file TO (which must not exist).
+  static bool Copy(const std::string& from, const std::string& to, std::string& error);
+
+ private:
+  bool Run(SqliteStatement& statement, std::string& error);
+
+  SqliteDb db_;
+  SqliteStatement begin_;
+  SqliteStatement commit_;
+  SqliteStatement rollback_;
+  SqliteStatement upsert_;
+  SqliteStatement deleteAll_;
+};
+
+}  // namespace pitfolk
