@@ -1,0 +1,46 @@
+#pragma once
+// One body's record inside the world (private to platform/physics).
+#include <cstdint>
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/body_type.h"
+#include "platform/physics/scaled_shape.h"
+#include "platform/physics/shape_desc.h"
+
+namespace pitfolk {
+
+struct PhysicsBody {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> rigid;
+  ShapeDesc desc;
+  glm::vec3 scale{1.0f};
+  ScaledShape scaled;
+  BodyType type = BodyType::Static;
+  float mass = 1.0f;
+  int layer = 0;
+  const int* layerSource = nullptr;
+  void* user = nullptr;
+  std::uint32_t generation = 0;
+  bool alive = false;
+  bool trigger = false;
+  bool enabled = true;
+  bool inWorld = false;
+  bool frozen = false;
+  bool movePending = false;
+  glm::vec3 moveTarget{0.0f};
+  // Pose of the object; the rigid body sits at the shape's centre.
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+  [[nodiscard]] int currentLayer() const { return layerSource != nullptr ? *layerSource : layer; }
+  [[nodiscard]] bool InLayers(std::uint32_t mask) const {
+    const int l = currentLayer();
+    return l >= 0 && l < 32 && (mask & (1u << l)) != 0;
+  }
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,117 @@
+#pragma once
+// The rigid-body world: bodies with one shape each, stepped at a fixed 0.02 s,
+// and the ray, sphere and overlap queries the game asks of it.
+//
+// Bodies are named by BodyId. Layers (0..31) are read when a query runs, so a
+// body moved to another layer is seen there at once. Queries hit trigger
+// volumes. A cast ignores the bodies it starts inside (a ray) or already
+// touching (a sphere), so an object's own collider never blocks its probes.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/body_desc.h"
+#include "platform/physics/body_id.h"
+#include "platform/physics/physics_hit.h"
+#include "platform/physics/trigger_entry.h"
+
+namespace pitfolk {
+
+class PhysicsWorld {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr float kGravity = -9.81f;
+  static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+  // Layer 2 holds what casts ignore; a cast without a mask tests every other layer.
+  static constexpr std::uint32_t kDefaultCastLayers = ~(1u << 2);
+  static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Bodies. Calls through a stale or empty id do nothing and read defaults.
+  BodyId AddBody(const BodyDesc& desc);
+  void RemoveBody(BodyId id);
+  [[nodiscard]] bool Contains(BodyId id) const;
+  [[nodiscard]] std::size_t bodyCount() const;
+
+  void SetShape(BodyId id, const ShapeDesc& shape, glm::vec3 scale);
+  [[nodiscard]] ShapeDesc Shape(BodyId id) const;
+  void SetType(BodyId id, BodyType type);
+  [[nodiscard]] BodyType Type(BodyId id) const;
+  // A disabled body is out of the world: it neither collides nor is hit.
+  void SetEnabled(BodyId id, bool enabled);
+  [[nodiscard]] bool IsEnabled(BodyId id) const;
+  void SetTrigger(BodyId id, bool isTrigger);
+  [[nodiscard]] bool IsTrigger(BodyId id) const;
+  void SetLayer(BodyId id, int layer);
+  // Queries read the layer through this pointer from then on (nullptr: the
+  // stored value again). It must outlive the body or be cleared first.
+  void SetLayerSource(BodyId id, const int* layer);
+  [[nodiscard]] int Layer(BodyId id) const;
+  void SetUser(BodyId id, void* user);
+  [[nodiscard]] void* User(BodyId id) const;
+
+  // Pose of the body's object (its origin, not the shape's centre).
+  // SetPose places it at once, velocities kept.
+  void SetPose(BodyId id, glm::vec3 position, glm::quat rotation);
+  [[nodiscard]] glm::vec3 Position(BodyId id) const;
+  [[nodiscard]] glm::quat Rotation(BodyId id) const;
+  // Taken at the start of the next step; the last call before it wins. A
+  // dynamic body is placed there with its velocity kept; a kinematic one
+  // sweeps there and pushes what it meets.
+  void MovePosition(BodyId id, glm::vec3 position);
+
+  // Dynamics; these act on dynamic bodies only.
+  void SetMass(BodyId id, float mass);
+  [[nodiscard]] float Mass(BodyId id) const;
+  void SetVelocity(BodyId id, glm::vec3 velocity);
+  [[nodiscard]] glm::vec3 Velocity(BodyId id) const;
+  void SetAngularVelocity(BodyId id, glm::vec3 velocity);
+  [[nodiscard]] glm::vec3 AngularVelocity(BodyId id) const;
+  // Frozen: no rotation on any axis, whatever the torque.
+  void SetFreezeRotation(BodyId id, bool frozen);
+  [[nodiscard]] bool FreezeRotation(BodyId id) const;
+  // Acts during the next step only, like a force.
+  void AddTorque(BodyId id, glm::vec3 torque);
+  [[nodiscard]] bool IsSleeping(BodyId id) const;
+  void WakeUp(BodyId id);
+
+  // One fixed step: pending moves, the simulation, dynamic poses read back,
+  // trigger entries collected for triggerEntries().
+  void Step(float dt = kFixedStep);
+  [[nodiscard]] std::uint64_t stepCount() const;
+  // Pairs that started to overlap in the last step, in a stable order.
+  [[nodiscard]] const std::vector<TriggerEntry>& triggerEntries() const;
+  // Dynamic bodies whose pose changed in the last step.
+  [[nodiscard]] const std::vector<BodyId>& movedBodies() const;
+
+  // Queries. A direction need not be unit length; zero, negative or
+  // non-finite inputs find nothing.
+  [[nodiscard]] std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                  float maxDistance = kUnbounded,
+                                                  std::uint32_t layerMask = kDefaultCastLayers) const;
+  [[nodiscard]] std::optional<PhysicsHit> SphereCast(glm::vec3 origin, float radius,
+                                                     glm::vec3 direction,
+                                                     float maxDistance = kUnbounded,
+                                                     std::uint32_t layerMask = kDefaultCastLayers) const;
+  // Every enabled body within radius of the centre (touching counts), in
+  // creation order. Fills out (cleared first) and returns its size.
+  std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<BodyId>& out,
+                            std::uint32_t layerMask = kAllLayers) const;
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,63 @@
+#pragma once
+// Bullet's side of PhysicsWorld (private to platform/physics).
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/body_id.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/trigger_entry.h"
+
+namespace pitfolk {
+
+// Which pairs the broadphase keeps: anything against a dynamic body, and a
+// trigger against a kinematic body (a moved volume sweeping over still ones).
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+class PhysicsWorld::Impl {
+ public:
+  Impl();
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  [[nodiscard]] PhysicsBody* Find(BodyId id);
+  [[nodiscard]] const PhysicsBody* Find(BodyId id) const;
+  [[nodiscard]] BodyId IdOf(std::uint32_t index) const;
+  [[nodiscard]] const PhysicsBody& BodyOf(const btCollisionObject* object) const;
+
+  void BuildShape(PhysicsBody& body);
+  void ApplyType(PhysicsBody& body);
+  void AddToWorld(PhysicsBody& body);
+  void RemoveFromWorld(PhysicsBody& body);
+  // Puts the rigid body where the object's pose says; teleports unless sweep.
+  void PlaceRigid(PhysicsBody& body, bool sweep);
+  void WakeAround(const btCollisionObject& object);
+  void ForgetPairs(std::uint32_t index);
+  void CollectTriggerEntries();
+  void ReadBackPoses();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter pairFilter;
+
+  std::vector<PhysicsBody> bodies;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t liveCount = 0;
+  std::vector<std::uint32_t> pendingMoves;
+  // Trigger pairs overlapping after the last step, as (trigger << 32 | other), sorted.
+  std::vector<std::uint64_t> overlapping;
+  std::vector<std::uint64_t> scratch;
+  std::vector<TriggerEntry> entries;
+  std::vector<BodyId> moved;
+  std::uint64_t steps = 0;
+};
+
+}  // namespace pitfolk
