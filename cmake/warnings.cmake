@@ -1,7 +1,9 @@
 # Warnings for our own targets; PITFOLK_WERROR turns them into errors (CI).
 add_library(pitfolk_warnings INTERFACE)
 target_compile_options(pitfolk_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
-  -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wnull-dereference)
+  -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  # GCC 12 reports false -Wrestrict and -Wnull-dereference hits inside libstdc++ strings.
+  -Wno-restrict)
 if(PITFOLK_WERROR)
   target_compile_options(pitfolk_warnings INTERFACE -Werror)
 endif()

@@ -1,0 +1,26 @@
+#pragma once
+// What the command line asks for.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pitfolk {
+
+struct AppOptions {
+  bool headless = false;
+  double seconds = 0.0;
+  std::string dataDir;  // empty: the platform's default folder
+  std::uint64_t seed = 1;
+  std::optional<std::string> cohort;
+  int screenWidth = 540;
+  int screenHeight = 960;
+  std::string scriptPath;
+  std::string reportPath;  // "-" for stdout
+  std::optional<double> nowUnixSeconds;
+  std::string screenshotPath;
+  float frameTime = 1.0f / 30.0f;
+  std::string assetsDir;
+  std::string scene;  // start straight in this scene instead of the preload scene
+};
+
+}  // namespace pitfolk

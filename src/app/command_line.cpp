@@ -1,0 +1,89 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "platform/clock.h"
+
+namespace pitfolk {
+
+CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& options,
+                                        int& exitCode, std::string& message) {
+  CLI::App app{"Pitfolk: hold a finger on the crowd, fill the pit, reach seven billion."};
+  app.set_version_flag("--version", "pitfolk 0.1");
+  std::string screen;
+  std::string now;
+  std::string seedText;
+  std::string cohort;
+  app.add_flag("--headless", options.headless, "Run without a window, as fast as the CPU allows");
+  app.add_option("--seconds", options.seconds, "Game seconds to run (headless, screenshot)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", options.dataDir, "Folder of the save store and the log");
+  app.add_option("--seed", seedText, "Seed of the random source");
+  app.add_option("--cohort", cohort, "A/B cohort text, as the publisher services would send it");
+  app.add_option("--screen", screen, "Screen size WxH in pixels");
+  app.add_option("--script", options.scriptPath, "Script of timed actions (headless)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--report", options.reportPath, "Write the JSON report to FILE, or - for stdout");
+  app.add_option("--now", now, "UTC start time, ISO-8601 (headless clock)");
+  app.add_option("--screenshot", options.screenshotPath, "Save the last frame as PNG and exit");
+  app.add_option("--assets", options.assetsDir, "Folder holding scenes/ (default: the built-in one)");
+  app.add_option("--scene", options.scene, "Start in this scene instead of the preload scene");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = e.get_exit_code();
+    if (exitCode == 0) {
+      message = app.help();
+      if (e.get_name() == "CallForVersion") message = "pitfolk 0.1\n";
+      return Outcome::Exit;
+    }
+    message = std::string(e.what()) + "\nRun with --help for the options.";
+    exitCode = 2;
+    return Outcome::Exit;
+  }
+  auto fail = [&](const std::string& text) {
+    message = text;
+    exitCode = 2;
+    return Outcome::Exit;
+  };
+  if (!seedText.empty()) {
+    try {
+      std::size_t used = 0;
+      options.seed = std::stoull(seedText, &used);
+      if (used != seedText.size() || seedText[0] == '-') return fail("--seed: not a whole number: " + seedText);
+    } catch (const std::exception&) {
+      return fail("--seed: not a whole number: " + seedText);
+    }
+  }
+  if (!cohort.empty()) options.cohort = cohort;
+  if (!screen.empty()) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+        w > 16384 || h > 16384) {
+      return fail("--screen: expected WxH with sizes from 16 to 16384, got " + screen);
+    }
+    options.screenWidth = w;
+    options.screenHeight = h;
+  }
+  if (!now.empty()) {
+    double t = 0;
+    if (!Clock::ParseIso8601(now.c_str(), t)) {
+      return fail("--now: expected an ISO-8601 UTC time such as 2026-12-22T10:00:00Z, got " + now);
+    }
+    options.nowUnixSeconds = t;
+  }
+  if (options.headless && options.seconds <= 0.0) {
+    return fail("--headless needs --seconds S (game seconds to run)");
+  }
+  if (!options.screenshotPath.empty() && options.seconds <= 0.0) {
+    return fail("--screenshot needs --seconds S");
+  }
+  if (!options.headless && (!options.scriptPath.empty() || !options.reportPath.empty())) {
+    return fail("--script and --report need --headless");
+  }
+  return Outcome::Run;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,151 @@
+#include "app/game_session.h"
+
+#include <cmath>
+#include <fstream>
+#include <type_traits>
+
+#include "app/demo_scene.h"
+#include "app/json_report.h"
+#include "app/script_player.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/key_value_store.h"
+#ifdef PITFOLK_HAS_SCENES
+#include "scenes/game_scenes.h"
+#endif
+#ifdef PITFOLK_HAS_PHYSICS
+#include "platform/fixed_step_world.h"
+#include "platform/physics/physics_world.h"
+#endif
+
+namespace pitfolk {
+
+#ifdef PITFOLK_HAS_PHYSICS
+namespace {
+template <class World>
+void AttachWorld(Platform& p, World* world) {
+  if constexpr (std::is_base_of_v<FixedStepWorld, World>) {
+    p.SetPhysics(world, world);
+  } else {
+    p.SetPhysics(world, nullptr);
+  }
+}
+}  // namespace
+#endif
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+  // Scenes go before the world and the store their components point into.
+  if (platform_) platform_->scenes.Shutdown();
+  loop_.reset();
+  platform_.reset();
+  physics_.reset();
+  if (store_) store_->CommitFrame();
+}
+
+bool GameSession::Open(const AppOptions& options, std::string& error) {
+  const DataFolder::Result folder = DataFolder::Prepare(options.dataDir);
+  if (!folder.ok()) {
+    error = folder.error;
+    return false;
+  }
+  dataDir_ = folder.path;
+  if (!log_.OpenFile(dataDir_ + "/pitfolk.log")) {
+    error = "cannot write the log in the data folder " + dataDir_;
+    return false;
+  }
+  KeyValueStore::OpenResult opened = KeyValueStore::Open(dataDir_, log_);
+  if (!opened.ok()) {
+    error = opened.error;
+    return false;
+  }
+  store_ = std::move(opened.store);
+  store_->SetFrameBatching(true);
+
+  platform_ = std::make_unique<Platform>(log_);
+  Platform& p = *platform_;
+  p.SetStore(store_.get());
+  p.random.Seed(options.seed);
+  p.screen.width = options.screenWidth;
+  p.screen.height = options.screenHeight;
+  if (options.headless) {
+    p.clock.UseGameTime(options.nowUnixSeconds ? *options.nowUnixSeconds
+                                               : std::floor(Clock().NowUnixSeconds()));
+    // A headless run must not depend on the machine's network: on unless scripted off.
+    p.reachability.SetOverride(true);
+  } else {
+    p.clock.UseSystemTime();
+  }
+#ifdef PITFOLK_HAS_PHYSICS
+  auto world = std::make_shared<PhysicsWorld>();
+  AttachWorld(p, world.get());
+  physics_ = world;
+#endif
+
+  loop_ = std::make_unique<GameLoop>(p);
+  KeyValueStore* store = store_.get();
+  loop_->onFrameEnd = [store](float dt) {
+    store->CommitFrame();
+    store->TickBackups(dt);
+  };
+
+  p.scenes.Register(DemoSceneName(), BuildDemoScene);
+  std::string first = DemoSceneName();
+#ifdef PITFOLK_HAS_SCENES
+  GameOptions game;
+  game.assetsDir = options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir;
+  game.dataDir = dataDir_;
+  game.cohort = options.cohort;
+  if (!RegisterGameScenes(p, game, error)) return false;
+  first = PreloadSceneName();
+#endif
+  if (!options.scene.empty()) first = options.scene;
+  if (!p.scenes.LoadSceneNow(first)) {
+    error = "no scene named '" + first + "'";
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  std::vector<ScriptAction> actions;
+  std::string error;
+  if (!options.scriptPath.empty() && !Script::Load(options.scriptPath, actions, error)) {
+    err << "pitfolk: " << error << "\n";
+    return 2;
+  }
+  GameSession session;
+  if (!session.Open(options, error)) {
+    err << "pitfolk: " << error << "\n";
+    return 1;
+  }
+  Platform& p = session.platform();
+  GameLoop& loop = session.loop();
+  ScriptPlayer player(p, loop, std::move(actions));
+  const auto frames = static_cast<std::int64_t>(std::llround(options.seconds / options.frameTime));
+  for (std::int64_t i = 0; i < frames; ++i) {
+    player.BeforeFrame(p.time.time);
+    if (player.quitRequested() || p.quitRequested()) break;
+    loop.RunFrame(options.frameTime);
+  }
+  // The phone closing the app: focus loss, then quit.
+  loop.Quit();
+
+  if (!options.reportPath.empty()) {
+    JsonReport report;
+    report.Collect(p.scenes, p.time.time, session.store(), session.log());
+    if (options.reportPath == "-") {
+      out << report.Text();
+    } else {
+      std::ofstream file(options.reportPath);
+      file << report.Text();
+      if (!file) {
+        err << "pitfolk: cannot write the report to " << options.reportPath << "\n";
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace pitfolk

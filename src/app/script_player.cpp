@@ -1,0 +1,87 @@
+#include "app/script_player.h"
+
+#include <cstdlib>
+
+#include "platform/game_loop.h"
+#include "platform/platform.h"
+#include "platform/ui/button.h"
+
+namespace pitfolk {
+
+namespace {
+// The script's finger; the windowed mouse is -1.
+constexpr int kScriptFinger = 0;
+constexpr double kDue = 1e-6;
+
+float Num(const std::string& w) { return std::strtof(w.c_str(), nullptr); }
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(Platform& platform, GameLoop& loop, std::vector<ScriptAction> actions)
+    : platform_(platform), loop_(loop), actions_(std::move(actions)) {}
+
+void ScriptPlayer::Problem(const ScriptAction& a, const std::string& what) {
+  platform_.log.Line("script line " + std::to_string(a.line) + ": " + a.action + ": " + what);
+}
+
+void ScriptPlayer::BeforeFrame(double now) {
+  // Gestures first, so a new one started this frame is not moved before its down.
+  for (auto it = gestures_.begin(); it != gestures_.end();) {
+    if (now + kDue >= it->end) {
+      platform_.input.TouchMove(kScriptFinger, it->to);
+      platform_.input.TouchUp(kScriptFinger);
+      it = gestures_.erase(it);
+      continue;
+    }
+    const double span = it->end - it->start;
+    const float u = span > 0 ? static_cast<float>((now - it->start) / span) : 1.0f;
+    platform_.input.TouchMove(kScriptFinger, it->from + (it->to - it->from) * u);
+    ++it;
+  }
+  while (next_ < actions_.size() && actions_[next_].at <= now + kDue && !quit_) {
+    Run(actions_[next_], now);
+    ++next_;
+  }
+}
+
+void ScriptPlayer::Run(const ScriptAction& a, double now) {
+  const auto& v = a.args;
+  const std::string& n = a.action;
+  if (n == "down") {
+    platform_.input.TouchDown(kScriptFinger, {Num(v[0]), Num(v[1])});
+  } else if (n == "move") {
+    platform_.input.TouchMove(kScriptFinger, {Num(v[0]), Num(v[1])});
+  } else if (n == "up") {
+    platform_.input.TouchUp(kScriptFinger);
+  } else if (n == "hold" || n == "swipe") {
+    const bool hold = n == "hold";
+    const glm::vec2 from{Num(v[0]), Num(v[1])};
+    const glm::vec2 to = hold ? from : glm::vec2{Num(v[2]), Num(v[3])};
+    const float seconds = Num(v[hold ? 2 : 4]);
+    platform_.input.TouchDown(kScriptFinger, from);
+    gestures_.push_back(Gesture{from, to, now, now + seconds});
+  } else if (n == "press") {
+    GameObject* o = platform_.scenes.Find(v[0]);
+    Button* b = o != nullptr ? o->GetComponent<Button>() : nullptr;
+    if (b == nullptr) {
+      Problem(a, "no active button named " + v[0]);
+    } else if (!b->Click()) {
+      Problem(a, v[0] + " is not interactable");
+    }
+  } else if (n == "key") {
+    platform_.input.KeyDown(v[0] == "SPACE" ? Key::Space : v[0] == "w" ? Key::W : Key::H);
+  } else if (n == "focus") {
+    loop_.QueueFocus(v[0] == "gained");
+  } else if (n == "quit") {
+    quit_ = true;
+  } else if (n == "network") {
+    platform_.reachability.SetOverride(v[0] == "on");
+  } else if (n == "clock") {
+    platform_.clock.Shift(std::strtod(v[0].c_str(), nullptr));
+  } else {
+    // hold-agent, call, ads: the game's own actions.
+    std::string error;
+    if (!platform_.scriptCommands.Run(n, v, error)) Problem(a, error);
+  }
+}
+
+}  // namespace pitfolk

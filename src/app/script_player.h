@@ -1,0 +1,44 @@
+#pragma once
+// Carries out a script's actions at their game times, as a player's finger and
+// phone would, before the frame that starts at that time.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "app/script.h"
+
+namespace pitfolk {
+
+class GameLoop;
+class Platform;
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer(Platform& platform, GameLoop& loop, std::vector<ScriptAction> actions);
+
+  // Runs every action due by `now` (game seconds) and moves held or swiping fingers.
+  void BeforeFrame(double now);
+  [[nodiscard]] bool quitRequested() const { return quit_; }
+  [[nodiscard]] bool done() const { return next_ >= actions_.size() && gestures_.empty(); }
+
+ private:
+  struct Gesture {
+    glm::vec2 from;
+    glm::vec2 to;
+    double start;
+    double end;
+  };
+  void Run(const ScriptAction& a, double now);
+  void Problem(const ScriptAction& a, const std::string& what);
+
+  Platform& platform_;
+  GameLoop& loop_;
+  std::vector<ScriptAction> actions_;
+  std::size_t next_ = 0;
+  std::vector<Gesture> gestures_;
+  bool quit_ = false;
+};
+
+}  // namespace pitfolk
