@@ -66,7 +66,11 @@ int SqliteDb::BackupTo(const std::string& path, std::string& error) {
     error = SqliteErrorText(rc);
     return rc;
   }
-  return SQLITE_OK;
+  // The copy carries the source's WAL flag; a plain file opens read-only without side files.
+  std::string mode;
+  rc = dest.QueryText("PRAGMA journal_mode=DELETE", mode);
+  if (rc != SQLITE_OK) error = "cannot finish " + path + ": " + SqliteErrorText(rc);
+  return rc;
 }
 
 std::string SqliteDb::ErrorMessage() const {

@@ -101,19 +101,29 @@ StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
   sqlite3_busy_timeout(db_.get(), 1000);
   // SQLite falls back to read-only without a word when the file is write-protected.
   if (sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::kFailed, "the file is read-only"};
-  bool inMemory = path == ":memory:";
-  if (!inMemory) {
+  // Everything is checked before the first write, so a damaged file is moved aside as it was.
+  std::string problem;
+  rc = db_.IntegrityCheck(problem);
+  if (rc != SQLITE_OK) return Problem(rc, "cannot read it");
+  if (!problem.empty()) return {Status::kUnreadable, "integrity check: " + problem};
+  std::string tables;
+  rc = db_.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'",
+                     tables);
+  if (rc != SQLITE_OK) return Problem(rc, "cannot read it");
+  if (tables != "0") {
+    SqliteStatement probe;
+    if (probe.Prepare(db_.get(), kSelectAll) != SQLITE_OK) {
+      return {Status::kUnreadable, "the kv table is not laid out as expected: " + db_.ErrorMessage()};
+    }
+  }
+  if (path != ":memory:") {
     std::string mode;
     rc = db_.QueryText("PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return Problem(rc, "cannot read it");
+    if (rc != SQLITE_OK) return Problem(rc, "cannot switch it to WAL");
     if (mode != "wal") return {Status::kFailed, "cannot switch it to WAL (journal mode " + mode + ")"};
     // WAL with NORMAL keeps every commit through a process kill, at a fraction of FULL's cost.
     rc = db_.Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return Problem(rc, "cannot set its sync mode");
-    std::string problem;
-    rc = db_.IntegrityCheck(problem);
-    if (rc != SQLITE_OK) return Problem(rc, "the integrity check could not run");
-    if (!problem.empty()) return {Status::kUnreadable, "integrity check: " + problem};
   }
   rc = db_.Exec(kCreateTable);
   if (rc != SQLITE_OK) return Problem(rc, "cannot create the kv table");

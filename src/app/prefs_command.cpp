@@ -1,0 +1,420 @@
+#include "app/prefs_command.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/key_value_store.h"
+#include "platform/store/store_value.h"
+
+namespace pitfolk {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kOk = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: pitfolk prefs COMMAND [--data-dir DIR]\n"
+    "  list                          every key: key<TAB>kind<TAB>value, sorted by key\n"
+    "  get KEY                       the value of KEY\n"
+    "  set KEY int|float|text VALUE  store VALUE under KEY\n"
+    "  clear                         remove every key\n"
+    "  export FILE                   write every key with its kind to FILE as JSON\n"
+    "  import FILE                   replace the whole store with the keys of FILE\n";
+
+std::optional<int32_t> ParseInt(const std::string& text) {
+  if (text.empty() || text[0] == ' ' || text[0] == '\t') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+// Finite values must round to a finite 32-bit float (the largest float's own text rounds up a
+// little); "nan", "inf" and "-inf" are taken as they are.
+std::optional<float> FloatFromDouble(double value) {
+  constexpr double kFirstOutOfRange = 0x1.ffffffp+127;  // halfway past FLT_MAX rounds to inf
+  if (std::isfinite(value) && std::fabs(value) >= kFirstOutOfRange) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+std::optional<float> ParseFloat(const std::string& text) {
+  if (text.empty() || text[0] == ' ' || text[0] == '\t') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  if (errno == ERANGE && std::isinf(value)) return std::nullopt;
+  return FloatFromDouble(value);
+}
+
+// The shortest text that reads back as the same float.
+std::string FloatText(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char text[40];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+// Tabs and line breaks inside a key or text would break the one-line-per-key listing.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string ValueText(const StoreValue& value) {
+  if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  if (const auto* f = std::get_if<float>(&value)) return FloatText(*f);
+  return Printable(std::get<std::string>(value));
+}
+
+Json ValueJson(const StoreValue& value) {
+  if (const auto* i = std::get_if<int32_t>(&value)) return *i;
+  if (const auto* f = std::get_if<float>(&value)) {
+    // JSON has no NaN or infinity; they travel as text and come back the same.
+    if (!std::isfinite(*f)) return FloatText(*f);
+    return static_cast<double>(*f);
+  }
+  return std::get<std::string>(value);
+}
+
+// The value of one exported entry, or a reason it cannot be imported.
+std::optional<StoreValue> EntryValue(const Json& entry, std::string& why) {
+  if (!entry.is_object()) {
+    why = "is not an object with \"kind\" and \"value\"";
+    return std::nullopt;
+  }
+  for (const auto& member : entry.items()) {
+    if (member.key() != "kind" && member.key() != "value") {
+      why = "has an unknown member \"" + member.key() + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!entry.contains("kind") || !entry.contains("value")) {
+    why = "needs both \"kind\" and \"value\"";
+    return std::nullopt;
+  }
+  const Json& kindJson = entry["kind"];
+  std::optional<StoreKind> kind =
+      kindJson.is_string() ? ParseKindName(kindJson.get<std::string>()) : std::nullopt;
+  if (!kind) {
+    why = "has kind " + kindJson.dump() + ", not \"int\", \"float\" or \"text\"";
+    return std::nullopt;
+  }
+  const Json& value = entry["value"];
+  switch (*kind) {
+    case StoreKind::kInt:
+      if (value.is_number_integer()) {
+        bool negative = value.is_number_integer() && !value.is_number_unsigned();
+        if (negative) {
+          auto number = value.get<int64_t>();
+          if (number >= std::numeric_limits<int32_t>::min() &&
+              number <= std::numeric_limits<int32_t>::max()) {
+            return StoreValue(static_cast<int32_t>(number));
+          }
+        } else if (value.get<uint64_t>() <= std::numeric_limits<int32_t>::max()) {
+          return StoreValue(static_cast<int32_t>(value.get<uint64_t>()));
+        }
+      }
+      why = "has int value " + value.dump() + ", which is not a 32-bit integer";
+      return std::nullopt;
+    case StoreKind::kFloat: {
+      std::optional<float> number;
+      if (value.is_number()) {
+        number = FloatFromDouble(value.get<double>());
+      } else if (value.is_string()) {
+        auto text = value.get<std::string>();
+        if (text == "nan" || text == "inf" || text == "-inf") number = ParseFloat(text);
+      }
+      if (number) return StoreValue(*number);
+      why = "has float value " + value.dump() + ", which is not a 32-bit float";
+      return std::nullopt;
+    }
+    case StoreKind::kText:
+      if (value.is_string()) return StoreValue(value.get<std::string>());
+      why = "has text value " + value.dump() + ", which is not a JSON string";
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Reads and checks the whole file before anything is touched.
+bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& entries,
+                    std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + file;
+    return false;
+  }
+  // The JSON library keeps only the last of two equal keys; a duplicate is refused instead.
+  std::set<std::string> seen;
+  std::string duplicate;
+  auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (depth == 1 && event == Json::parse_event_t::key && duplicate.empty() &&
+        !seen.insert(parsed.get<std::string>()).second) {
+      duplicate = parsed.get<std::string>();
+    }
+    return true;
+  };
+  Json document;
+  try {
+    document = Json::parse(text.str(), noteKeys);
+  } catch (const Json::exception& e) {
+    error = file + " is not valid JSON: " + e.what();
+    return false;
+  }
+  if (!document.is_object()) {
+    error = file + " must hold one JSON object, from key to {\"kind\", \"value\"}";
+    return false;
+  }
+  if (!duplicate.empty()) {
+    error = file + ": key \"" + duplicate + "\" appears more than once";
+    return false;
+  }
+  for (const auto& item : document.items()) {
+    std::string why;
+    std::optional<StoreValue> value = EntryValue(item.value(), why);
+    if (!value) {
+      error = file + ": key \"" + item.key() + "\" " + why;
+      return false;
+    }
+    entries.push_back({item.key(), std::move(*value)});
+  }
+  return true;
+}
+
+bool WriteExportFile(const KeyValueStore& store, const std::string& file, std::string& error) {
+  Json document = Json::object();
+  for (const KeyValueStore::Entry& e : store.Entries()) {
+    document[e.key] = {{"kind", KindName(KindOf(e.value))}, {"value", ValueJson(e.value)}};
+  }
+  std::string text;
+  try {
+    text = document.dump(2) + "\n";
+  } catch (const Json::exception&) {
+    // Name the entry that JSON cannot carry.
+    for (const auto& item : document.items()) {
+      try {
+        (void)Json({{item.key(), item.value()}}).dump();
+      } catch (const Json::exception&) {
+        error = "key \"" + Printable(item.key()) + "\" holds text that is not valid UTF-8";
+        return false;
+      }
+    }
+    error = "the store cannot be written as JSON";
+    return false;
+  }
+  std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
+  outFile << text;
+  outFile.flush();
+  if (!outFile) {
+    error = "cannot write " + file;
+    return false;
+  }
+  return true;
+}
+
+struct Parsed {
+  std::vector<std::string> words;
+  std::string dataDir;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, Parsed& parsed, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--data-dir") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+      parsed.dataDir = args[++i];
+    } else if (a.rfind("--data-dir=", 0) == 0) {
+      parsed.dataDir = a.substr(11);
+      if (parsed.dataDir.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+    } else {
+      parsed.words.push_back(a);
+    }
+  }
+  return true;
+}
+
+size_t WordsFor(const std::string& command) {
+  if (command == "list" || command == "clear") return 1;
+  if (command == "get" || command == "export" || command == "import") return 2;
+  if (command == "set") return 4;
+  return 0;
+}
+
+// Whatever the store had to say (a damaged file recovered, a wrong kind) reaches the user.
+void ForwardLog(const Log& log, std::ostream& err) {
+  for (const std::string& line : log.lines()) err << line << "\n";
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Parsed parsed;
+  std::string error;
+  if (!ParseArgs(args, parsed, error)) {
+    err << "prefs: " << error << "\n" << kUsageText;
+    return kUsage;
+  }
+  if (parsed.words.size() == 1 &&
+      (parsed.words[0] == "help" || parsed.words[0] == "--help" || parsed.words[0] == "-h")) {
+    out << kUsageText;
+    return kOk;
+  }
+  if (parsed.words.empty()) {
+    err << kUsageText;
+    return kUsage;
+  }
+  const std::string& command = parsed.words[0];
+  size_t wanted = WordsFor(command);
+  if (wanted == 0) {
+    err << "prefs: unknown command \"" << command << "\"\n" << kUsageText;
+    return kUsage;
+  }
+  if (parsed.words.size() != wanted) {
+    err << "prefs: wrong number of arguments for " << command << "\n" << kUsageText;
+    return kUsage;
+  }
+
+  std::optional<StoreValue> newValue;
+  if (command == "set") {
+    const std::string& text = parsed.words[3];
+    std::optional<StoreKind> kind = ParseKindName(parsed.words[2]);
+    if (!kind) {
+      err << "prefs: kind must be int, float or text, not \"" << parsed.words[2] << "\"\n";
+      return kUsage;
+    }
+    if (*kind == StoreKind::kInt) {
+      if (auto i = ParseInt(text)) newValue = *i;
+    } else if (*kind == StoreKind::kFloat) {
+      if (auto f = ParseFloat(text)) newValue = *f;
+    } else {
+      newValue = text;
+    }
+    if (!newValue) {
+      err << "prefs: \"" << text << "\" is not a 32-bit " << KindName(*kind) << "\n";
+      return kUsage;
+    }
+  }
+  std::vector<KeyValueStore::Entry> imported;
+  if (command == "import" && !ReadImportFile(parsed.words[1], imported, error)) {
+    err << "prefs: cannot import " << error << "; nothing was changed\n";
+    return kFailure;
+  }
+
+  DataFolder::Result folder = DataFolder::Prepare(parsed.dataDir);
+  if (!folder.ok()) {
+    err << "prefs: " << folder.error << "\n";
+    return kFailure;
+  }
+  Log log;
+  log.SetEchoToStderr(false);
+  KeyValueStore::OpenOptions options;
+  // A backup before every change; looking does not push older backups out.
+  options.backupAtOpen = command == "set" || command == "clear" || command == "import";
+  KeyValueStore::OpenResult opened = KeyValueStore::Open(folder.path, log, options);
+  if (!opened.ok()) {
+    ForwardLog(log, err);
+    err << "prefs: " << opened.error << "\n";
+    return kFailure;
+  }
+  KeyValueStore& store = *opened.store;
+  store.SetFrameBatching(false);
+
+  int status = kOk;
+  if (command == "list") {
+    for (const KeyValueStore::Entry& e : store.Entries()) {
+      out << Printable(e.key) << '\t' << KindName(KindOf(e.value)) << '\t' << ValueText(e.value)
+          << '\n';
+    }
+  } else if (command == "get") {
+    std::optional<StoreValue> value = store.Find(parsed.words[1]);
+    if (value) {
+      out << ValueText(*value) << '\n';
+    } else {
+      err << "prefs: no key \"" << Printable(parsed.words[1]) << "\"\n";
+      status = kFailure;
+    }
+  } else if (command == "set" || command == "clear") {
+    if (command == "clear") {
+      store.DeleteAll();
+    } else if (const auto* i = std::get_if<int32_t>(&*newValue)) {
+      store.SetInt(parsed.words[1], *i);
+    } else if (const auto* f = std::get_if<float>(&*newValue)) {
+      store.SetFloat(parsed.words[1], *f);
+    } else {
+      store.SetString(parsed.words[1], std::get<std::string>(*newValue));
+    }
+    if (store.hasPendingWrites()) {
+      err << "prefs: " << store.lastError() << "\n";
+      status = kFailure;
+    }
+  } else if (command == "export") {
+    if (!WriteExportFile(store, parsed.words[1], error)) {
+      err << "prefs: cannot export: " << error << "\n";
+      status = kFailure;
+    }
+  } else if (command == "import") {
+    if (!store.ReplaceAll(imported)) {
+      err << "prefs: cannot import: " << store.lastError() << "; nothing was changed\n";
+      status = kFailure;
+    }
+  }
+  ForwardLog(log, err);
+  return status;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,183 @@
+#include "app/prefs_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../store/temp_dir.h"
+
+namespace pitfolk {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class PrefsCommandTest : public ::testing::Test {
+ protected:
+  Outcome Prefs(std::vector<std::string> args) {
+    args.push_back("--data-dir");
+    args.push_back(dir_ / "data");
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = RunPrefsCommand(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  std::string List() {
+    Outcome run = Prefs({"list"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(PrefsCommandTest, SetGetListAndClear) {
+  EXPECT_EQ(Prefs({"set", "sceneName", "text", "Main_Cats"}).status, 0);
+  EXPECT_EQ(Prefs({"set", "CurrentLevel", "int", "-12"}).status, 0);
+  EXPECT_EQ(Prefs({"set", "fingerProductivity", "float", "0.1"}).status, 0);
+  EXPECT_EQ(Prefs({"set", "note", "text", "tab\there"}).status, 0);
+  EXPECT_EQ(List(),
+            "CurrentLevel\tint\t-12\n"
+            "fingerProductivity\tfloat\t0.1\n"
+            "note\ttext\ttab\\there\n"
+            "sceneName\ttext\tMain_Cats\n");
+  Outcome get = Prefs({"get", "CurrentLevel"});
+  EXPECT_EQ(get.status, 0);
+  EXPECT_EQ(get.out, "-12\n");
+
+  Outcome missing = Prefs({"get", "nothing"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no key \"nothing\""), std::string::npos);
+
+  EXPECT_EQ(Prefs({"clear"}).status, 0);
+  EXPECT_EQ(List(), "");
+}
+
+TEST_F(PrefsCommandTest, UsageErrorsExitWithTwoAndChangeNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"bogus"},
+      {"get"},
+      {"list", "extra"},
+      {"set", "k", "int"},
+      {"set", "k", "double", "1"},
+      {"set", "k", "int", "abc"},
+      {"set", "k", "int", "1.5"},
+      {"set", "k", "int", "2147483648"},
+      {"set", "k", "int", " 5"},
+      {"set", "k", "float", "1e39"},
+      {"set", "k", "float", "1.0x"},
+      {"set", "k", "float", "3.4028236e38"},
+  };
+  for (const auto& args : cases) {
+    Outcome run = Prefs(args);
+    EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]) << " " << run.err;
+    EXPECT_FALSE(run.err.empty());
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunPrefsCommand({"list", "--data-dir"}, out, err), 2);
+  EXPECT_EQ(List(), "");
+  EXPECT_EQ(RunPrefsCommand({"help"}, out, err), 0);
+  EXPECT_NE(out.str().find("import FILE"), std::string::npos);
+}
+
+TEST_F(PrefsCommandTest, ExportThenImportGivesBackTheSameStore) {
+  const std::vector<std::vector<std::string>> sets = {
+      {"a", "int", "-2147483648"},   {"b", "int", "2147483647"},
+      {"c", "float", "0.1"},         {"d", "float", "-3.4028235e38"},
+      {"e", "float", "1e-45"},       {"f", "float", "inf"},
+      {"g", "float", "nan"},         {"h", "text", ""},
+      {"i", "text", "12/22/2026 19:30:05"}, {"j", "text", "Gr\xc3\xbc\xc3\x9f \"q\" \\ \n"},
+  };
+  for (const auto& s : sets) {
+    ASSERT_EQ(Prefs({"set", s[0], s[1], s[2]}).status, 0) << s[0];
+  }
+  std::string before = List();
+  ASSERT_EQ(Prefs({"export", dir_ / "saved.json"}).status, 0);
+  ASSERT_EQ(Prefs({"clear"}).status, 0);
+  ASSERT_EQ(Prefs({"set", "extra", "int", "1"}).status, 0);
+  Outcome imported = Prefs({"import", dir_ / "saved.json"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(List(), before);
+
+  std::ifstream in(dir_ / "saved.json");
+  nlohmann::json saved = nlohmann::json::parse(in);
+  EXPECT_EQ(saved["a"], (nlohmann::json{{"kind", "int"}, {"value", -2147483648LL}}));
+  EXPECT_EQ(saved["g"]["value"], "nan");
+}
+
+TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
+  ASSERT_EQ(Prefs({"set", "keep", "int", "7"}).status, 0);
+  std::string before = List();
+  struct Case {
+    const char* json;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"{\"a\": {\"kind\": \"int\", \"value\": 1}", "not valid JSON"},
+      {"[1, 2]", "one JSON object"},
+      {"{\"ok\": {\"kind\": \"int\", \"value\": 1}, \"bad\": {\"kind\": \"long\", \"value\": 1}}",
+       "key \"bad\" has kind \"long\""},
+      {"{\"big\": {\"kind\": \"int\", \"value\": 2147483648}}", "key \"big\""},
+      {"{\"low\": {\"kind\": \"int\", \"value\": -2147483649}}", "key \"low\""},
+      {"{\"half\": {\"kind\": \"int\", \"value\": 1.5}}", "key \"half\""},
+      {"{\"huge\": {\"kind\": \"float\", \"value\": 1e39}}", "key \"huge\""},
+      {"{\"word\": {\"kind\": \"float\", \"value\": \"fast\"}}", "key \"word\""},
+      {"{\"num\": {\"kind\": \"text\", \"value\": 3}}", "key \"num\""},
+      {"{\"bare\": 3}", "key \"bare\""},
+      {"{\"part\": {\"kind\": \"int\"}}", "key \"part\""},
+      {"{\"more\": {\"kind\": \"int\", \"value\": 1, \"note\": 2}}", "key \"more\""},
+      {"{\"twice\": {\"kind\": \"int\", \"value\": 1}, \"twice\": {\"kind\": \"int\", \"value\": 2}}",
+       "key \"twice\" appears more than once"},
+  };
+  for (const Case& c : cases) {
+    Write("bad.json", c.json);
+    Outcome run = Prefs({"import", dir_ / "bad.json"});
+    EXPECT_EQ(run.status, 1) << c.json;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Prefs({"import", dir_ / "missing.json"}).status, 1);
+  EXPECT_EQ(List(), before);
+}
+
+TEST_F(PrefsCommandTest, FailuresExitWithOne) {
+  Write("plain", "x");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunPrefsCommand({"list", "--data-dir", dir_ / "plain/sub"}, out, err), 1);
+  EXPECT_NE(err.str().find("cannot create the data folder"), std::string::npos) << err.str();
+
+  Outcome exported = Prefs({"export", dir_ / "no/such/folder/out.json"});
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_NE(exported.err.find("cannot write"), std::string::npos) << exported.err;
+}
+
+TEST_F(PrefsCommandTest, DamagedStoreIsReportedAndRecovered) {
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "3"}).status, 0);
+  // Each change first backs up the store as it was: this one keeps the level.
+  ASSERT_EQ(Prefs({"set", "LevelToPlay", "int", "1"}).status, 0);
+  Write("data/prefs.sqlite3", "garbage that is no database");
+  std::filesystem::remove(dir_ / "data/prefs.sqlite3-wal");
+  Outcome run = Prefs({"get", "CurrentLevel"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "3\n") << "restored from the backup taken before the second set";
+  EXPECT_NE(run.err.find("moved it aside"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace pitfolk
