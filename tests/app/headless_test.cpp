@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/game_session.h"
+
+namespace pitfolk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  // Runs the game headless with a script in a fresh data folder; returns the report.
+  nlohmann::json Run(const std::string& script, const std::string& sub, double seconds = 5.0) {
+    const fs::path data = dir / sub;
+    fs::create_directories(data);
+    const fs::path scriptFile = data / "script.txt";
+    std::ofstream(scriptFile) << script;
+    AppOptions o;
+    o.headless = true;
+    o.seconds = seconds;
+    o.dataDir = data.string();
+    o.seed = 7;
+    o.nowUnixSeconds = 1797933600.0;
+    o.scriptPath = scriptFile.string();
+    o.reportPath = "-";
+    o.scene = "Demo";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
+    return nlohmann::json::parse(out.str());
+  }
+  fs::path dir;
+};
+
+TEST_F(Headless, SameSeedAndScriptGiveTheSameReport) {
+  const std::string script = "0.5 press TapButton\n1 down 270 144\n1.2 up\n2 press TapButton\n";
+  const auto a = Run(script, "a");
+  const auto b = Run(script, "b");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a["scene"], "Demo");
+  EXPECT_EQ(a["fields"]["clicks"], 3) << "two presses and one tap on the button";
+  EXPECT_EQ(a["fields"]["ticks"], 3);
+  EXPECT_EQ(a["labels"]["counterText"], "3 ticks, 3 taps");
+  EXPECT_NEAR(a["gameSeconds"].get<double>(), 5.0, 1e-3);
+}
+
+TEST_F(Headless, ProblemsDuringTheRunAreLoggedNotFatal) {
+  const auto r = Run("1 press NoSuchButton\n2 hold-agent 1\n", "c", 3.0);
+  const std::string log = r["log"].dump();
+  EXPECT_NE(log.find("script line 1: press: no active button named NoSuchButton"), std::string::npos) << log;
+  EXPECT_NE(log.find("script line 2: hold-agent"), std::string::npos) << log;
+}
+
+TEST(CommandLine, RefusesMalformedOptions) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"pitfolk", "--headless"}, "--headless needs --seconds"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--screen", "big"}, "--screen: expected WxH"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--seed", "-3"}, "--seed: not a whole number"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--now", "tomorrow"}, "--now: expected"},
+      {{"pitfolk", "--headless", "--seconds", "-1"}, ""},
+      {{"pitfolk", "--report", "-"}, "--script and --report need --headless"},
+  };
+  for (const auto& c : cases) {
+    AppOptions o;
+    int code = 0;
+    std::string message;
+    EXPECT_EQ(CommandLine::Parse(static_cast<int>(c.argv.size()), c.argv.data(), o, code, message),
+              CommandLine::Outcome::Exit);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+  }
+  AppOptions o;
+  int code = 0;
+  std::string message;
+  const char* ok[] = {"pitfolk", "--headless", "--seconds", "2", "--screen", "720x1280",
+                      "--now", "2026-12-22T10:00:00Z", "--seed", "99"};
+  ASSERT_EQ(CommandLine::Parse(10, ok, o, code, message), CommandLine::Outcome::Run) << message;
+  EXPECT_EQ(o.screenWidth, 720);
+  EXPECT_EQ(o.seed, 99u);
+  EXPECT_DOUBLE_EQ(*o.nowUnixSeconds, 1797933600.0);
+}
+
+TEST_F(Headless, UnwritableDataFolderIsAClearFailure) {
+  const fs::path file = dir / "not-a-folder";
+  std::ofstream(file) << "x";
+  AppOptions o;
+  o.headless = true;
+  o.seconds = 1;
+  o.dataDir = (file / "inside").string();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(o, out, err), 1);
+  EXPECT_NE(err.str().find("pitfolk: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pitfolk

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+
+namespace pitfolk::testing {
+namespace {
+
+struct Seen {
+  FingerEvent event;
+  Finger finger;
+};
+
+class FingerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e.Load([](Scene&) {});
+    for (FingerEvent ev : {FingerEvent::Down, FingerEvent::Update, FingerEvent::Up}) {
+      e.platform.input.Subscribe(ev, [this, ev](const Finger& f) { seen.push_back({ev, f}); });
+    }
+  }
+  int Count(FingerEvent ev) const {
+    return static_cast<int>(std::count_if(seen.begin(), seen.end(),
+                                          [ev](const Seen& s) { return s.event == ev; }));
+  }
+  Engine e;
+  std::vector<Seen> seen;
+};
+
+TEST_F(FingerTest, DownUpdatesEveryFrameThenUp) {
+  e.platform.input.TouchDown(0, {100, 200});
+  e.Frames(1);
+  e.Frames(3);
+  e.platform.input.TouchUp(0);
+  e.Frames(1);
+  EXPECT_EQ(Count(FingerEvent::Down), 1);
+  EXPECT_EQ(Count(FingerEvent::Update), 4);
+  EXPECT_EQ(Count(FingerEvent::Up), 1);
+  EXPECT_EQ(seen.front().finger.startScreenPosition, glm::vec2(100, 200));
+  EXPECT_FLOAT_EQ(seen.front().finger.age, 0.0f);
+  EXPECT_NEAR(seen.back().finger.age, 4.0f / 30.0f, 1e-5f);
+  e.Frames(2);
+  EXPECT_EQ(Count(FingerEvent::Update), 4) << "no updates after the finger is up";
+}
+
+TEST_F(FingerTest, FlickRecordsLastFrameMovementAndAge) {
+  e.platform.input.TouchDown(0, {100, 100});
+  e.Frames(1);
+  e.platform.input.TouchMove(0, {110, 100});
+  e.Frames(1);
+  e.platform.input.TouchMove(0, {160, 130});
+  e.platform.input.TouchUp(0);
+  e.Frames(1);
+  const Finger& up = seen.back().finger;
+  EXPECT_EQ(seen.back().event, FingerEvent::Up);
+  EXPECT_EQ(up.screenDelta, glm::vec2(50, 30));
+  EXPECT_EQ(up.lastScreenPosition, glm::vec2(110, 100));
+  EXPECT_EQ(up.startScreenPosition, glm::vec2(100, 100));
+  EXPECT_NEAR(up.age, 2.0f / 30.0f, 1e-5f);
+}
+
+TEST_F(FingerTest, SeveralFingersAtOnce) {
+  e.platform.input.TouchDown(1, {10, 10});
+  e.platform.input.TouchDown(2, {300, 300});
+  e.Frames(1);
+  EXPECT_EQ(Count(FingerEvent::Down), 2);
+  EXPECT_NE(seen[0].finger.index, seen[1].finger.index);
+  EXPECT_EQ(e.platform.input.fingers().size(), 2u);
+  e.platform.input.TouchUp(1);
+  e.Frames(1);
+  EXPECT_EQ(e.platform.input.fingers().size(), 1u);
+}
+
+TEST_F(FingerTest, FingerStartingOnAButtonIsTheUisClick) {
+  Button* button = nullptr;
+  e.Load([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().referenceResolution = {540, 960};
+    canvas.AddComponent<UIRect>().stretch = true;
+    GameObject& b = s.CreateObject("ShopButton", &canvas);
+    auto& r = b.AddComponent<UIRect>();
+    r.anchor = {0, 0};
+    r.pivot = {0, 0};
+    r.size = {100, 100};
+    button = &b.AddComponent<Button>();
+  });
+  int clicks = 0;
+  button->AddListener([&] { ++clicks; });
+  e.Frames(1);
+  e.platform.input.TouchDown(0, {50, 50});
+  e.Frames(1);
+  EXPECT_TRUE(button->pressed);
+  e.platform.input.TouchUp(0);
+  e.Frames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Count(FingerEvent::Down), 0) << "the field never saw the finger";
+
+  // Released away from the button: no click. Not interactable: the field gets it.
+  e.platform.input.TouchDown(0, {50, 50});
+  e.Frames(1);
+  e.platform.input.TouchMove(0, {400, 400});
+  e.platform.input.TouchUp(0);
+  e.Frames(1);
+  EXPECT_EQ(clicks, 1);
+  button->interactable = false;
+  e.platform.input.TouchDown(0, {50, 50});
+  e.Frames(1);
+  EXPECT_EQ(Count(FingerEvent::Down), 1);
+}
+
+TEST_F(FingerTest, KeysAreSeenOnTheFrameTheyWentDown) {
+  e.platform.input.KeyDown(Key::W);
+  e.Frames(1);
+  EXPECT_TRUE(e.platform.input.GetKeyDown(Key::W));
+  EXPECT_FALSE(e.platform.input.GetKeyDown(Key::Space));
+  e.Frames(1);
+  EXPECT_FALSE(e.platform.input.GetKeyDown(Key::W));
+}
+
+}  // namespace
+}  // namespace pitfolk::testing

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/camera.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace pitfolk::testing {
+namespace {
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+  Random a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.Range(0, 3);
+    EXPECT_EQ(x, b.Range(0, 3));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 3);
+    const float f = a.Range(-1.0f, 1.0f);
+    b.Range(-1.0f, 1.0f);
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+    differs |= c.Range(0, 1000000) != Random(42).Range(0, 1000000);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(Clock, CivilRoundTripAndParse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double unix;
+  };
+  const Case cases[] = {
+      {"1970-01-01T00:00:00Z", true, 0},
+      {"2026-12-22T10:00:00Z", true, 1797933600},
+      {"2024-02-29T23:59:59", true, 1709251199},
+      {"2026-12-22T10:00Z", true, 1797933600},
+      {"2026-13-01T00:00:00Z", false, 0},
+      {"yesterday", false, 0},
+      {"2026-12-22T10:00:00Zjunk", false, 0},
+  };
+  for (const auto& c : cases) {
+    double t = -1;
+    EXPECT_EQ(Clock::ParseIso8601(c.text, t), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(t, c.unix) << c.text;
+    }
+  }
+  const CivilTime ct = Clock::ToCivil(1797933600 + 59);
+  EXPECT_EQ(ct.year, 2026);
+  EXPECT_EQ(ct.month, 12);
+  EXPECT_EQ(ct.day, 22);
+  EXPECT_EQ(ct.second, 59);
+}
+
+TEST(Clock, GameTimeAndShiftsIncludingBackwards) {
+  Clock c;
+  c.UseGameTime(1000.0);
+  c.SetGameTime(5.0);
+  EXPECT_DOUBLE_EQ(c.NowUnixSeconds(), 1005.0);
+  c.Shift(3600);
+  c.Shift(-7200);
+  EXPECT_DOUBLE_EQ(c.NowUnixSeconds(), 1005.0 - 3600);
+}
+
+TEST(Camera, ScreenRayAndProjectionAgree) {
+  Engine e;
+  Camera* cam = nullptr;
+  e.Load([&](Scene& s) {
+    GameObject& o = s.CreateObject("Main Camera");
+    cam = &o.AddComponent<Camera>();
+    o.transform().SetPosition({0, 10, -10});
+    o.transform().LookAt({0, 0, 0});
+  });
+  for (bool ortho : {false, true}) {
+    cam->orthographic = ortho;
+    const glm::vec3 world(1.5f, 0.0f, 2.0f);
+    const glm::vec3 screen = cam->WorldToScreenPoint(world);
+    EXPECT_GT(screen.z, 0.0f);
+    const Ray r = cam->ScreenPointToRay({screen.x, screen.y});
+    // The ray passes through the point it came from.
+    const float along = glm::dot(world - r.origin, r.direction);
+    EXPECT_NEAR(glm::length(r.GetPoint(along) - world), 0.0f, 1e-3f) << ortho;
+  }
+  cam->orthographic = false;
+  const glm::vec3 center = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(center.x, 270.0f, 0.5f);
+  EXPECT_NEAR(center.y, 480.0f, 0.5f);
+}
+
+TEST(Transform, HierarchyFacingAndVersion) {
+  Engine e;
+  GameObject* parent = nullptr;
+  GameObject* child = nullptr;
+  e.Load([&](Scene& s) {
+    parent = &s.CreateObject("p");
+    child = &s.CreateObject("c", parent);
+  });
+  parent->transform().SetPosition({1, 0, 0});
+  parent->transform().SetLocalScale({2, 2, 2});
+  child->transform().SetLocalPosition({0, 0, 1});
+  EXPECT_EQ(child->transform().position(), glm::vec3(1, 0, 2));
+  const auto v = child->transform().version();
+  parent->transform().Translate({0, 1, 0});
+  EXPECT_NE(child->transform().version(), v) << "moving a parent moves the child";
+  child->transform().LookAt({1, 1, 10});
+  EXPECT_NEAR(glm::length(child->transform().forward() - glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
+  child->SetParent(nullptr);
+  EXPECT_NEAR(child->transform().position().z, 2.0f, 1e-5f) << "world position stays";
+  EXPECT_TRUE(parent->CompareTag("Untagged"));
+}
+
+}  // namespace
+}  // namespace pitfolk::testing
