@@ -454,14 +454,20 @@ TEST(PhysicsWorldTest, DisabledBodyIsNotHitAndDoesNotCollide) {
   EXPECT_TRUE(world.Raycast({0.0f, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}).has_value());
   EXPECT_EQ(world.OverlapSphere({0.0f, -0.5f, 3.0f}, 0.5f, found), 1u);
 
-  // An agent switched off mid-air drops out of the world and stays put.
+  // A dynamic body switched off falls through the floor, unseen by queries;
+  // one no longer simulated holds still.
   BodyId other = world.AddBody(Agent({2.0f, 0.0f, 0.0f}));
   RunFor(world, 0.5f);
+  EXPECT_NEAR(world.Position(other).y, 0.0f, 0.02f);
   world.SetEnabled(other, false);
+  EXPECT_FALSE(world.Raycast({2.0f, 0.3f, -2.0f}, {0.0f, 0.0f, 1.0f}, 4.0f).has_value());
+  RunFor(world, 0.5f);
   const glm::vec3 p = world.Position(other);
+  EXPECT_LT(p.y, -0.5f);
+  EXPECT_FALSE(world.Raycast(p + glm::vec3(0.0f, 0.3f, -2.0f), {0.0f, 0.0f, 1.0f}, 4.0f));
+  world.SetSimulated(other, false);
   RunFor(world, 0.5f);
   EXPECT_EQ(world.Position(other), p);
-  EXPECT_FALSE(world.Raycast({2.0f, 0.3f, -2.0f}, {0.0f, 0.0f, 1.0f}, 4.0f).has_value());
 }
 
 TEST(PhysicsWorldTest, LayerChangeIsSeenAtOnce) {

@@ -13,6 +13,8 @@
 
 namespace pitfolk {
 
+class Collider;
+
 struct PhysicsBody {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> rigid;
@@ -24,18 +26,26 @@ struct PhysicsBody {
   int layer = 0;
   const int* layerSource = nullptr;
   void* user = nullptr;
+  Collider* collider = nullptr;  // the scene component that owns it, if any
   std::uint32_t generation = 0;
   bool alive = false;
   bool trigger = false;
-  bool enabled = true;
+  bool enabled = true;    // collides and is found by queries
+  bool simulated = true;  // in the world at all
   bool inWorld = false;
   bool frozen = false;
   bool movePending = false;
+  bool reportPose = false;  // listed as moved already in this step
   glm::vec3 moveTarget{0.0f};
   // Pose of the object; the rigid body sits at the shape's centre.
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
+  // A disabled dynamic body still falls, touching nothing, as a rigid body
+  // whose collider is switched off does.
+  [[nodiscard]] bool belongsInWorld() const {
+    return alive && simulated && (enabled || type == BodyType::Dynamic);
+  }
   [[nodiscard]] int currentLayer() const { return layerSource != nullptr ? *layerSource : layer; }
   [[nodiscard]] bool InLayers(std::uint32_t mask) const {
     const int l = currentLayer();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world_impl.h"
+#include "platform/scene/transform.h"
 
 namespace pitfolk {
 
@@ -48,6 +50,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                          btBroadphaseProxy* proxy1) const {
   const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  if (!world.BodyOf(a).enabled || !world.BodyOf(b).enabled) return false;
   if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
   return (a->isKinematicObject() || b->isKinematicObject()) &&
          (IsTriggerObject(a) || IsTriggerObject(b));
@@ -168,6 +171,11 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body) {
   ForgetPairs(static_cast<std::uint32_t>(body.rigid->getUserIndex()));
 }
 
+void PhysicsWorld::Impl::Readd(PhysicsBody& body) {
+  RemoveFromWorld(body);
+  if (body.belongsInWorld()) AddToWorld(body);
+}
+
 void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep) {
   btRigidBody& rigid = *body.rigid;
   if (body.inWorld && body.type != BodyType::Dynamic) WakeAround(rigid);
@@ -244,7 +252,6 @@ void PhysicsWorld::Impl::CollectTriggerEntries() {
 }
 
 void PhysicsWorld::Impl::ReadBackPoses() {
-  moved.clear();
   btAlignedObjectArray<btRigidBody*>& active = world.getNonStaticRigidBodies();
   for (int i = 0; i < active.size(); ++i) {
     const btRigidBody* rigid = active[i];
@@ -256,12 +263,22 @@ void PhysicsWorld::Impl::ReadBackPoses() {
     if (position == body.position && rotation == body.rotation) continue;
     body.position = position;
     body.rotation = rotation;
-    moved.push_back(IdOf(static_cast<std::uint32_t>(rigid->getUserIndex())));
+    if (!body.reportPose) moved.push_back(IdOf(static_cast<std::uint32_t>(rigid->getUserIndex())));
   }
+  for (BodyId id : moved) bodies[id.index].reportPose = false;
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::~PhysicsWorld() {
+  // Colliders that outlive the world must not reach back into it.
+  for (PhysicsBody& body : impl_->bodies) {
+    if (body.alive && body.collider != nullptr) {
+      body.collider->world_ = nullptr;
+      body.collider->body_ = BodyId{};
+    }
+  }
+}
 
 BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
   Impl& w = *impl_;
@@ -300,7 +317,7 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
   body.rigid->setUserIndex(static_cast<int>(index));
   w.ApplyType(body);
   w.PlaceRigid(body, false);
-  if (body.enabled) w.AddToWorld(body);
+  if (body.belongsInWorld()) w.AddToWorld(body);
   ++w.liveCount;
   return BodyId{index, generation};
 }
@@ -317,6 +334,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
   body->alive = false;
   body->layerSource = nullptr;
   body->user = nullptr;
+  body->collider = nullptr;
   w.freeSlots.push_back(id.index);
   --w.liveCount;
 }
@@ -328,7 +346,6 @@ void PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape, glm::vec3 scale) 
   Impl& w = *impl_;
   PhysicsBody* body = w.Find(id);
   if (body == nullptr) return;
-  const bool wasIn = body->inWorld;
   // Cached pair algorithms belong to the old shape: take the body out first.
   w.RemoveFromWorld(*body);
   body->desc = shape;
@@ -337,7 +354,7 @@ void PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape, glm::vec3 scale) 
   body->rigid->setCollisionShape(body->shape.get());
   w.ApplyType(*body);
   w.PlaceRigid(*body, false);
-  if (wasIn) w.AddToWorld(*body);
+  w.Readd(*body);
 }
 
 ShapeDesc PhysicsWorld::Shape(BodyId id) const {
@@ -349,12 +366,11 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
   Impl& w = *impl_;
   PhysicsBody* body = w.Find(id);
   if (body == nullptr || body->type == type) return;
-  const bool wasIn = body->inWorld;
   w.RemoveFromWorld(*body);
   body->type = type;
   w.ApplyType(*body);
   w.PlaceRigid(*body, false);
-  if (wasIn) w.AddToWorld(*body);
+  w.Readd(*body);
 }
 
 BodyType PhysicsWorld::Type(BodyId id) const {
@@ -367,12 +383,22 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
   PhysicsBody* body = w.Find(id);
   if (body == nullptr || body->enabled == enabled) return;
   body->enabled = enabled;
-  if (enabled) {
-    w.PlaceRigid(*body, false);
-    w.AddToWorld(*body);
-  } else {
-    w.RemoveFromWorld(*body);
-  }
+  w.PlaceRigid(*body, false);
+  w.Readd(*body);
+}
+
+void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
+  Impl& w = *impl_;
+  PhysicsBody* body = w.Find(id);
+  if (body == nullptr || body->simulated == simulated) return;
+  body->simulated = simulated;
+  w.PlaceRigid(*body, false);
+  w.Readd(*body);
+}
+
+bool PhysicsWorld::IsSimulated(BodyId id) const {
+  const PhysicsBody* body = impl_->Find(id);
+  return body != nullptr && body->simulated;
 }
 
 bool PhysicsWorld::IsEnabled(BodyId id) const {
@@ -384,12 +410,11 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
   Impl& w = *impl_;
   PhysicsBody* body = w.Find(id);
   if (body == nullptr || body->trigger == isTrigger) return;
-  const bool wasIn = body->inWorld;
   // The pair filter looks at the flag only when pairs form.
   w.RemoveFromWorld(*body);
   body->trigger = isTrigger;
   w.ApplyType(*body);
-  if (wasIn) w.AddToWorld(*body);
+  w.Readd(*body);
 }
 
 bool PhysicsWorld::IsTrigger(BodyId id) const {
@@ -522,18 +547,30 @@ void PhysicsWorld::WakeUp(BodyId id) {
 void PhysicsWorld::Step(float dt) {
   Impl& w = *impl_;
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  w.moved.clear();
   for (std::uint32_t index : w.pendingMoves) {
     PhysicsBody& body = w.bodies[index];
     if (!body.alive || !body.movePending) continue;
     body.movePending = false;
     body.position = body.moveTarget;
     w.PlaceRigid(body, body.type == BodyType::Kinematic);
+    // Its object follows even if the step leaves the body just there.
+    body.reportPose = true;
+    w.moved.push_back(w.IdOf(index));
   }
   w.pendingMoves.clear();
   // One fixed step of exactly dt: no sub-steps, no interpolation.
   w.world.stepSimulation(dt, 1, dt);
   ++w.steps;
   w.ReadBackPoses();
+  for (BodyId id : w.moved) {
+    PhysicsBody& body = w.bodies[id.index];
+    if (body.collider == nullptr) continue;
+    Transform& t = body.collider->transform();
+    t.SetPosition(body.position);
+    t.SetRotation(body.rotation);
+    body.collider->seenVersion_ = t.version();
+  }
   w.CollectTriggerEntries();
 }
 

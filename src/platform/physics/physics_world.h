@@ -2,6 +2,16 @@
 // The rigid-body world: bodies with one shape each, stepped at a fixed 0.02 s,
 // and the ray, sphere and overlap queries the game asks of it.
 //
+// Each fixed step the loop runs every component's physics-step hook, then
+// FixedStep(), which is, in this order:
+//   SyncFromScene()   colliders whose objects were moved, turned or scaled
+//                     since the last step are placed there (teleported);
+//   Step(dt)          pending MovePosition calls, the simulation, and dynamic
+//                     bodies' poses written back to their objects;
+//   DeliverTriggers() each trigger entry of the step to the components of the
+//                     entering object, then to those of the trigger's object.
+// Queries between steps see the bodies as the last step left them.
+//
 // Bodies are named by BodyId. Layers (0..31) are read when a query runs, so a
 // body moved to another layer is seen there at once. Queries hit trigger
 // volumes. A cast ignores the bodies it starts inside (a ray) or already
@@ -16,6 +26,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/fixed_step_world.h"
 #include "platform/physics/body_desc.h"
 #include "platform/physics/body_id.h"
 #include "platform/physics/physics_hit.h"
@@ -23,7 +34,9 @@
 
 namespace pitfolk {
 
-class PhysicsWorld {
+class Collider;
+
+class PhysicsWorld final : public FixedStepWorld {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr float kGravity = -9.81f;
@@ -33,7 +46,7 @@ class PhysicsWorld {
   static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
   PhysicsWorld();
-  ~PhysicsWorld();
+  ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -47,9 +60,15 @@ class PhysicsWorld {
   [[nodiscard]] ShapeDesc Shape(BodyId id) const;
   void SetType(BodyId id, BodyType type);
   [[nodiscard]] BodyType Type(BodyId id) const;
-  // A disabled body is out of the world: it neither collides nor is hit.
+  // A disabled body neither collides nor is found by queries. A dynamic one
+  // still moves under gravity and its velocity, as a rigid body whose collider
+  // is switched off does.
   void SetEnabled(BodyId id, bool enabled);
   [[nodiscard]] bool IsEnabled(BodyId id) const;
+  // A body that is not simulated is out of the world entirely and holds still
+  // (its object is inactive).
+  void SetSimulated(BodyId id, bool simulated);
+  [[nodiscard]] bool IsSimulated(BodyId id) const;
   void SetTrigger(BodyId id, bool isTrigger);
   [[nodiscard]] bool IsTrigger(BodyId id) const;
   void SetLayer(BodyId id, int layer);
@@ -85,13 +104,20 @@ class PhysicsWorld {
   [[nodiscard]] bool IsSleeping(BodyId id) const;
   void WakeUp(BodyId id);
 
-  // One fixed step: pending moves, the simulation, dynamic poses read back,
-  // trigger entries collected for triggerEntries().
+  // The loop's fixed step: SyncFromScene, Step, DeliverTriggers.
+  void FixedStep(float dt) override;
+  void SyncFromScene();
+  // One fixed step: pending moves, the simulation, dynamic poses read back
+  // (and written to their objects), trigger entries collected.
   void Step(float dt = kFixedStep);
+  // Entries of the last step to the scene. A pair whose collider was destroyed
+  // meanwhile is skipped; one only disabled is still delivered.
+  void DeliverTriggers();
   [[nodiscard]] std::uint64_t stepCount() const;
   // Pairs that started to overlap in the last step, in a stable order.
   [[nodiscard]] const std::vector<TriggerEntry>& triggerEntries() const;
-  // Dynamic bodies whose pose changed in the last step.
+  // Bodies whose pose changed in the last step: dynamic ones the simulation
+  // moved and any that a MovePosition placed.
   [[nodiscard]] const std::vector<BodyId>& movedBodies() const;
 
   // Queries. A direction need not be unit length; zero, negative or
@@ -107,11 +133,21 @@ class PhysicsWorld {
   // creation order. Fills out (cleared first) and returns its size.
   std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<BodyId>& out,
                             std::uint32_t layerMask = kAllLayers) const;
+  // The same, as colliders (bodies no collider owns are left out).
+  std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                            std::uint32_t layerMask = kAllLayers) const;
 
   class Impl;
 
  private:
+  friend class Collider;
+
+  // Ties a body to the collider that owns it; the world forgets the collider
+  // when the body goes, and tells it when the world itself goes.
+  void BindCollider(BodyId id, Collider* collider);
+
   std::unique_ptr<Impl> impl_;
+  mutable std::vector<BodyId> overlapScratch_;
 };
 
 }  // namespace pitfolk

@@ -15,7 +15,9 @@ namespace pitfolk {
 // Which pairs the broadphase keeps: anything against a dynamic body, and a
 // trigger against a kinematic body (a moved volume sweeping over still ones).
 struct PairFilter final : btOverlapFilterCallback {
+  explicit PairFilter(const PhysicsWorld::Impl& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+  const PhysicsWorld::Impl& world;
 };
 
 class PhysicsWorld::Impl {
@@ -34,6 +36,8 @@ class PhysicsWorld::Impl {
   void ApplyType(PhysicsBody& body);
   void AddToWorld(PhysicsBody& body);
   void RemoveFromWorld(PhysicsBody& body);
+  // Out and back in as its flags say: pairs formed under old flags are dropped.
+  void Readd(PhysicsBody& body);
   // Puts the rigid body where the object's pose says; teleports unless sweep.
   void PlaceRigid(PhysicsBody& body, bool sweep);
   void WakeAround(const btCollisionObject& object);
@@ -46,7 +50,7 @@ class PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  PairFilter pairFilter;
+  PairFilter pairFilter{*this};
 
   std::vector<PhysicsBody> bodies;
   std::vector<std::uint32_t> freeSlots;

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_impl.h"
+#include "platform/scene/game_object.h"
 
 namespace pitfolk {
 
@@ -57,7 +59,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const PhysicsBody& body = world.BodyOf(object);
     // A ray that starts inside a body does not see it.
-    return body.InLayers(mask) && SignedDistance(body, origin) >= 0.0f;
+    return body.enabled && body.InLayers(mask) && SignedDistance(body, origin) >= 0.0f;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -85,7 +87,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const PhysicsBody& body = world.BodyOf(object);
     // A sphere already touching a body at its start does not see it.
-    return body.InLayers(mask) && SignedDistance(body, origin) > radius;
+    return body.enabled && body.InLayers(mask) && SignedDistance(body, origin) > radius;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
@@ -118,7 +120,7 @@ struct OverlapCallback final : btBroadphaseAabbCallback {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto index = static_cast<std::uint32_t>(object->getUserIndex());
     const PhysicsBody& body = world.bodies[index];
-    if (body.InLayers(mask) && SignedDistance(body, center) <= radius) {
+    if (body.enabled && body.InLayers(mask) && SignedDistance(body, center) <= radius) {
       out.push_back(world.IdOf(index));
     }
     return true;
@@ -138,6 +140,8 @@ PhysicsHit MakeHit(const PhysicsWorld::Impl& w, const btCollisionObject* object,
   PhysicsHit hit;
   hit.body = w.IdOf(index);
   hit.user = body.user;
+  hit.collider = body.collider;
+  hit.gameObject = body.collider != nullptr ? &body.collider->gameObject() : nullptr;
   hit.layer = body.currentLayer();
   hit.point = point;
   const float len = glm::length(normal);
