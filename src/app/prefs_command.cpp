@@ -145,16 +145,15 @@ std::optional<StoreValue> EntryValue(const Json& entry, std::string& why) {
   const Json& value = entry["value"];
   switch (*kind) {
     case StoreKind::kInt:
-      if (value.is_number_integer()) {
-        bool negative = value.is_number_integer() && !value.is_number_unsigned();
-        if (negative) {
-          auto number = value.get<int64_t>();
-          if (number >= std::numeric_limits<int32_t>::min() &&
-              number <= std::numeric_limits<int32_t>::max()) {
-            return StoreValue(static_cast<int32_t>(number));
-          }
-        } else if (value.get<uint64_t>() <= std::numeric_limits<int32_t>::max()) {
+      // The JSON library keeps non-negative integers unsigned, up to the full 64 bits.
+      if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
           return StoreValue(static_cast<int32_t>(value.get<uint64_t>()));
+        }
+      } else if (value.is_number_integer()) {
+        auto number = value.get<int64_t>();
+        if (number >= std::numeric_limits<int32_t>::min()) {
+          return StoreValue(static_cast<int32_t>(number));
         }
       }
       why = "has int value " + value.dump() + ", which is not a 32-bit integer";

@@ -97,11 +97,16 @@ TEST_F(PrefsCommandTest, UsageErrorsExitWithTwoAndChangeNothing) {
 
 TEST_F(PrefsCommandTest, ExportThenImportGivesBackTheSameStore) {
   const std::vector<std::vector<std::string>> sets = {
-      {"a", "int", "-2147483648"},   {"b", "int", "2147483647"},
-      {"c", "float", "0.1"},         {"d", "float", "-3.4028235e38"},
-      {"e", "float", "1e-45"},       {"f", "float", "inf"},
-      {"g", "float", "nan"},         {"h", "text", ""},
-      {"i", "text", "12/22/2026 19:30:05"}, {"j", "text", "Gr\xc3\xbc\xc3\x9f \"q\" \\ \n"},
+      {"a", "int", "-2147483648"},
+      {"b", "int", "2147483647"},
+      {"c", "float", "0.1"},
+      {"d", "float", "-3.4028235e38"},
+      {"e", "float", "1e-45"},
+      {"f", "float", "inf"},
+      {"g", "float", "nan"},
+      {"h", "text", ""},
+      {"i", "text", "12/22/2026 19:30:05"},
+      {"j", "text", "Gr\xc3\xbc\xc3\x9f \"q\" \\ \n"},
   };
   for (const auto& s : sets) {
     ASSERT_EQ(Prefs({"set", s[0], s[1], s[2]}).status, 0) << s[0];
@@ -141,7 +146,8 @@ TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
       {"{\"bare\": 3}", "key \"bare\""},
       {"{\"part\": {\"kind\": \"int\"}}", "key \"part\""},
       {"{\"more\": {\"kind\": \"int\", \"value\": 1, \"note\": 2}}", "key \"more\""},
-      {"{\"twice\": {\"kind\": \"int\", \"value\": 1}, \"twice\": {\"kind\": \"int\", \"value\": 2}}",
+      {"{\"twice\": {\"kind\": \"int\", \"value\": 1}, \"twice\": {\"kind\": \"int\", \"value\": "
+       "2}}",
        "key \"twice\" appears more than once"},
   };
   for (const Case& c : cases) {

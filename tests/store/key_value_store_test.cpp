@@ -170,7 +170,8 @@ TEST_F(KeyValueStoreTest, TurningBatchingOffSavesThePendingFrame) {
 
 TEST_F(KeyValueStoreTest, ReplaceAllLeavesExactlyTheNewEntries) {
   store_->SetInt("old", 1);
-  std::vector<KeyValueStore::Entry> entries{{"a", int32_t{1}}, {"b", 2.5f}, {"c", std::string("x")}};
+  std::vector<KeyValueStore::Entry> entries{
+      {"a", int32_t{1}}, {"b", 2.5f}, {"c", std::string("x")}};
   ASSERT_TRUE(store_->ReplaceAll(entries));
   EXPECT_EQ(store_->Entries(), entries);
   Reopen();

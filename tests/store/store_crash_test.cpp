@@ -18,7 +18,9 @@ namespace {
 constexpr int kSlots = 16;
 constexpr int kWipeEvery = 50;
 
-std::string SlotKey(int slot) { return "slot" + std::to_string(slot); }
+std::string SlotKey(int slot) {
+  return "slot" + std::to_string(slot);
+}
 
 // One frame of the child's loop: a wipe now and then, then keys of every kind.
 void WriteFrame(KeyValueStore& store, int32_t frame) {

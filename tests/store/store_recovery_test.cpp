@@ -72,7 +72,9 @@ class StoreRecoveryTest : public ::testing::Test {
     store->SetInt("CurrentLevel", 4);
   }
 
-  std::vector<std::string> Backups() { return FilesStartingWith(dir_.path(), "prefs.sqlite3.backup-"); }
+  std::vector<std::string> Backups() {
+    return FilesStartingWith(dir_.path(), "prefs.sqlite3.backup-");
+  }
   std::string StorePath() { return dir_ / "prefs.sqlite3"; }
 
   TempDir dir_;
@@ -163,7 +165,8 @@ TEST_P(StoreDamageTest, DamagedStoreIsMovedAsideAndTheNewestGoodBackupRestored) 
   // Enough keys for several pages, so damage inside the file is seen too.
   {
     auto store = Open(false);
-    for (int i = 0; i < 400; ++i) store->SetString("filler" + std::to_string(i), std::string(40, 'x'));
+    for (int i = 0; i < 400; ++i)
+      store->SetString("filler" + std::to_string(i), std::string(40, 'x'));
   }
   std::vector<std::string> newestFirst = StoreBackups(StorePath()).NewestFirst();
   ASSERT_EQ(newestFirst.size(), 3u);
@@ -178,13 +181,14 @@ TEST_P(StoreDamageTest, DamagedStoreIsMovedAsideAndTheNewestGoodBackupRestored) 
   std::vector<std::string> aside = FilesStartingWith(dir_.path(), "prefs.sqlite3.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
   if (!damagedBytes.empty()) {
-    EXPECT_TRUE(ReadAll(dir_ / aside.front()) == damagedBytes) << "the damaged file is kept as it was";
+    EXPECT_TRUE(ReadAll(dir_ / aside.front()) == damagedBytes)
+        << "the damaged file is kept as it was";
   }
   EXPECT_TRUE(AnyLineHas(log_, "moved it aside as " + aside.front() + " and restored the backup " +
                                    fs::path(newestFirst[1]).filename().string()))
       << AllLines(log_);
-  EXPECT_TRUE(AnyLineHas(log_, "backup " + fs::path(newestFirst[0]).filename().string() +
-                                   " is damaged too"));
+  EXPECT_TRUE(AnyLineHas(
+      log_, "backup " + fs::path(newestFirst[0]).filename().string() + " is damaged too"));
 
   // The restored store is a normal one from now on.
   store->SetInt("CurrentLevel", 5);
@@ -208,8 +212,9 @@ TEST_F(StoreRecoveryTest, DamagedStoreWithoutGoodBackupStartsFresh) {
   auto store = Open();
   ASSERT_NE(store, nullptr);
   EXPECT_TRUE(store->Entries().empty());
-  EXPECT_TRUE(AnyLineHas(log_, "no backup passed the integrity check, so the game starts on a "
-                               "fresh store"));
+  EXPECT_TRUE(AnyLineHas(log_,
+                         "no backup passed the integrity check, so the game starts on a "
+                         "fresh store"));
   EXPECT_EQ(FilesStartingWith(dir_.path(), "prefs.sqlite3.corrupt-").size(), 1u);
 }
 
@@ -257,7 +262,22 @@ TEST(StoreFolder, FolderThatCannotBeWrittenIsAClearError) {
   KeyValueStore::OpenResult opened = KeyValueStore::Open(dir / "locked", log);
   fs::permissions(dir / "locked", fs::perms::owner_all);
   EXPECT_FALSE(opened.ok());
-  EXPECT_NE(opened.error.find("cannot write in the data folder"), std::string::npos) << opened.error;
+  EXPECT_NE(opened.error.find("cannot write in the data folder"), std::string::npos)
+      << opened.error;
+}
+
+TEST(StoreFolder, ReadOnlyStoreIsAnErrorAndIsNotMovedAside) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
+  TempDir dir;
+  Log log;
+  log.SetEchoToStderr(false);
+  ASSERT_TRUE(KeyValueStore::Open(dir.path(), log).ok());
+  fs::permissions(dir / "prefs.sqlite3", fs::perms::owner_read);
+  KeyValueStore::OpenResult opened = KeyValueStore::Open(dir.path(), log);
+  fs::permissions(dir / "prefs.sqlite3", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(opened.ok());
+  EXPECT_NE(opened.error.find("read-only"), std::string::npos) << opened.error;
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
 }
 
 }  // namespace

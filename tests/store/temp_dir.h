@@ -10,7 +10,8 @@ namespace pitfolk {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pitfolk-store-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pitfolk-store-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }
   ~TempDir() {

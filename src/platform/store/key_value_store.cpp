@@ -52,13 +52,16 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   auto it = values_.find(key);
   if (it == values_.end()) return std::string(defaultValue);
   if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
-  LogWrongKind(it->first, it->second, StoreKind::kText,
-               "\"" + std::string(defaultValue) + "\"");
+  LogWrongKind(it->first, it->second, StoreKind::kText, "\"" + std::string(defaultValue) + "\"");
   return std::string(defaultValue);
 }
 
-void KeyValueStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetInt(std::string_view key, int32_t value) {
+  Set(key, value);
+}
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+  Set(key, value);
+}
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }

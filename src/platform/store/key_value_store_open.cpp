@@ -32,7 +32,9 @@ bool CanWriteIn(const std::string& dir, std::string& why) {
   return wrote;
 }
 
-std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string FileName(const std::string& path) {
+  return fs::path(path).filename().string();
+}
 
 }  // namespace
 
@@ -72,7 +74,8 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& l
     file.reset();
     std::string aside;
     if (!backups.MoveAside(aside, why)) {
-      result.error = "the save store " + path + " cannot be read (" + opened.detail + ") and " + why;
+      result.error =
+          "the save store " + path + " cannot be read (" + opened.detail + ") and " + why;
       return result;
     }
     std::string restored;
@@ -84,13 +87,18 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& l
       // Copied under a temporary name so a crash here leaves no half store behind.
       std::string temporary = backups.TemporaryPath("restore");
       fs::remove(temporary, ec);
-      if (StoreFile::Copy(candidate, temporary, why) && (fs::rename(temporary, path, ec), !ec)) {
-        restored = candidate;
-        break;
+      bool copied = StoreFile::Copy(candidate, temporary, why);
+      if (copied) {
+        fs::rename(temporary, path, ec);
+        if (!ec) {
+          restored = candidate;
+          break;
+        }
+        why = ec.message();
       }
       fs::remove(temporary, ec);
-      log.Line("Store: backup " + FileName(candidate) + " could not be restored (" +
-               (ec ? ec.message() : why) + "); skipped");
+      log.Line("Store: backup " + FileName(candidate) + " could not be restored (" + why +
+               "); skipped");
     }
     std::string line = "Store: " + path + " could not be read (" + opened.detail +
                        "); moved it aside as " + FileName(aside);

@@ -24,7 +24,9 @@ void SqliteDb::Close() {
   }
 }
 
-int SqliteDb::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+int SqliteDb::Exec(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
 
 int SqliteDb::QueryText(const char* sql, std::string& out) {
   SqliteStatement statement;

@@ -28,7 +28,9 @@ void SqliteStatement::BindDouble(int index, double value) {
   sqlite3_bind_double(statement_, index, value);
 }
 
-int SqliteStatement::Step() { return sqlite3_step(statement_); }
+int SqliteStatement::Step() {
+  return sqlite3_step(statement_);
+}
 
 void SqliteStatement::Reset() {
   sqlite3_reset(statement_);

@@ -65,7 +65,8 @@ std::vector<StoreBackups::Found> StoreBackups::List() const {
   fs::path store(storePath_);
   std::string storeName = store.filename().string();
   std::error_code ec;
-  for (fs::directory_iterator it(store.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(store.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
     Found entry;
     if (ParseName(it->path().filename().string(), storeName, entry.name) &&
         it->is_regular_file(ec)) {
@@ -88,8 +89,7 @@ std::string StoreBackups::TemporaryPath(const char* purpose) const {
   return storePath_ + kTemporaryInfix + purpose + "-" + std::to_string(getpid());
 }
 
-bool StoreBackups::Create(StoreFile& file, int keep, std::string& createdPath,
-                          std::string& error) {
+bool StoreBackups::Create(StoreFile& file, int keep, std::string& createdPath, std::string& error) {
   std::vector<Found> existing = List();
   // Names keep creation order even when the clock steps back or two backups share a second.
   Name name{UtcStamp(std::time(nullptr)), 1};
@@ -146,12 +146,13 @@ void StoreBackups::RemoveStaleTemporaries() const {
   std::error_code ec;
   auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   std::vector<fs::path> stale;
-  for (fs::directory_iterator it(store.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(store.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code timeError;
     // Another live process may be writing its own; only old ones are leftovers.
-    if (name.compare(0, prefix.size(), prefix) == 0 &&
-        it->last_write_time(timeError) < cutoff && !timeError) {
+    if (name.compare(0, prefix.size(), prefix) == 0 && it->last_write_time(timeError) < cutoff &&
+        !timeError) {
       stale.push_back(it->path());
     }
   }

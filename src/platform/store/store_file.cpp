@@ -61,7 +61,8 @@ bool ReadRow(const SqliteStatement& row, std::string& key, StoreValue& value, st
       return true;
     }
   }
-  if (kind == static_cast<int64_t>(StoreKind::kText) && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+  if (kind == static_cast<int64_t>(StoreKind::kText) &&
+      (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
     value = row.ColumnText(2);
     return true;
   }
@@ -74,8 +75,8 @@ StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::str
   int rc = select.Prepare(db.get(), kSelectAll);
   // A foreign table of the same name is as unusable to us as a damaged one.
   if (rc != SQLITE_OK) {
-    return {StoreFile::Status::kUnreadable, "the kv table is not laid out as expected: " +
-                                                db.ErrorMessage()};
+    return {StoreFile::Status::kUnreadable,
+            "the kv table is not laid out as expected: " + db.ErrorMessage()};
   }
   values.clear();
   std::string key;
@@ -100,7 +101,8 @@ StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
   if (rc != SQLITE_OK) return Problem(rc, "cannot open it");
   sqlite3_busy_timeout(db_.get(), 1000);
   // SQLite falls back to read-only without a word when the file is write-protected.
-  if (sqlite3_db_readonly(db_.get(), "main") == 1) return {Status::kFailed, "the file is read-only"};
+  if (sqlite3_db_readonly(db_.get(), "main") == 1)
+    return {Status::kFailed, "the file is read-only"};
   // Everything is checked before the first write, so a damaged file is moved aside as it was.
   std::string problem;
   rc = db_.IntegrityCheck(problem);
@@ -113,14 +115,16 @@ StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
   if (tables != "0") {
     SqliteStatement probe;
     if (probe.Prepare(db_.get(), kSelectAll) != SQLITE_OK) {
-      return {Status::kUnreadable, "the kv table is not laid out as expected: " + db_.ErrorMessage()};
+      return {Status::kUnreadable,
+              "the kv table is not laid out as expected: " + db_.ErrorMessage()};
     }
   }
   if (path != ":memory:") {
     std::string mode;
     rc = db_.QueryText("PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return Problem(rc, "cannot switch it to WAL");
-    if (mode != "wal") return {Status::kFailed, "cannot switch it to WAL (journal mode " + mode + ")"};
+    if (mode != "wal")
+      return {Status::kFailed, "cannot switch it to WAL (journal mode " + mode + ")"};
     // WAL with NORMAL keeps every commit through a process kill, at a fraction of FULL's cost.
     rc = db_.Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return Problem(rc, "cannot set its sync mode");
