@@ -1,0 +1,123 @@
+#include "game_flow/main_scene_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game_flow/date_time_text.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/level_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/save_manager.h"
+#include "game_flow/ui_manager.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
+
+namespace pitfolk {
+
+KeyValueStore& MainSceneManager::store() const { return platform().store(); }
+
+void MainSceneManager::OnFirstFrame() {
+  InstantiateLevel();
+  FindSceneManagers();
+  platform().time.targetFrameRate = kTargetFrameRate;
+  BuildPool();
+  saveRoutine_ = StartRoutine(SaveDataUpdateUI());
+  if (uiManager != nullptr) uiManager->OnStartButtonClicked();
+  gameHasStarted = true;
+  idleColor = glm::vec4(1.0f);
+  clickedColor = selectedColor;
+
+  CheckInitialVars();
+
+  if (numStickmanKilled >= kProductionPhaseCount) {
+    numStickmanOnScreen = ReadKey(store(), save_keys::kNumStickmanOnScreen);
+    // 32-bit arithmetic as stored; kept inside the int range instead of overflowing.
+    const int64_t produced = static_cast<int64_t>(numStickmanInstantiatedPerSec) *
+                             static_cast<int64_t>(timeInSeconds);
+    const int64_t wanted = std::clamp<int64_t>(int64_t{numStickmanOnScreen} + produced,
+                                               std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max());
+    ActivateRightAmountOfStickmen(static_cast<int>(wanted));
+  } else {
+    StartRoutine(CheckInitialStickmen());
+  }
+
+  numObjectivesCompleted = ReadKey(store(), save_keys::kNumObjectivesCompleted);
+  // A damaged count must not reach past the markers the scene has.
+  const auto marks = static_cast<std::size_t>(std::clamp<int64_t>(
+      numObjectivesCompleted, 0, static_cast<int64_t>(listObjectivesAchieved.size())));
+  for (std::size_t i = 0; i < marks; ++i) {
+    if (listObjectivesAchieved[i] != nullptr) listObjectivesAchieved[i]->SetActive(true);
+  }
+
+  if (CohortHasFleeingEvent()) {
+    isFleeingStickmanActivated = ReadKey(store(), save_keys::kLaboratoriesOwned) > 0;
+    SubscribeFirstFactoryBought();
+    fleeingStickmanCurrentCooldown = kFleeingStickmanStartCooldown;
+  }
+
+  startTimerMoveHole = false;
+  // Haptics start off in every play scene until the player turns them on.
+  hapticsActivated = false;
+}
+
+void MainSceneManager::InstantiateLevel() {
+  GameManager* gm = gameManager();
+  if (gm == nullptr || gm->_LevelManager == nullptr) return;
+  const LevelManager& levels = *gm->_LevelManager;
+  if (levels.listLevels.empty()) {
+    platform().log.Line("The level list is empty; no level template to place");
+    return;
+  }
+  if (gm->levelToPlay < 0 ||
+      static_cast<std::size_t>(gm->levelToPlay) >= levels.listLevels.size()) {
+    gm->levelToPlay = 0;
+    SaveManager::SetLevelToPlay(store(), 0);
+  }
+  gameObject().scene().Instantiate(levels.GetLevelById(gm->levelToPlay), transform().position());
+}
+
+void MainSceneManager::ActivateFleeingStickmanRoutine() { isFleeingStickmanActivated = true; }
+
+void MainSceneManager::OnFocusChange(bool focus) {
+  // Before start-up the fields hold no restored state; saving them would overwrite the save.
+  if (!hasStarted() || storeWiped_) return;
+  if (!focus) {
+    hasPausedTheGame = true;
+    SaveCountersAndTime();
+    currentTimeAndDate = lastSavedTimeAndDate;
+    WriteKey(store(), save_keys::kNumStickmanOnScreen,
+             static_cast<int32_t>(std::min<std::size_t>(listStickmanInGame.size(),
+                                                        std::numeric_limits<int32_t>::max())));
+    StoreCooldowns();
+    return;
+  }
+  if (hasPausedTheGame) {
+    hasPausedTheGame = false;
+    CheckInitialVars();
+  }
+}
+
+void MainSceneManager::OnQuit() {
+  hasPausedTheGame = false;
+  if (!hasStarted() || storeWiped_) return;
+  StoreCooldowns();
+  SaveCountersAndTime();
+}
+
+void MainSceneManager::StoreCooldowns() {
+  WriteKey(store(), save_keys::kSizeBoostCooldown, sizeBoostRemainingCooldown);
+  WriteKey(store(), save_keys::kMoveHoleCooldown, moveHoleRemainingCooldown);
+}
+
+void MainSceneManager::SaveCountersAndTime() {
+  StoreStickmanCount();
+  StoreCurrencyCount();
+  const double now = platform().clock.NowUnixSeconds();
+  lastSavedTimeAndDate = now;
+  WriteKey(store(), save_keys::kLastSavedTimeAndDate, DateTimeText::Format(now));
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,280 @@
+#pragma once
+// The controller of a play scene and its context: the shared state of the game (counts,
+// currency, production, boost timers, references to the scene's managers and screens), the
+// start-up and restore, the counters, the screen operations and what is saved on focus loss
+// and quit. Every other component of the play scene reads and writes these fields by name.
+//
+// Operations by concern: main_scene_manager.cpp (start-up, focus, quit),
+// _restore.cpp (restore and offline catch-up, first agents), _counters.cpp (counts, HUD,
+// periodic save), _screens.cpp (buttons and the end of a game), _links.cpp (calls into the
+// subsystems built on this one), _describe.cpp (the headless report).
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "game_flow/scene_context_manager.h"
+#include "large_number/large_number.h"
+#include "platform/routine/routine.h"
+
+namespace pitfolk {
+
+class AdManager;
+class Button;
+class FleeingStickmanController;
+class GameObject;
+class Image;
+class KeyValueStore;
+class ParticleEffect;
+class Pool;
+class RewardWheelController;
+class ShopManager;
+class Stickman;
+class TargetManager;
+class TextLabel;
+class UIManager;
+class UpgradesManager;
+struct Prefab;
+
+class MainSceneManager : public SceneContextManager {
+ public:
+  static constexpr int kTargetFrameRate = 30;
+  // Counts from which the field is restored from the store and offline production is credited.
+  static constexpr uint64_t kProductionPhaseCount = 500;
+  // Absences at least this long open the offline recap.
+  static constexpr float kRecapSeconds = 900.0f;
+  static constexpr float kSaveIntervalSeconds = 10.0f;
+  static constexpr float kFirstAgentsDelaySeconds = 0.02f;
+  static constexpr float kFleeingStickmanStartCooldown = 30.0f;
+  // Counts up to these are drawn in plain digits.
+  static constexpr uint64_t kPeoplePlainMax = 99999;
+  static constexpr uint64_t kCurrencyPlainMax = 9999;
+
+  UIManager* uiManager = nullptr;
+  ShopManager* _shopManager = nullptr;
+  UpgradesManager* _upgradesManager = nullptr;
+  AdManager* _adManager = nullptr;
+  TargetManager* _targetManager = nullptr;
+  bool fingerTouching = false;
+
+  // First 500 Stickmen
+  int32_t atLeastOneKilled = 0;
+
+  // Vars
+  Pool* pool = nullptr;
+  GameObject* stickmanParent = nullptr;
+  GameObject* hole = nullptr;
+  std::vector<Stickman*> listStickmanInGame;
+  TextLabel* stickmanCreated = nullptr;
+  LargeNumber stickmanCreatedLN;
+  ParticleEffect* particleReward = nullptr;
+  uint64_t numStickmanKilled = 0;
+  LargeNumber numStickmanKilledLN;
+  TextLabel* stickmanKilledText = nullptr;
+  int32_t numStickmanInstantiatedPerSec = 0;
+  TextLabel* numStickmanInstantiatedPerSecText = nullptr;
+
+ private:
+  int32_t numStickmanOnScreen = 0;
+
+ public:
+  float productionBonusMultiplier = 1.0f;
+  GameObject* shopButton = nullptr;
+
+  // Changeable Vars
+  int32_t numStickmenVisibleInGame = 0;
+  float stickmanKilledAfterReduction = 0.1f;
+  float hoursBeforeReduction = 0.05f;
+  glm::vec4 selectedColor{1.0f};
+  glm::vec4 feverColor{1.0f};
+  glm::vec4 sizeBoostColor{1.0f};
+  glm::vec4 sizeBoostSelectedColor{1.0f};
+  glm::vec4 idleColor{1.0f};
+  glm::vec4 clickedColor{1.0f};
+
+  // Currency
+  uint64_t currency = 0;
+  LargeNumber currencyLN;
+  TextLabel* currencyText = nullptr;
+
+  // Time Vars
+ private:
+  std::chrono::duration<double> timeDifference{0.0};
+
+ public:
+  float timeInSeconds = 0.0f;
+
+ private:
+  // UTC, seconds since 1970.
+  std::optional<double> currentTimeAndDate;
+  std::optional<double> lastSavedTimeAndDate;
+
+ public:
+  ParticleEffect* ADNParticles = nullptr;
+  ParticleEffect* FeverParticles = nullptr;
+  ParticleEffect* x2Particles = nullptr;
+  GameObject* feverButton = nullptr;
+
+  // Timer Fever Mode
+  float feverTimeLeft = 10.0f;
+  Image* feverImageButton = nullptr;
+  bool isFeverActivated = false;
+
+  // Size boost Mode
+  Button* sizeBoostButton = nullptr;
+  float sizeBoostTimeLeft = 10.0f;
+  float sizeBoostCooldown = 0.0f;
+
+ private:
+  float sizeBoostRemainingCooldown = 0.0f;
+
+ public:
+  Image* sizeBoostLogo = nullptr;
+  Image* sizeBoostRVIcon = nullptr;
+  bool isSizeBoostActivated = false;
+  int32_t watchedAdSizeBoost = 0;
+  TextLabel* sizeBoostTimer = nullptr;
+  TextLabel* sizeBoostTimer4mins = nullptr;
+  GameObject* sizeBoostParticlesParent = nullptr;
+  glm::vec4 originalColorSizeBoosteButton{1.0f};
+  GameObject* fingerTutoSizeBoost = nullptr;
+  GameObject* textTutoSizeBoost = nullptr;
+
+  // Move Hole Mode
+  Button* moveHoleButton = nullptr;
+  float moveHoleTimeLeft = 15.0f;
+  float moveHoleCooldown = 0.0f;
+  float moveHoleRemainingCooldown = 0.0f;
+  Image* moveHoleLogo = nullptr;
+  Image* moveHoleRVIcon = nullptr;
+  GameObject* movingHole = nullptr;
+  GameObject* holeCover = nullptr;
+  float holeSpeed = 0.0f;
+  int32_t numStickmanInHole = 0;
+  GameObject* MovingHoleFinalPopUp = nullptr;
+  GameObject* x10MoveHolePopUp = nullptr;
+  TextLabel* amountEarnedText = nullptr;
+
+ private:
+  LargeNumber amountEarnedLN;
+
+ public:
+  TextLabel* humans10xText = nullptr;
+  TextLabel* humans10xConfirmedText = nullptr;
+
+ private:
+  LargeNumber humans10xLN;
+
+ public:
+  int32_t totalGift = 0;
+  int32_t watchedAdMoveHole = 0;
+  TextLabel* moveHoleTimer = nullptr;
+  glm::vec4 originalColorMoveHoleButton{1.0f};
+  GameObject* noThanksMovingHole = nullptr;
+  GameObject* fingerTutoMoveHole = nullptr;
+  GameObject* textTutoMoveHole = nullptr;
+  bool startTimerMoveHole = false;
+  bool isMovingHoleActivated = false;
+
+  // Fleeing stickman
+  FleeingStickmanController* fleeingStickmanController = nullptr;
+
+ private:
+  bool isFleeingStickmanActivated = false;
+
+ public:
+  float fleeingStickmanCooldown = 0.0f;
+  float fleeingStickmanCurrentCooldown = 0.0f;
+  const Prefab* fleeingAlertPrefab = nullptr;
+  RewardWheelController* rewardWheelController = nullptr;
+  GameObject* fleeingAlertUI = nullptr;
+
+  // stats objectives achieved
+  int32_t numObjectivesCompleted = 0;
+  TextLabel* humansCreated = nullptr;
+  std::vector<GameObject*> listObjectivesAchieved;
+  int32_t idUpdate = 0;
+  bool hapticsActivated = true;
+
+ private:
+  bool alreadyShown = false;
+  bool hasPausedTheGame = false;
+  bool alreadyDone = false;
+  bool alreadyDone2 = false;
+
+ public:
+  // Hooks.
+  void OnFirstFrame() override;
+  void OnFocusChange(bool focus) override;
+  void OnQuit() override;
+  void Describe(Report& report) const override;
+
+  // Restore and offline catch-up (also run when focus returns).
+  void CheckInitialVars();
+  Routine CheckInitialStickmen();
+  // Moves up to min(activeStickmen, numStickmenVisibleInGame) agents from the pool to the field;
+  // returns how many it moved.
+  int ActivateRightAmountOfStickmen(int activeStickmen);
+  void ActivateFleeingStickmanRoutine();
+
+  // Counters and HUD.
+  void UpdateUI(uint64_t _numStickmanKilled);
+  void ConvertToLargeNumberPeople(uint64_t number, TextLabel* numberText, LargeNumber& numberLN);
+  static void ConvertToLargeNumberCurrency(uint64_t number, TextLabel* numberText,
+                                           LargeNumber& numberLN);
+  static void ConvertToLargeNumberPeopleRecap(uint64_t number, TextLabel* numberText,
+                                              LargeNumber& numberLN);
+  void StoreStickmanCount();
+  void StoreCurrencyCount();
+  [[nodiscard]] uint64_t GetTotalAmountStickmanKilled() const;
+  [[nodiscard]] uint64_t GetTotalAmountCurrency() const;
+  Routine SaveDataUpdateUI();
+
+  // Screens.
+  void OnShopButtonClicked();
+  void OnNextButtonTutoClicked();
+  void OnSettingsButtonClicked();
+  void OnGDPRComplianceClicked();
+  void OnSuccess() override;
+  void OnCloseButtonFinalSummaryClicked();
+
+  // Read-only views of private state, for the systems that watch it (report, tests).
+  [[nodiscard]] int32_t GetNumStickmanOnScreen() const { return numStickmanOnScreen; }
+  [[nodiscard]] float GetSizeBoostRemainingCooldown() const { return sizeBoostRemainingCooldown; }
+  [[nodiscard]] bool GetHasPausedTheGame() const { return hasPausedTheGame; }
+  [[nodiscard]] bool GetIsFleeingStickmanActivated() const { return isFleeingStickmanActivated; }
+  [[nodiscard]] std::optional<double> GetLastSavedTimeAndDate() const {
+    return lastSavedTimeAndDate;
+  }
+
+ private:
+  [[nodiscard]] KeyValueStore& store() const;
+  // Both counts and the moment they were saved, so a catch-up after any stop (even a crash)
+  // counts from the counts it restores.
+  void SaveCountersAndTime();
+  void StoreCooldowns();
+  // Absence since the stored save time; false (with a log line) when there is none to trust.
+  bool MeasureAbsence();
+  void InstantiateLevel();
+
+  // Calls into the subsystems built on this one (agents, shops, ads, cohorts); each does
+  // nothing while its subsystem is absent from the scene.
+  void FindSceneManagers();
+  void BuildPool();
+  [[nodiscard]] bool PoolHasAgents() const;
+  // Takes a random agent from the pool onto the field; false when there is none.
+  bool PlaceAgentFromPool();
+  [[nodiscard]] bool CohortHasFleeingEvent() const;
+  void SubscribeFirstFactoryBought();
+  void ShowShopBuildPage();
+  void ShowInterstitialAfterShop();
+
+  RoutineHandle saveRoutine_;
+  // Set by the end-of-game wipe: nothing of the finished game may be saved after it.
+  bool storeWiped_ = false;
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,35 @@
+// The controller's calls into the subsystems built on the game flow: the agent pool, the shops,
+// ad pacing and cohorts. Their types are only declared here; until a subsystem's library fills
+// its call in, the call acts as if that subsystem were absent from the scene, so every step of
+// start-up and play runs without it.
+#include "game_flow/main_scene_manager.h"
+
+namespace pitfolk {
+
+// _adManager and _upgradesManager: the first live AdManager and UpgradesManager of the scene.
+void MainSceneManager::FindSceneManagers() {}
+
+// The pool's FirstBatch builds every agent of the scene, inactive.
+void MainSceneManager::BuildPool() {}
+
+bool MainSceneManager::PoolHasAgents() const { return false; }
+
+// Pool.GetObject, then the agent joins listStickmanInGame, active, under stickmanParent.
+bool MainSceneManager::PlaceAgentFromPool() { return false; }
+
+// The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
+// AB15AllExceptFasterLevel, read from the ad manager's cohort holder, have the event.
+bool MainSceneManager::CohortHasFleeingEvent() const { return false; }
+
+// ActivateFleeingStickmanRoutine on the shop's firstFactoryBoughtEvent.
+void MainSceneManager::SubscribeFirstFactoryBought() {}
+
+// The shop lands on its build page: buildContent shown, speedUpContent and statsContent hidden,
+// buildTab's button white, the other tabs in the shop's normalColorTab.
+void MainSceneManager::ShowShopBuildPage() {}
+
+// Closing the shop shows an interstitial while the ad pacing has not started counting down,
+// then starts it (canCountDown).
+void MainSceneManager::ShowInterstitialAfterShop() {}
+
+}  // namespace pitfolk

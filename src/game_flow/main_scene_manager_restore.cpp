@@ -1,0 +1,126 @@
+// Restore of the saved counts, offline catch-up and the first agents on the field.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game_flow/date_time_text.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/offline_catch_up.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/ui_manager.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/text_label.h"
+
+namespace pitfolk {
+
+namespace {
+std::string FloatText(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+  return buf;
+}
+}  // namespace
+
+void MainSceneManager::CheckInitialVars() {
+  KeyValueStore& s = store();
+  atLeastOneKilled = ReadKey(s, save_keys::kAtLeastOneKilled);
+  numStickmanKilled = GetTotalAmountStickmanKilled();
+  ConvertToLargeNumberPeople(numStickmanKilled, stickmanKilledText, numStickmanKilledLN);
+  currency = GetTotalAmountCurrency();
+  ConvertToLargeNumberCurrency(currency, currencyText, currencyLN);
+  numStickmanInstantiatedPerSec = ReadKey(s, save_keys::kNumStickmanInstantiatedPerSec);
+  if (numStickmanInstantiatedPerSecText != nullptr) {
+    numStickmanInstantiatedPerSecText->text = std::to_string(numStickmanInstantiatedPerSec);
+  }
+  watchedAdMoveHole = ReadKey(s, save_keys::kWatchedAdMoveHole);
+  watchedAdSizeBoost = ReadKey(s, save_keys::kWatchedAdSizeBoost);
+
+  if (atLeastOneKilled != 1 || numStickmanKilled < kProductionPhaseCount) return;
+  if (!MeasureAbsence()) return;
+
+  const float window = hoursBeforeReduction * 60.0f * 60.0f;
+  const float absence = timeInSeconds;
+  const OfflineCatchUp c = OfflineCatchUp::Compute(numStickmanInstantiatedPerSec,
+                                                   stickmanKilledAfterReduction, window, absence);
+  if (c.reduced) {
+    UpdateUI(c.fullRateCredit);
+    UpdateUI(c.reducedCredit);
+    platform().log.Line("Time elapsed after reduction : " + std::to_string(c.reducedSeconds) +
+                        " Maney gained : " + std::to_string(c.reducedCredit));
+  } else {
+    platform().log.Line("Time elapsed : " + std::to_string(c.fullRateSeconds) + " " +
+                        FloatText(window));
+    UpdateUI(c.fullRateCredit);
+  }
+
+  if (absence >= kRecapSeconds) {
+    ConvertToLargeNumberPeopleRecap(c.total, stickmanCreated, stickmanCreatedLN);
+    if (uiManager != nullptr && uiManager->RecapUI != nullptr) uiManager->RecapUI->SetActive(true);
+  }
+
+  const float storedSizeBoost = ReadKey(s, save_keys::kSizeBoostCooldown);
+  sizeBoostRemainingCooldown = storedSizeBoost < absence ? 0.0f : storedSizeBoost - absence;
+  const float storedMoveHole = ReadKey(s, save_keys::kMoveHoleCooldown);
+  moveHoleRemainingCooldown = storedMoveHole < absence ? 0.0f : storedMoveHole - absence;
+}
+
+bool MainSceneManager::MeasureAbsence() {
+  const double now = platform().clock.NowUnixSeconds();
+  currentTimeAndDate = now;
+  const std::string saved = ReadKey(store(), save_keys::kLastSavedTimeAndDate);
+  const std::optional<int64_t> savedAt = DateTimeText::Parse(saved);
+  timeDifference = std::chrono::duration<double>(0.0);
+  timeInSeconds = 0.0f;
+  if (!savedAt) {
+    lastSavedTimeAndDate.reset();
+    platform().log.Line(saved.empty()
+                            ? "No saved time of day: no offline production credited"
+                            : "Saved time of day '" + saved +
+                                  "' is unreadable: no offline production credited");
+    return false;
+  }
+  lastSavedTimeAndDate = static_cast<double>(*savedAt);
+  const double seconds = now - static_cast<double>(*savedAt);
+  if (seconds < 0.0) {
+    platform().log.Line("The clock is " + std::to_string(static_cast<int64_t>(std::ceil(-seconds))) +
+                        " s behind the last save: no offline production credited");
+    return false;
+  }
+  timeDifference = std::chrono::duration<double>(seconds);
+  timeInSeconds = static_cast<float>(seconds);
+  return true;
+}
+
+Routine MainSceneManager::CheckInitialStickmen() {
+  co_await Wait(kFirstAgentsDelaySeconds);
+  if (atLeastOneKilled == 1) {
+    // The humans not yet counted come back on the field.
+    const int64_t missing = int64_t{numStickmenVisibleInGame} -
+                            static_cast<int64_t>(std::min<uint64_t>(numStickmanKilled,
+                                                                    kProductionPhaseCount));
+    if (missing > 0) ActivateRightAmountOfStickmen(static_cast<int>(missing));
+  } else if (atLeastOneKilled == 0) {
+    while (PoolHasAgents()) {
+      if (!PlaceAgentFromPool()) break;
+    }
+    gameHasStarted = false;
+    if (gameObject().scene().name() == "Main" && uiManager != nullptr &&
+        uiManager->TutoUI != nullptr) {
+      uiManager->TutoUI->SetActive(true);
+    }
+  }
+}
+
+int MainSceneManager::ActivateRightAmountOfStickmen(int activeStickmen) {
+  const int n = std::min(numStickmenVisibleInGame, activeStickmen);
+  int placed = 0;
+  // An empty pool ends the placing early instead of handing out nothing.
+  while (placed < n && PlaceAgentFromPool()) ++placed;
+  return placed;
+}
+
+}  // namespace pitfolk

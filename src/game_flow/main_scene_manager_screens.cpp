@@ -1,0 +1,73 @@
+// Buttons of the play scene that change game state, and the end of a game.
+#include <glm/vec3.hpp>
+
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/ui_manager.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/store/key_value_store.h"
+#include "publisher_services/tarvik_plexa.h"
+
+namespace pitfolk {
+
+namespace {
+constexpr float kShopButtonResetSeconds = 0.1f;
+}  // namespace
+
+void MainSceneManager::OnShopButtonClicked() {
+  if (uiManager == nullptr || uiManager->ShopUI == nullptr) return;
+  GameObject& shop = *uiManager->ShopUI;
+  if (shop.activeSelf()) {
+    shop.SetActive(false);
+    ShowInterstitialAfterShop();
+    return;
+  }
+  shop.SetActive(true);
+  ShowShopBuildPage();
+  if (shopButton != nullptr) {
+    // Stops the pulsing hint and settles the button back to its size.
+    platform().tweens.Kill(*shopButton);
+    platform().tweens.Scale(*shopButton, glm::vec3(1.0f), kShopButtonResetSeconds);
+  }
+}
+
+void MainSceneManager::OnNextButtonTutoClicked() {
+  if (uiManager == nullptr || uiManager->TutoUI == nullptr || !uiManager->TutoUI->activeSelf()) {
+    return;
+  }
+  uiManager->TutoUI->SetActive(false);
+  gameHasStarted = true;
+  if (uiManager->handUI != nullptr) uiManager->handUI->SetActive(true);
+}
+
+void MainSceneManager::OnSettingsButtonClicked() { TarvikPlexa::HideCrossPromo(); }
+
+void MainSceneManager::OnGDPRComplianceClicked() { TarvikPlexa::ShowGDPRSettings(nullptr); }
+
+void MainSceneManager::OnSuccess() {
+  if (uiManager != nullptr && uiManager->SuccesUI != nullptr) uiManager->SuccesUI->SetActive(true);
+  isVictory = true;
+  if (hapticsActivated) platform().haptics.Play(HapticPreset::Success);
+  SceneContextManager::OnSuccess();
+}
+
+void MainSceneManager::OnCloseButtonFinalSummaryClicked() {
+  if (uiManager != nullptr && uiManager->SuccesUI != nullptr) {
+    uiManager->SuccesUI->SetActive(false);
+  }
+  KeyValueStore& s = store();
+  const std::string next = ReadKey(s, save_keys::kSceneName) == "Main" ? "Main_Cats" : "Main";
+  s.DeleteAll();
+  // The boost tutorials and the first fleeing human are not repeated in the next game.
+  WriteKey(s, save_keys::kFirstTimeButtonSizeBoost, 1);
+  WriteKey(s, save_keys::kFirstTimeButtonMoveHole, 1);
+  WriteKey(s, save_keys::kFirstFleeingStickmanSpawned, 1);
+  WriteKey(s, save_keys::kSceneName, next);
+  // Until the scene switches at the end of the frame, the finished game saves nothing more.
+  storeWiped_ = true;
+  StopRoutine(saveRoutine_);
+  platform().scenes.LoadScene(next);
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,39 @@
+#include "game_flow/preload_scene_context.h"
+
+#include <string>
+
+#include "game_flow/save_keys.h"
+#include "platform/platform.h"
+#include "publisher_services/tarvik_plexa.h"
+
+namespace pitfolk {
+
+namespace {
+constexpr const char* kMainScene = "Main";
+}  // namespace
+
+void PreloadSceneContext::OnCreate() {
+  SceneContextManager::OnCreate();
+  TarvikPlexa::SubscribeOnInitFinishedEvent([this, alive = alive_] {
+    if (*alive) PlexaSetupComplete();
+  });
+}
+
+void PreloadSceneContext::OnDestroy() {
+  *alive_ = false;
+  SceneContextManager::OnDestroy();
+}
+
+void PreloadSceneContext::PlexaSetupComplete() {
+  Platform& p = platform();
+  std::string name = p.hasStore() ? ReadKey(p.store(), save_keys::kSceneName)
+                                  : std::string(save_keys::kSceneName.def);
+  if (!p.scenes.HasScene(name)) {
+    // A damaged store must not leave the player on the preload screen for good.
+    p.log.Line("Stored scene '" + name + "' is not in the build; opening '" + kMainScene + "'");
+    name = kMainScene;
+  }
+  p.scenes.LoadScene(name);
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,80 @@
+#include "game_flow/ui_manager.h"
+
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_manager.h"
+#include "platform/platform.h"
+#include "platform/report.h"
+#include "platform/scene/game_object.h"
+#include "publisher_services/tarvik_plexa.h"
+
+namespace pitfolk {
+
+namespace {
+constexpr const char* kRetryScene = "Main";
+}  // namespace
+
+GameManager* UIManager::gameManager() {
+  if (_gameManager == nullptr) _gameManager = GameManager::Instance();
+  return _gameManager;
+}
+
+void UIManager::OnFirstFrame() {
+  GameManager* gm = gameManager();
+  sceneContext = gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
+  // _adManager: the first live AdManager, once ad pacing exists.
+}
+
+void UIManager::OnUpdate() {
+  if (!platform().input.GetKeyDown(Key::H) || GameUI == nullptr) return;
+  if (GameUI->children().empty()) return;
+  GameObject* part = GameUI->children().front();
+  part->SetActive(!part->activeSelf());
+}
+
+void UIManager::OnStartButtonClicked() {
+  if (GameUI != nullptr) GameUI->SetActive(true);
+  TarvikPlexa::OnGameStarted();
+}
+
+void UIManager::OnNextLevelButtonClicked() {
+  if (GameManager* gm = gameManager()) {
+    ++gm->_currentLevel;
+    SaveManager::SetCurrentLevel(platform().store(), gm->_currentLevel);
+    ++gm->levelToPlay;
+    SaveManager::SetLevelToPlay(platform().store(), gm->levelToPlay);
+  }
+  platform().scenes.LoadScene(kRetryScene);
+}
+
+void UIManager::OnRetryButtonClicked() { platform().scenes.LoadScene(kRetryScene); }
+
+void UIManager::OnStatsButtonClicked() {
+  if (ShopUI != nullptr) ShopUI->SetActive(false);
+}
+
+void UIManager::YesButtonDoubleUpFever() {
+  // The ad manager's OnDoubleUpFeverButtonClicked, once ad pacing exists.
+  if (_adManager == nullptr) return;
+}
+
+void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
+  if (sceneContext == nullptr) return;
+  sceneContext->hapticsActivated = !sceneContext->hapticsActivated;
+  if (DisableButton != nullptr) DisableButton->SetActive(!sceneContext->hapticsActivated);
+}
+
+void UIManager::Describe(Report& report) const {
+  report.Active("handUI", handUI);
+  report.Active("RecapUI", RecapUI);
+  report.Active("TutoUI", TutoUI);
+  report.Active("ShopUI", ShopUI);
+  report.Active("GameUI", GameUI);
+  report.Active("SuccesUI", SuccesUI);
+  report.Active("ObjectiveAchievedUI", ObjectiveAchievedUI);
+  report.Active("FeverPopUp", FeverPopUp);
+  report.Active("InternetErrorPopUp", InternetErrorPopUp);
+  report.Active("noThanksButton", noThanksButton);
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,53 @@
+#pragma once
+// The play scene's screens and its simple buttons.
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+class AdManager;
+class GameManager;
+class GameObject;
+class MainSceneManager;
+
+class UIManager : public Component {
+ private:
+  AdManager* _adManager = nullptr;
+
+ public:
+  GameObject* handUI = nullptr;
+  GameObject* RecapUI = nullptr;
+  GameObject* TutoUI = nullptr;
+  GameObject* ShopUI = nullptr;
+  // The HUD; its first child is the part the development key "h" hides.
+  GameObject* GameUI = nullptr;
+  GameObject* SuccesUI = nullptr;
+  GameObject* ObjectiveAchievedUI = nullptr;
+  GameObject* FeverPopUp = nullptr;
+  GameObject* InternetErrorPopUp = nullptr;
+
+ private:
+  GameManager* _gameManager = nullptr;
+  MainSceneManager* sceneContext = nullptr;
+
+ public:
+  GameObject* noThanksButton = nullptr;
+
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void Describe(Report& report) const override;
+
+  void OnStartButtonClicked();
+  void OnNextLevelButtonClicked();
+  void OnRetryButtonClicked();
+  void OnStatsButtonClicked();
+  void YesButtonDoubleUpFever();
+  // DisableButton: the haptics-off mark bound with the button.
+  void OnHapticsButtonClicked(GameObject* DisableButton);
+
+  [[nodiscard]] MainSceneManager* GetSceneContext() const { return sceneContext; }
+
+ private:
+  GameManager* gameManager();
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,220 @@
+#include "publisher_services/local_publisher_services.h"
+
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/platform.h"
+#include "platform/routine/routine.h"
+
+namespace pitfolk {
+
+namespace {
+
+// Owned by no component, so scene loads do not stop it; it holds the services only weakly.
+Routine RunNextFrame(std::weak_ptr<LocalPublisherServices> self, std::function<void()> fn) {
+  co_await NextFrame();
+  if (auto alive = self.lock()) fn();
+}
+
+std::string IsoTime(double unixSeconds) {
+  const CivilTime t = Clock::ToCivil(unixSeconds);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return buf;
+}
+
+nlohmann::json PropertiesJson(const EventProperties* properties) {
+  if (properties == nullptr) return nullptr;
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [key, value] : *properties) j[key] = value;
+  return j;
+}
+
+}  // namespace
+
+std::shared_ptr<LocalPublisherServices> LocalPublisherServices::Create(Platform& platform,
+                                                                       Options options) {
+  std::shared_ptr<LocalPublisherServices> self(
+      new LocalPublisherServices(platform, std::move(options)));
+  // Initialisation is over on the first frame the game runs.
+  self->NextFrame([raw = self.get()] { raw->FinishInit(); });
+  return self;
+}
+
+LocalPublisherServices::LocalPublisherServices(Platform& platform, Options options)
+    : platform_(platform), options_(std::move(options)) {
+  if (!options_.dataDir.empty()) eventsPath_ = options_.dataDir + "/" + kEventsFileName;
+  LoadSettings();
+}
+
+LocalPublisherServices::~LocalPublisherServices() = default;
+
+PublisherServicesCalls LocalPublisherServices::CallsFor(
+    std::shared_ptr<LocalPublisherServices> self) {
+  LocalPublisherServices* s = self.get();
+  PublisherServicesCalls calls;
+  calls.subscribeOnInitFinishedEvent = [s](std::function<void()> cb) {
+    s->SubscribeOnInitFinishedEvent(std::move(cb));
+  };
+  calls.getPlayerCohort = [s] { return s->GetPlayerCohort(); };
+  calls.onGameStarted = [s] { s->OnGameStarted(); };
+  calls.onGameFinished = [s](bool complete, double score, const EventProperties* props,
+                             const EventProperties* context) {
+    s->OnGameFinished(complete, score, props, context);
+  };
+  calls.showBanner = [s](std::function<void()> cb) { s->ShowBanner(std::move(cb)); };
+  calls.showInterstitial = [s](std::function<void()> cb, bool ignore, const std::string& type) {
+    s->ShowInterstitial(std::move(cb), ignore, type);
+  };
+  calls.showRewardedVideo = [s](std::function<void(bool)> cb, const std::string& placement) {
+    s->ShowRewardedVideo(std::move(cb), placement);
+  };
+  calls.hideCrossPromo = [s] { s->HideCrossPromo(); };
+  calls.showGDPRSettings = [s](std::function<void()> cb) { s->ShowGDPRSettings(std::move(cb)); };
+  calls.owner = std::move(self);
+  return calls;
+}
+
+void LocalPublisherServices::LoadSettings() {
+  if (options_.cohort) {
+    cohort_ = *options_.cohort;
+    return;
+  }
+  if (options_.dataDir.empty()) return;
+  const std::string path = options_.dataDir + "/" + kSettingsFileName;
+  std::ifstream in(path);
+  if (!in) return;  // no settings: no cohort
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (j.is_object() && j.contains("cohort") && j["cohort"].is_string()) {
+    cohort_ = j["cohort"].get<std::string>();
+    return;
+  }
+  platform_.log.Line("Publisher services: " + path +
+                     " should be a JSON object with a text \"cohort\"; playing without a cohort");
+}
+
+void LocalPublisherServices::FinishInit() {
+  initFinished_ = true;
+  AppendEvent("init_finished", "{}");
+  std::vector<std::function<void()>> subscribers;
+  subscribers.swap(initSubscribers_);
+  for (auto& cb : subscribers) {
+    if (cb) cb();
+  }
+}
+
+void LocalPublisherServices::SubscribeOnInitFinishedEvent(std::function<void()> onInitFinished) {
+  if (!onInitFinished) return;
+  if (initFinished_) {
+    // Late subscribers hear it too, on the next frame, as they would from a running service.
+    NextFrame(std::move(onInitFinished));
+    return;
+  }
+  initSubscribers_.push_back(std::move(onInitFinished));
+}
+
+void LocalPublisherServices::OnGameStarted() { AppendEvent("game_started", "{}"); }
+
+void LocalPublisherServices::OnGameFinished(bool levelComplete, double score,
+                                            const EventProperties* eventProperties,
+                                            const EventProperties* eventContextProperties) {
+  nlohmann::json fields{{"levelComplete", levelComplete}, {"score", score}};
+  if (eventProperties != nullptr) fields["eventProperties"] = PropertiesJson(eventProperties);
+  if (eventContextProperties != nullptr) {
+    fields["eventContextProperties"] = PropertiesJson(eventContextProperties);
+  }
+  AppendEvent("game_finished", fields.dump());
+}
+
+void LocalPublisherServices::ShowBanner(std::function<void()> onBannerDisplayed) {
+  bannerShown_ = true;
+  AppendEvent("banner_requested", "{}");
+  if (onBannerDisplayed) NextFrame(std::move(onBannerDisplayed));
+}
+
+void LocalPublisherServices::ShowInterstitial(std::function<void()> onComplete,
+                                              bool ignoreConditions,
+                                              const std::string& interstitialType) {
+  AppendEvent("interstitial_requested",
+              nlohmann::json{{"type", interstitialType}, {"ignoreConditions", ignoreConditions}}
+                  .dump());
+  card_ = Card::Interstitial;
+  cardPlacement_ = interstitialType;
+  NextFrame([this, onComplete = std::move(onComplete), interstitialType] {
+    card_ = Card::None;
+    cardPlacement_.clear();
+    ++interstitialsShown_;
+    AppendEvent("interstitial_shown", nlohmann::json{{"type", interstitialType}}.dump());
+    if (onComplete) onComplete();
+  });
+}
+
+void LocalPublisherServices::ShowRewardedVideo(std::function<void(bool)> onComplete,
+                                               const std::string& rewardedType) {
+  AppendEvent("rewarded_requested", nlohmann::json{{"placement", rewardedType}}.dump());
+  card_ = Card::RewardedVideo;
+  cardPlacement_ = rewardedType;
+  NextFrame([this, onComplete = std::move(onComplete), rewardedType] {
+    const bool watched = rewardedPolicy_ == RewardedPolicy::Watch;
+    card_ = Card::None;
+    cardPlacement_.clear();
+    ++rewardedAnswered_;
+    AppendEvent("rewarded_finished",
+                nlohmann::json{{"placement", rewardedType}, {"watched", watched}}.dump());
+    if (onComplete) onComplete(watched);
+  });
+}
+
+void LocalPublisherServices::HideCrossPromo() {
+  crossPromoShown_ = false;
+  AppendEvent("cross_promo_hidden", "{}");
+}
+
+void LocalPublisherServices::ShowGDPRSettings(std::function<void()> onSettingsClosed) {
+  consentScreenShown_ = true;
+  onConsentClosed_ = std::move(onSettingsClosed);
+  AppendEvent("consent_screen_opened", "{}");
+}
+
+void LocalPublisherServices::CloseConsentScreen() {
+  if (!consentScreenShown_) return;
+  consentScreenShown_ = false;
+  AppendEvent("consent_screen_closed", "{}");
+  auto cb = std::move(onConsentClosed_);
+  onConsentClosed_ = nullptr;
+  if (cb) cb();
+}
+
+void LocalPublisherServices::NextFrame(std::function<void()> fn) {
+  Platform& p = platform_;
+  p.routines.Start(nullptr, RunNextFrame(weak_from_this(), std::move(fn)), p.time.time,
+                   p.time.frameCount);
+}
+
+void LocalPublisherServices::AppendEvent(const std::string& name, const std::string& fieldsJson) {
+  if (eventsPath_.empty()) return;
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["time"] = IsoTime(platform_.clock.NowUnixSeconds());
+  line["event"] = name;
+  const nlohmann::json fields = nlohmann::json::parse(fieldsJson, nullptr, false);
+  if (fields.is_object()) {
+    for (const auto& [key, value] : fields.items()) line[key] = value;
+  }
+  std::FILE* f = std::fopen(eventsPath_.c_str(), "a");
+  bool ok = f != nullptr;
+  if (f != nullptr) {
+    const std::string text = line.dump() + "\n";
+    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+  }
+  if (!ok && !eventsFailureLogged_) {
+    eventsFailureLogged_ = true;
+    platform_.log.Line("Publisher services: cannot write events to " + eventsPath_);
+  }
+}
+
+}  // namespace pitfolk
