@@ -276,6 +276,29 @@ TEST(PhysicsWorldTest, CapsuleBesideTheGapStaysUp) {
   EXPECT_NEAR(world.Position(agent).y, 0.0f, 0.05f);
 }
 
+TEST(PhysicsWorldTest, PlaneIsEndlessStaticGround) {
+  PhysicsWorld world;
+  BodyDesc ground;
+  ground.shape = ShapeDesc::Plane();
+  ground.type = BodyType::Dynamic;  // a plane never moves
+  ground.position = {0.0f, -1.0f, 0.0f};
+  BodyId plane = world.AddBody(ground);
+  EXPECT_EQ(world.Type(plane), BodyType::Static);
+  BodyId agent = world.AddBody(Agent({500.0f, 0.0f, -300.0f}));
+  RunFor(world, 2.0f);
+  EXPECT_NEAR(world.Position(agent).y, -1.0f, 0.02f);
+  auto ray = world.Raycast({0.0f, 40.0f, -30.0f}, glm::vec3(0.0f, -41.0f, 30.0f));
+  ASSERT_TRUE(ray.has_value());
+  EXPECT_EQ(ray->body, plane);
+  EXPECT_NEAR(ray->point.y, -1.0f, 1e-3f);
+  auto sphere = world.SphereCast({0.0f, 3.0f, 0.0f}, 0.5f, {0.0f, -1.0f, 0.0f});
+  ASSERT_TRUE(sphere.has_value());
+  EXPECT_NEAR(sphere->distance, 3.5f, 2e-3f);
+  std::vector<BodyId> found;
+  EXPECT_EQ(world.OverlapSphere({7.0f, -0.5f, 9.0f}, 0.5f, found), 1u);
+  EXPECT_EQ(world.OverlapSphere({7.0f, -0.4f, 9.0f}, 0.5f, found), 0u);
+}
+
 TEST(PhysicsWorldTest, FrozenRotationHoldsWhileUnfrozenTumbles) {
   PhysicsWorld world;
   world.AddBody(StaticBox({0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}));

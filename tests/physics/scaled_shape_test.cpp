@@ -37,6 +37,8 @@ TEST(ScaledShapeTest, SignedDistanceIsExactOnEveryKind) {
       {ShapeDesc::Cylinder(1.0f, 2.0f), {0.0f, 3.0f, 0.0f}, 2.0f},   // above the cap
       {ShapeDesc::Cylinder(1.0f, 2.0f), {4.0f, 5.0f, 0.0f}, 5.0f},   // off the rim
       {ShapeDesc::Cylinder(1.0f, 2.0f), {0.0f, 0.25f, 0.0f}, -0.75f},
+      {ShapeDesc::Plane(), {30.0f, 2.0f, -40.0f}, 2.0f},
+      {ShapeDesc::Plane(), {0.0f, -0.5f, 0.0f}, -0.5f},
   };
   for (const Case& c : cases) {
     ScaledShape s = ScaledShape::From(c.desc, glm::vec3(1.0f));

@@ -57,6 +57,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
 }
 
 PhysicsWorld::Impl::Impl() {
+  boxCapsule.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
   world.setGravity(btVector3(0.0f, kGravity, 0.0f));
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   // Every pose change updates its own bounds; idle static ones need no refresh.
@@ -113,10 +116,14 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body) {
       body.shape = std::move(cylinder);
       break;
     }
+    case ShapeDesc::Kind::Plane:
+      body.shape = std::make_unique<btStaticPlaneShape>(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
+      break;
   }
 }
 
 void PhysicsWorld::Impl::ApplyType(PhysicsBody& body) {
+  if (body.desc.kind == ShapeDesc::Kind::Plane) body.type = BodyType::Static;
   btRigidBody& rigid = *body.rigid;
   int flags = rigid.getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -365,7 +372,7 @@ ShapeDesc PhysicsWorld::Shape(BodyId id) const {
 void PhysicsWorld::SetType(BodyId id, BodyType type) {
   Impl& w = *impl_;
   PhysicsBody* body = w.Find(id);
-  if (body == nullptr || body->type == type) return;
+  if (body == nullptr || body->type == type || body->desc.kind == ShapeDesc::Kind::Plane) return;
   w.RemoveFromWorld(*body);
   body->type = type;
   w.ApplyType(*body);

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/body_id.h"
+#include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/trigger_entry.h"
@@ -45,6 +46,8 @@ class PhysicsWorld::Impl {
   void CollectTriggerEntries();
   void ReadBackPoses();
 
+  CapsuleBoxCollision::CreateFunc capsuleBox;
+  CapsuleBoxCollision::CreateFunc boxCapsule;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

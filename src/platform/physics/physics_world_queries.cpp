@@ -30,8 +30,10 @@ float ClipToWorld(const btBroadphaseInterface& broadphase, glm::vec3 origin, glm
   btVector3 lo;
   btVector3 hi;
   broadphase.getBroadphaseAabb(lo, hi);
-  const glm::vec3 minB = ToGlm(lo) - glm::vec3(margin + 1.0f);
-  const glm::vec3 maxB = ToGlm(hi) + glm::vec3(margin + 1.0f);
+  // Planes have endless bounds; nothing the game casts at lies this far out.
+  constexpr float kFarthest = 1e5f;
+  const glm::vec3 minB = glm::max(ToGlm(lo), glm::vec3(-kFarthest)) - glm::vec3(margin + 1.0f);
+  const glm::vec3 maxB = glm::min(ToGlm(hi), glm::vec3(kFarthest)) + glm::vec3(margin + 1.0f);
   float tNear = 0.0f;
   float tFar = reach;
   for (int axis = 0; axis < 3; ++axis) {

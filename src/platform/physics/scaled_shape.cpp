@@ -41,6 +41,8 @@ ScaledShape ScaledShape::From(const ShapeDesc& desc, glm::vec3 scale) {
       out.radius = Size(desc.radius) * across;
       out.halfHeight = 0.5f * Size(desc.height) * s.y;
       break;
+    case ShapeDesc::Kind::Plane:
+      break;
   }
   return out;
 }
@@ -66,6 +68,8 @@ float ScaledShape::SignedDistance(glm::vec3 p) const {
       const float inside = std::min(std::max(d.x, d.y), 0.0f);
       return outside + inside;
     }
+    case ShapeDesc::Kind::Plane:
+      return p.y;
   }
   return 0.0f;
 }

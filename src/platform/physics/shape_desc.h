@@ -5,7 +5,8 @@
 namespace pitfolk {
 
 struct ShapeDesc {
-  enum class Kind { Box, Sphere, Capsule, Cylinder };
+  // A plane is endless ground through the centre, facing the object's +y; it never moves.
+  enum class Kind { Box, Sphere, Capsule, Cylinder, Plane };
 
   Kind kind = Kind::Box;
   glm::vec3 center{0.0f};  // offset from the object's origin
@@ -42,6 +43,12 @@ struct ShapeDesc {
     s.kind = Kind::Cylinder;
     s.radius = radius;
     s.height = height;
+    s.center = center;
+    return s;
+  }
+  [[nodiscard]] static ShapeDesc Plane(glm::vec3 center = glm::vec3(0.0f)) {
+    ShapeDesc s;
+    s.kind = Kind::Plane;
     s.center = center;
     return s;
   }

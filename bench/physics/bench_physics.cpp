@@ -1,0 +1,159 @@
+// Cost of one 0.02 s physics step with the field's crowd of agents.
+//
+// Field: capsules (r 0.15) walking toward a pit framed by four large static
+// boxes, with the game's query load: a ray and a sphere cast per agent every
+// second step, an overlap per agent every 0.5 s. Agents that drop below -3
+// come back at the far end, as the pool does. Floor: the same crowd walking on
+// a static plane with no queries. Standing: the field's crowd at rest, asleep.
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/physics/physics_world.h"
+
+namespace pitfolk {
+namespace {
+
+constexpr float kWalkSpeed = 2.2f;
+constexpr float kStep = PhysicsWorld::kFixedStep;
+constexpr std::uint32_t kAgentLayer = 6;
+constexpr std::uint32_t kWalkwayLayer = 7;
+
+class Crowd {
+ public:
+  Crowd(int agents, bool pit, bool queries, bool walking)
+      : queries_(queries), walking_(walking) {
+    if (pit) {
+      // The pit spans x in [-2, 2], z in [-1, 1]; the field's top is y = 0.
+      AddSlab({0.0f, -0.5f, -7.0f}, {20.0f, 1.0f, 12.0f});
+      AddSlab({0.0f, -0.5f, 6.0f}, {20.0f, 1.0f, 10.0f});
+      AddSlab({-6.0f, -0.5f, 0.0f}, {8.0f, 1.0f, 2.0f});
+      AddSlab({6.0f, -0.5f, 0.0f}, {8.0f, 1.0f, 2.0f});
+    } else {
+      BodyDesc plane;
+      plane.shape = ShapeDesc::Plane();
+      plane.layer = kWalkwayLayer;
+      world_.AddBody(plane);
+    }
+    for (int i = 0; i < agents; ++i) {
+      BodyDesc d;
+      d.shape = ShapeDesc::Capsule(0.15f, 0.6f, {0.0f, 0.3f, 0.0f});
+      d.type = BodyType::Dynamic;
+      d.freezeRotation = true;
+      d.layer = kAgentLayer;
+      d.position = SpawnPoint(i);
+      agents_.push_back(world_.AddBody(d));
+    }
+    // Spread out and settle before measuring.
+    for (int i = 0; i < 150; ++i) Step();
+  }
+
+  void Step() {
+    ++step_;
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+      const BodyId a = agents_[i];
+      const glm::vec3 p = world_.Position(a);
+      if (p.y < -3.0f || p.z > 8.0f) {
+        Respawn(i);
+        continue;
+      }
+      if (p.y < -0.27f) {
+        // Over the edge: it tumbles.
+        world_.SetFreezeRotation(a, false);
+        world_.AddTorque(a, {300.0f, 0.0f, 0.0f});
+        continue;
+      }
+      const bool thinkingStep = (step_ + static_cast<int>(i)) % 2 == 0;
+      if (queries_ && thinkingStep) {
+        const glm::vec3 chest = p + glm::vec3(0.0f, 0.3f, 0.0f);
+        const glm::vec3 probe = p + glm::vec3(0.0f, 0.4f, 0.12f);
+        auto ground = world_.Raycast(probe, {0.0f, -1.0f, 0.0f}, 10.0f);
+        auto ahead = world_.SphereCast(chest, 0.14f, {0.0f, 0.0f, 1.0f}, 0.25f);
+        hits_ += ground.has_value() ? 1 : 0;
+        hits_ += ahead.has_value() ? 1 : 0;
+      }
+      if (queries_ && (step_ + static_cast<int>(i)) % 25 == 0) {
+        hits_ += world_.OverlapSphere(p, 1.0f, found_);
+      }
+      if (walking_) world_.MovePosition(a, p + glm::vec3(0.0f, 0.0f, kWalkSpeed * kStep));
+    }
+    world_.Step();
+  }
+
+  [[nodiscard]] std::uint64_t hits() const { return hits_; }
+  [[nodiscard]] int Sleeping() const {
+    int n = 0;
+    for (BodyId a : agents_) n += world_.IsSleeping(a) ? 1 : 0;
+    return n;
+  }
+
+ private:
+  void AddSlab(glm::vec3 center, glm::vec3 size) {
+    BodyDesc d;
+    d.shape = ShapeDesc::Box(size);
+    d.position = center;
+    d.layer = kWalkwayLayer;
+    world_.AddBody(d);
+  }
+
+  // A grid over x in [-4, 4], z in [-9, -2], jittered so no two agents line up.
+  glm::vec3 SpawnPoint(std::size_t i) {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    const float jitter = static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+    const int column = static_cast<int>(i % 20);
+    const int row = static_cast<int>(i / 20);
+    return {-4.0f + 0.4f * column + 0.1f * jitter, 0.02f, -9.0f + 0.45f * row + 0.1f * jitter};
+  }
+
+  void Respawn(std::size_t i) {
+    const BodyId a = agents_[i];
+    glm::vec3 p = SpawnPoint(i);
+    p.z -= 1.0f;
+    world_.SetVelocity(a, glm::vec3(0.0f));
+    world_.SetAngularVelocity(a, glm::vec3(0.0f));
+    world_.SetFreezeRotation(a, true);
+    world_.SetPose(a, p, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
+
+  PhysicsWorld world_;
+  std::vector<BodyId> agents_;
+  std::vector<BodyId> found_;
+  bool queries_;
+  bool walking_;
+  int step_ = 0;
+  std::uint32_t seed_ = 12345u;
+  std::uint64_t hits_ = 0;
+};
+
+void BM_FieldWithQueries(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)), true, true, true);
+  for (auto _ : state) crowd.Step();
+  benchmark::DoNotOptimize(crowd.hits());
+}
+BENCHMARK(BM_FieldWithQueries)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldNoQueries(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)), true, false, true);
+  for (auto _ : state) crowd.Step();
+}
+BENCHMARK(BM_FieldNoQueries)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorPlane(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)), false, false, true);
+  for (auto _ : state) crowd.Step();
+}
+BENCHMARK(BM_FloorPlane)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldStanding(benchmark::State& state) {
+  Crowd crowd(static_cast<int>(state.range(0)), true, false, false);
+  for (int i = 0; i < 200; ++i) crowd.Step();
+  for (auto _ : state) crowd.Step();
+  state.counters["asleep"] = crowd.Sleeping();
+}
+BENCHMARK(BM_FieldStanding)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pitfolk
+
+BENCHMARK_MAIN();
