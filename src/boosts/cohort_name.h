@@ -1,0 +1,28 @@
+#pragma once
+// The A/B cohorts the publisher services put a player in. The values are fixed: they are what
+// the analytics and the cohort texts agree on.
+#include <string_view>
+
+namespace pitfolk {
+
+enum class CohortName : int {
+  Control = 0,
+  AB9FasterLevel = 1,
+  AB11FeverX2 = 2,
+  AB12SpecialGuy = 3,
+  AB13MovingHole = 4,
+  AB14AllADFrequencyAB8 = 5,
+  AB14AllADFrequencyABNew = 6,
+  AB15AllExceptFasterLevel = 7,
+};
+
+inline constexpr int kCohortCount = 8;
+
+// The enumeration's own name ("AB13MovingHole"), for log lines.
+[[nodiscard]] std::string_view CohortNameText(CohortName cohort);
+
+// The cohort of a text of the publisher services: exact, case-sensitive; anything else,
+// the empty text included, is Control.
+[[nodiscard]] CohortName CohortFromText(std::string_view text);
+
+}  // namespace pitfolk
