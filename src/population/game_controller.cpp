@@ -1,0 +1,318 @@
+#include "population/game_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "game_flow/check_internet.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/ui_manager.h"
+#include "platform/camera.h"
+#include "platform/input/finger.h"
+#include "platform/particle_effect.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform.h"
+#include "platform/report.h"
+#include "platform/scene/game_object.h"
+#include "platform/store/key_value_store.h"
+#include "population/main_camera.h"
+#include "population/population_links.h"
+#include "population/stickman.h"
+
+namespace pitfolk {
+
+namespace {
+
+// The script's finger, the same one its down, move and up lines use.
+constexpr int kScriptFinger = 0;
+
+// A running effect keeps running: the hold asks for it every frame.
+void Play(ParticleEffect* effect) {
+  if (effect != nullptr && !effect->isPlaying) effect->Play();
+}
+void Stop(ParticleEffect* effect) {
+  if (effect != nullptr) effect->Stop();
+}
+void Hide(GameObject* object) {
+  if (object != nullptr) object->SetActive(false);
+}
+
+}  // namespace
+
+GameController::~GameController() { RemoveFingerHandlers(); }
+
+void GameController::OnFirstFrame() {
+  Platform& p = platform();
+  if (GameManager* gm = GameManager::Instance()) {
+    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
+  }
+  _checkInternet = p.scenes.FindFirstComponent<CheckInternet>();
+  alreadyDone = p.hasStore() ? ReadKey(p.store(), save_keys::kAlreadyDone) : 0;
+  RemoveFingerHandlers();
+  downSubscription_ = p.input.Subscribe(FingerEvent::Down, [this](const Finger& f) { OnFingerDown(f); });
+  holdSubscription_ = p.input.Subscribe(FingerEvent::Update, [this](const Finger& f) { OnFingerHold(f); });
+  upSubscription_ = p.input.Subscribe(FingerEvent::Up, [this](const Finger& f) { OnFingerUp(f); });
+  p.scriptCommands.Register("hold-agent", [this](const std::vector<std::string>& args, std::string& error) {
+    const float seconds = args.empty() ? -1.0f : std::strtof(args[0].c_str(), nullptr);
+    if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
+      error = "hold-agent wants a number of seconds, 0 or more";
+      return false;
+    }
+    return HoldAgent(seconds, error);
+  });
+}
+
+void GameController::OnDisable() { RemoveFingerHandlers(); }
+
+void GameController::OnDestroy() {
+  RemoveFingerHandlers();
+  // The action must not reach a controller that is gone.
+  platform().scriptCommands.Register("hold-agent", [](const std::vector<std::string>&, std::string& error) {
+    error = "no agents in this scene";
+    return false;
+  });
+}
+
+void GameController::RemoveFingerHandlers() {
+  if (downSubscription_ == 0 && holdSubscription_ == 0 && upSubscription_ == 0) return;
+  FingerInput& input = platform().input;
+  input.Unsubscribe(downSubscription_);
+  input.Unsubscribe(holdSubscription_);
+  input.Unsubscribe(upSubscription_);
+  downSubscription_ = holdSubscription_ = upSubscription_ = 0;
+}
+
+Camera* GameController::MainCamera() const { return FindMainCamera(platform()); }
+
+bool GameController::ScreenShown(const GameObject* screen) const {
+  return screen != nullptr && screen->activeInHierarchy();
+}
+
+void GameController::OnFingerDown(const Finger& finger) {
+  MainSceneManager* m = _mainSceneManager;
+  Platform& p = platform();
+  if (m == nullptr || !m->gameHasStarted || !p.hasPhysics()) return;
+  const Camera* camera = MainCamera();
+  if (camera == nullptr) return;
+  const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
+  const auto hit = p.physics().Raycast(ray.origin, ray.direction);
+  if (!hit) return;
+
+  if (m->isMovingHoleActivated) {
+    if (hit->layer == kMovingHoleLayer) {
+      m->startTimerMoveHole = true;
+      Hide(m->textTutoMoveHole);
+    }
+    return;
+  }
+  if (hit->layer == kAgentLayer) {
+    MarkPlaying();
+    if (m->isFeverActivated) {
+      Play(m->FeverParticles);
+    } else if (m->isSizeBoostActivated) {
+      Play(m->x2Particles);
+      Hide(m->textTutoSizeBoost);
+    } else {
+      Stop(m->x2Particles);
+      Stop(m->FeverParticles);
+      Play(m->ADNParticles);
+    }
+  }
+  if (hit->layer == kBuildingLayer) {
+    const UIManager* ui = m->uiManager;
+    const bool screenOpen = ui != nullptr && (ScreenShown(ui->ShopUI) || ScreenShown(ui->RecapUI));
+    // The factory opens the shop only while no fever is on offer.
+    const bool opens = (hit->CompareTag("Factory") && !ScreenShown(m->feverButton)) ||
+                       hit->CompareTag("Hospital") || hit->CompareTag("Laboratory");
+    if (!screenOpen && opens) m->OnShopButtonClicked();
+  }
+}
+
+void GameController::OnFingerHold(const Finger& finger) {
+  MainSceneManager* m = _mainSceneManager;
+  Platform& p = platform();
+  if (m == nullptr || !m->gameHasStarted || !p.hasPhysics()) return;
+  if (m->uiManager != nullptr && ScreenShown(m->uiManager->RecapUI)) return;
+  if (m->isMovingHoleActivated) {
+    if (m->startTimerMoveHole) SteerMovingHole(finger);
+    return;
+  }
+  const Camera* camera = MainCamera();
+  if (camera == nullptr) return;
+  const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
+  const auto hit = p.physics().Raycast(ray.origin, ray.direction);
+  if (!hit || hit->layer != kAgentLayer || hit->gameObject == nullptr) return;
+
+  m->fingerTouching = true;
+  initialPosFinger = finger.startScreenPosition;
+  if (Stickman* touched = hit->gameObject->GetComponent<Stickman>()) touched->isWalking = true;
+  if (m->hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
+
+  const glm::vec3 center = hit->gameObject->transform().position();
+  float radius = kTouchRadius;
+  if (m->isFeverActivated) {
+    radius = kFeverTouchRadius;
+    Play(m->FeverParticles);
+  } else {
+    if (m->isSizeBoostActivated) {
+      Play(m->x2Particles);
+      Stop(m->ADNParticles);
+    } else {
+      Play(m->ADNParticles);
+    }
+    Stop(m->FeverParticles);
+  }
+  p.physics().OverlapSphere(center, radius, touched_);
+  for (Collider* c : touched_) {
+    GameObject& o = c->gameObject();
+    if (o.layer != kAgentLayer) continue;
+    if (Stickman* agent = o.GetComponent<Stickman>()) {
+      agent->selected = true;
+      agent->isWalking = true;
+    }
+  }
+}
+
+void GameController::SteerMovingHole(const Finger& finger) {
+  MainSceneManager& m = *_mainSceneManager;
+  Platform& p = platform();
+  GameObject* hole = m.movingHole;
+  if (hole == nullptr) return;
+  hole->transform().SetLocalScale(glm::vec3(kSteeredHoleScale));
+  const Camera* camera = MainCamera();
+  if (camera == nullptr) return;
+  const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
+  const auto hit = p.physics().Raycast(ray.origin, ray.direction, kSteeringRayLength, 1u << kWalkwayLayer);
+  if (!hit) return;
+  if (m.hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
+  p.tweens.Kill(*hole);
+  const glm::vec3 from = hole->transform().position();
+  const glm::vec3 to(hit->point.x, kSteeringHeight, hit->point.z);
+  const float distance = glm::distance(from, to);
+  // Already there: it stays.
+  if (!(distance > 0.0f)) return;
+  const float t = std::clamp(m.holeSpeed / distance * p.time.deltaTime, 0.0f, 1.0f);
+  hole->transform().SetPosition(from + (to - from) * t);
+}
+
+bool GameController::IsFlick(const Finger& finger) {
+  const bool moved = std::fabs(finger.screenDelta.x) > kFlickPixels || std::fabs(finger.screenDelta.y) > kFlickPixels;
+  return moved && finger.age < kFlickMaxAge;
+}
+
+float GameController::DelayedStopSeconds(float distance) {
+  return distance > kDelayedStopLongSwipe ? kDelayedStopLongSeconds : distance / kDelayedStopPixelsPerSecond;
+}
+
+void GameController::OnFingerUp(const Finger& finger) {
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr) return;
+  m->fingerTouching = false;
+  if (_checkInternet != nullptr) _checkInternet->CheckInternetConnection();
+  const float d = glm::distance(initialPosFinger, finger.lastScreenPosition);
+  const bool flick = IsFlick(finger);
+  const std::vector<Stickman*>& agents = m->listStickmanInGame;
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    if (!agents[i]->isWalking) continue;
+    if (flick) {
+      StartRoutine(WaitIsNotWalking(static_cast<int>(i), d));
+    } else {
+      agents[i]->isWalking = false;
+    }
+  }
+  Stop(m->ADNParticles);
+  Stop(m->FeverParticles);
+  Stop(m->x2Particles);
+}
+
+Routine GameController::WaitIsNotWalking(int i, float distance) {
+  co_await Wait(DelayedStopSeconds(distance));
+  // The position is kept, not the agent: whoever holds it now is stopped.
+  if (_mainSceneManager == nullptr) co_return;
+  const std::vector<Stickman*>& agents = _mainSceneManager->listStickmanInGame;
+  if (i >= 0 && static_cast<std::size_t>(i) < agents.size()) agents[static_cast<std::size_t>(i)]->isWalking = false;
+}
+
+void GameController::OnUpdate() { SuccessCheck(); }
+
+void GameController::SuccessCheck() {
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr) return;
+  Platform& p = platform();
+  const bool won = m->numStickmanKilled > kSuccessPopulation && alreadyDone == 0;
+  if (won || p.input.GetKeyDown(Key::W)) {
+    alreadyDone = 1;
+    if (p.hasStore()) WriteKey(p.store(), save_keys::kAlreadyDone, 1);
+    m->OnSuccess();
+    return;
+  }
+  if (m->numStickmanKilled > kSuccessPopulation) HideObjectiveText(*m);
+}
+
+Stickman* GameController::AgentNearestHole() const {
+  const MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr || m->hole == nullptr) return nullptr;
+  const glm::vec3 hole = m->hole->transform().position();
+  Stickman* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (Stickman* agent : m->listStickmanInGame) {
+    const glm::vec3 at = agent->transform().position();
+    if (agent->isFleeing || at.y <= Stickman::kOnFieldHeight) continue;
+    const float d = glm::distance(glm::vec2(at.x, at.z), glm::vec2(hole.x, hole.z));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = agent;
+    }
+  }
+  return best;
+}
+
+bool GameController::HoldAgent(float seconds, std::string& error) {
+  Stickman* agent = AgentNearestHole();
+  if (agent == nullptr) {
+    error = "no agent on the field to hold";
+    return false;
+  }
+  const Camera* camera = MainCamera();
+  if (camera == nullptr) {
+    error = "no main camera in this scene";
+    return false;
+  }
+  // Aim at the middle of the body, not at the feet.
+  glm::vec3 aim = agent->transform().position();
+  if (agent->_capsuleCollider != nullptr) {
+    aim = agent->transform().TransformPoint(agent->_capsuleCollider->shape().center);
+  } else if (const Collider* c = agent->gameObject().GetComponent<Collider>()) {
+    aim = agent->transform().TransformPoint(c->shape().center);
+  }
+  const glm::vec3 screen = camera->WorldToScreenPoint(aim);
+  if (screen.z <= 0.0f) {
+    error = "the agent nearest the hole is behind the camera";
+    return false;
+  }
+  Platform& p = platform();
+  p.input.TouchDown(kScriptFinger, {screen.x, screen.y});
+  StopRoutine(scriptHold_);
+  scriptHold_ = StartRoutine(ReleaseAfter(seconds));
+  return true;
+}
+
+Routine GameController::ReleaseAfter(float seconds) {
+  co_await Wait(seconds);
+  platform().input.TouchUp(kScriptFinger);
+}
+
+void GameController::Describe(Report& report) const {
+  // The controller reports a flag of the same name: this one is the won-game mirror.
+  report.Field("GameController.alreadyDone", alreadyDone);
+  report.Field("initialPosFinger.x", initialPosFinger.x);
+  report.Field("initialPosFinger.y", initialPosFinger.y);
+}
+
+}  // namespace pitfolk

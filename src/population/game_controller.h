@@ -1,0 +1,90 @@
+#pragma once
+// Turns finger events on the field into game actions: holding agents sends them and their
+// neighbours walking into the hole, a flick keeps them walking a little after the release,
+// a tap on a bought building opens the shop, and while a moving hole is out the finger steers
+// it. Also the success check once the population passes 6,999,999,999.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+class Camera;
+class CheckInternet;
+class Collider;
+class MainSceneManager;
+class Stickman;
+class TargetManager;
+struct Finger;
+
+class GameController : public Component {
+ public:
+  static constexpr uint64_t kSuccessPopulation = 6999999999ull;
+  static constexpr int kAgentLayer = 6;
+  static constexpr int kWalkwayLayer = 7;
+  static constexpr int kBuildingLayer = 9;
+  static constexpr int kMovingHoleLayer = 10;
+  static constexpr float kTouchRadius = 0.2f;
+  static constexpr float kFeverTouchRadius = 0.4f;
+  static constexpr float kSteeringRayLength = 1000.0f;
+  static constexpr float kSteeringHeight = 0.8f;
+  static constexpr float kSteeredHoleScale = 1.25f;
+  // A release is a flick when the last frame moved more than this on an axis, early enough.
+  static constexpr float kFlickPixels = 4.0f;
+  static constexpr float kFlickMaxAge = 0.3f;
+  // The delayed stop lasts the swipe's length over this speed, at most the cap.
+  static constexpr float kDelayedStopPixelsPerSecond = 600.0f;
+  static constexpr float kDelayedStopLongSwipe = 200.0f;
+  static constexpr float kDelayedStopLongSeconds = 0.6f;
+
+  MainSceneManager* _mainSceneManager = nullptr;
+  CheckInternet* _checkInternet = nullptr;
+  glm::vec2 initialPosFinger{0.0f};
+  int32_t alreadyDone = 0;
+  // Editor-set reference to the objectives.
+  TargetManager* _targetManager = nullptr;
+
+  ~GameController() override;
+
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Describe(Report& report) const override;
+
+  void OnFingerDown(const Finger& finger);
+  void OnFingerHold(const Finger& finger);
+  void OnFingerUp(const Finger& finger);
+  Routine WaitIsNotWalking(int i, float distance);
+
+  // How long a flick keeps the agents walking, for a swipe of `distance` pixels.
+  [[nodiscard]] static float DelayedStopSeconds(float distance);
+  [[nodiscard]] static bool IsFlick(const Finger& finger);
+
+  // The script's "hold-agent SECONDS": the finger held on the agent nearest the hole.
+  bool HoldAgent(float seconds, std::string& error);
+  // The agent on the field nearest the hole, or null.
+  [[nodiscard]] Stickman* AgentNearestHole() const;
+
+ private:
+  void SuccessCheck();
+  void SteerMovingHole(const Finger& finger);
+  void RemoveFingerHandlers();
+  Routine ReleaseAfter(float seconds);
+  [[nodiscard]] Camera* MainCamera() const;
+  [[nodiscard]] bool ScreenShown(const GameObject* screen) const;
+
+  std::uint64_t downSubscription_ = 0;
+  std::uint64_t holdSubscription_ = 0;
+  std::uint64_t upSubscription_ = 0;
+  RoutineHandle scriptHold_;
+  std::vector<Collider*> touched_;
+};
+
+}  // namespace pitfolk

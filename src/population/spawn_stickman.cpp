@@ -1,0 +1,161 @@
+#include "population/spawn_stickman.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "platform/particle_effect.h"
+#include "platform/platform.h"
+#include "platform/report.h"
+#include "platform/scene/game_object.h"
+#include "platform/store/key_value_store.h"
+#include "population/population_links.h"
+#include "population/pool.h"
+#include "population/stickman.h"
+
+namespace pitfolk {
+
+void SpawnStickman::OnFirstFrame() {
+  if (GameManager* gm = GameManager::Instance()) {
+    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
+  }
+  StartRoutine(Production());
+  StartRoutine(AutoJumpStickman());
+  CheckNewBuildingAvailable();
+}
+
+Routine SpawnStickman::Production() {
+  while (true) {
+    co_await Wait(kProductionInterval);
+    InstantiateStickman();
+  }
+}
+
+void SpawnStickman::InstantiateStickman() {
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr) return;
+  Random& random = platform().random;
+  const int n = std::min(m->numStickmanInstantiatedPerSec, kMaxPlacementsPerTick);
+  for (int i = 0; i < n; ++i) {
+    // The cap is tested in every repetition, so placements stop as soon as the field is full.
+    if (static_cast<int>(m->listStickmanInGame.size()) >= m->numStickmenVisibleInGame ||
+        m->isMovingHoleActivated) {
+      continue;
+    }
+    const int r = random.Range(0, 10);
+    const std::vector<GameObject*>& source = r <= 2 ? listBuildingToSpawn : listZonesToSpawn;
+    if (source.empty()) continue;
+    GameObject* entry = source[static_cast<std::size_t>(random.Range(0, static_cast<int>(source.size())))];
+    if (entry == nullptr) continue;
+    const glm::vec3 at = entry->layer == kBuildingLayer ? BuildingSpawnPoint(*entry) : ZoneSpawnPoint(*entry);
+    if (m->pool == nullptr) continue;
+    Stickman* agent = m->pool->GetObject();
+    if (agent == nullptr) continue;
+    m->listStickmanInGame.push_back(agent);
+    GameObject& o = agent->gameObject();
+    o.transform().SetPosition(at);
+    o.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    o.SetParent(m->stickmanParent, true);
+    o.SetActive(true);
+  }
+  // Production is credited whatever could be placed.
+  m->UpdateUI(m->numStickmanInstantiatedPerSec > 0
+                  ? static_cast<uint64_t>(m->numStickmanInstantiatedPerSec)
+                  : 0);
+}
+
+glm::vec3 SpawnStickman::BuildingSpawnPoint(GameObject& building) {
+  Random& random = platform().random;
+  const glm::vec3 b = building.transform().position();
+  const bool factory = buildings.size() > kFactory && buildings[kFactory] == &building;
+  const float x = factory ? random.Range(b.x - 2.0f, b.x) : random.Range(b.x, b.x + 2.0f);
+  PopBuilding(building);
+  return {x, kBuildingSpawnHeight, b.z - 1.0f};
+}
+
+glm::vec3 SpawnStickman::ZoneSpawnPoint(const GameObject& zone) {
+  const auto& ends = zone.children();
+  if (ends.size() < 2) {
+    // A zone without its two markers places at the zone itself.
+    const glm::vec3 z = zone.transform().position();
+    return {z.x, kZoneSpawnHeight, z.z};
+  }
+  Random& random = platform().random;
+  const glm::vec3 c0 = ends[0]->transform().position();
+  const glm::vec3 c1 = ends[1]->transform().position();
+  const bool side = zone.name.find("Left") != std::string::npos ||
+                    zone.name.find("Right") != std::string::npos;
+  if (side) return {c0.x, kZoneSpawnHeight, random.Range(c0.z, c1.z)};
+  return {random.Range(c0.x, c1.x), kZoneSpawnHeight, c0.z};
+}
+
+void SpawnStickman::PopBuilding(GameObject& building) {
+  const glm::vec3 s = building.transform().localScale();
+  Tweens& tweens = platform().tweens;
+  GameObject* target = &building;
+  tweens.Scale(building, s * kBuildingPopScale, kBuildingPopSeconds)
+      .SetEase(Ease::Linear)
+      .OnComplete([&tweens, target, s] {
+        tweens.Scale(*target, s, kBuildingPopSeconds).SetEase(Ease::Linear);
+      });
+}
+
+Routine SpawnStickman::AutoJumpStickman() {
+  while (true) {
+    co_await Wait(kAutoJumpInterval);
+    AutoJump();
+  }
+}
+
+void SpawnStickman::AutoJump() {
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr || !AutoJumpBought(*m) || m->isMovingHoleActivated) return;
+  const int32_t p = m->numStickmanInstantiatedPerSec;
+  const int32_t passes = p < 48 ? p / 3 : 15;
+  if (passes < 1) return;
+  candidates_.clear();
+  for (int32_t pass = 0; pass < passes; ++pass) {
+    for (Stickman* agent : m->listStickmanInGame) {
+      if (agent->aboutToFall &&
+          std::find(candidates_.begin(), candidates_.end(), agent) == candidates_.end()) {
+        candidates_.push_back(agent);
+      }
+    }
+    if (candidates_.empty()) return;
+    Stickman* picked =
+        candidates_[static_cast<std::size_t>(platform().random.Range(0, static_cast<int>(candidates_.size())))];
+    picked->isWalking = true;
+    m->UpdateUI(static_cast<uint64_t>(p / 3));
+  }
+}
+
+void SpawnStickman::CheckNewBuildingAvailable() {
+  Platform& p = platform();
+  if (!p.hasStore()) return;
+  static constexpr std::array<IntKey, 3> kBought{save_keys::kCoupleBought, save_keys::kLaboratoryBought,
+                                                 save_keys::kFactoryBought};
+  for (std::size_t k = 0; k < kBought.size(); ++k) {
+    if (ReadKey(p.store(), kBought[k]) != 1) continue;
+    if (k < buildings.size() && buildings[k] != nullptr) {
+      GameObject* building = buildings[k];
+      if (std::find(listBuildingToSpawn.begin(), listBuildingToSpawn.end(), building) ==
+          listBuildingToSpawn.end()) {
+        listBuildingToSpawn.push_back(building);
+        building->SetActive(true);
+      }
+    }
+    if (k < emptyBuildings.size() && emptyBuildings[k] != nullptr) emptyBuildings[k]->SetActive(false);
+    // Every owned kind replays its effect, so a purchase also replays the others.
+    if (k < fxSpawnBuilding.size() && fxSpawnBuilding[k] != nullptr) fxSpawnBuilding[k]->Play();
+  }
+}
+
+void SpawnStickman::Describe(Report& report) const {
+  report.Field("listBuildingToSpawn", static_cast<int64_t>(listBuildingToSpawn.size()));
+  report.Field("listZonesToSpawn", static_cast<int64_t>(listZonesToSpawn.size()));
+}
+
+}  // namespace pitfolk

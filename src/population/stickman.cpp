@@ -1,0 +1,213 @@
+#include "population/stickman.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/ui_manager.h"
+#include "platform/animator.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/platform.h"
+#include "platform/report.h"
+#include "platform/scene/game_object.h"
+#include "platform/store/key_value_store.h"
+#include "population/pool.h"
+
+namespace pitfolk {
+
+Stickman::~Stickman() { Unsubscribe(); }
+
+void Stickman::OnFirstFrame() {
+  _rigidbody = gameObject().GetComponent<Rigidbody>();
+  AnimatorStickman = gameObject().GetComponent<Animator>();
+  _capsuleCollider = gameObject().GetComponent<Collider>();
+  if (GameManager* gm = GameManager::Instance()) {
+    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
+  }
+  StartRoutine(RepulsiveBehaviour());
+  Platform& p = platform();
+  if (p.hasStore()) fingerProductivity = ReadKey(p.store(), save_keys::kFingerProductivity);
+  Unsubscribe();
+  fingerDownSubscription_ =
+      p.input.Subscribe(FingerEvent::Down, [this](const Finger& f) { OnFingerDown(f); });
+  fingerHoldSubscription_ =
+      p.input.Subscribe(FingerEvent::Update, [this](const Finger& f) { OnFingerHold(f); });
+}
+
+void Stickman::OnDestroy() { Unsubscribe(); }
+
+void Stickman::Unsubscribe() {
+  if (fingerDownSubscription_ == 0 && fingerHoldSubscription_ == 0) return;
+  FingerInput& input = platform().input;
+  input.Unsubscribe(fingerDownSubscription_);
+  input.Unsubscribe(fingerHoldSubscription_);
+  fingerDownSubscription_ = 0;
+  fingerHoldSubscription_ = 0;
+}
+
+void Stickman::OnUpdate() {
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr) return;
+
+  // Colour of the state.
+  if (_SkinnedMeshRendererStickman != nullptr) {
+    glm::vec4& color = _SkinnedMeshRendererStickman->material.color;
+    if (selected && !isFleeing) {
+      color = m->clickedColor;
+    } else if (isFleeing) {
+      color = fleeingColor;
+    } else {
+      color = m->idleColor;
+    }
+  }
+
+  const float y = transform().position().y;
+  if (y > kOnFieldHeight) {
+    FaceTarget();
+  } else if (y < kGoneHeight) {
+    GoDownTheHole();
+  } else {
+    Fall();
+  }
+
+  if (m->isFeverActivated) {
+    walkSpeed = kFeverWalkSpeed;
+  } else if (!isFleeing) {
+    walkSpeed = kWalkSpeed;
+  }
+
+  if (isWalking) {
+    Walking();
+  } else {
+    selected = false;
+  }
+
+  if (isFleeing && glm::distance(transform().position(), HolePosition()) > kEscapeDistance) {
+    // Gone beyond reach: back to the pool with no reward.
+    LeaveField();
+  }
+}
+
+void Stickman::FaceTarget() {
+  const MainSceneManager& m = *_mainSceneManager;
+  Transform& t = transform();
+  const glm::vec3 own = t.position();
+  if (isFleeing) {
+    const glm::vec3 hole = HolePosition();
+    t.LookAt({own.x + (own.x - hole.x), own.y, own.z + (own.z - hole.z)});
+    return;
+  }
+  GameObject* target = m.isMovingHoleActivated ? m.movingHole : m.hole;
+  if (target == nullptr) return;
+  const glm::vec3 p = target->transform().position();
+  t.LookAt({p.x, own.y, p.z});
+}
+
+void Stickman::Fall() {
+  aboutToFall = true;
+  gameObject().layer = kFallingLayer;
+  if (_rigidbody != nullptr) {
+    _rigidbody->SetConstraints(RigidbodyConstraints::None);
+    // Added every frame of the fall, so the tumble speeds up.
+    _rigidbody->AddTorque(kFallingTorque * transform().right());
+  }
+  if (SceneIsMain() && AnimatorStickman != nullptr) AnimatorStickman->SetBool("isFalling", true);
+}
+
+void Stickman::GoDownTheHole() {
+  MainSceneManager& m = *_mainSceneManager;
+  Platform& p = platform();
+  if (p.scenes.activeSceneName() == "Main") m.atLeastOneKilled = 1;
+  if (p.hasStore()) WriteKey(p.store(), save_keys::kAtLeastOneKilled, 1);
+  if (!alreadyChecked) {
+    alreadyChecked = true;
+    Credit();
+  }
+  if (isFleeing) OnFleeingCompleted();
+  LeaveField();
+}
+
+void Stickman::Credit() {
+  MainSceneManager& m = *_mainSceneManager;
+  float amount = m.productionBonusMultiplier;
+  if (m.fingerTouching) {
+    if (m.uiManager != nullptr && m.uiManager->handUI != nullptr) m.uiManager->handUI->SetActive(false);
+    const int32_t rateBonus = m.numStickmanInstantiatedPerSec / 100;
+    amount = m.productionBonusMultiplier * (fingerProductivity + static_cast<float>(rateBonus));
+  }
+  // Truncated toward zero; a negative or non-finite amount credits nothing rather than wrapping.
+  const uint64_t credit = std::isfinite(amount) && amount >= 1.0f
+                              ? (amount >= 1.8e19f ? UINT64_MAX : static_cast<uint64_t>(amount))
+                              : 0;
+  m.UpdateUI(credit);
+}
+
+void Stickman::LeaveField() {
+  MainSceneManager& m = *_mainSceneManager;
+  std::erase(m.listStickmanInGame, this);
+  if (m.pool != nullptr) {
+    m.pool->DestroyObjectPool(this);
+  } else {
+    gameObject().SetActive(false);
+  }
+  ResetStickman();
+}
+
+void Stickman::Walking() {
+  MoveForward(platform().time.deltaTime);
+  SetWalkingAnimation(true);
+}
+
+void Stickman::MoveForward(float dt) {
+  if (_rigidbody == nullptr) return;
+  const Transform& t = transform();
+  const glm::vec3 step = glm::normalize(t.forward()) * walkSpeed + repulsionDirection * repulsionSpeed;
+  _rigidbody->MovePosition(t.position() + dt * step);
+}
+
+void Stickman::SetWalkingAnimation(bool walking) {
+  if (AnimatorStickman != nullptr) AnimatorStickman->SetBool("isWalking", walking);
+}
+
+void Stickman::StopMoving() {
+  if (_rigidbody == nullptr) return;
+  _rigidbody->SetVelocity(glm::vec3(0.0f));
+  _rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+}
+
+void Stickman::ResetStickman() {
+  if (_rigidbody != nullptr) {
+    _rigidbody->SetVelocity(glm::vec3(0.0f));
+    _rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  }
+  aboutToFall = false;
+  gameObject().layer = kAgentLayer;
+  isWalking = false;
+  if (_capsuleCollider != nullptr) _capsuleCollider->SetEnabled(true);
+  alreadyChecked = false;
+  isFleeing = false;
+  selected = false;
+}
+
+bool Stickman::SceneIsMain() const {
+  const Platform& p = platform();
+  if (!p.hasStore()) return true;
+  return ReadKey(p.store(), save_keys::kSceneName) == "Main";
+}
+
+glm::vec3 Stickman::HolePosition() const {
+  const GameObject* hole = _mainSceneManager != nullptr ? _mainSceneManager->hole : nullptr;
+  return hole != nullptr ? hole->transform().position() : glm::vec3(0.0f);
+}
+
+void Stickman::Describe(Report& report) const {
+  // One value for every agent; the agents' own flags are summed up by their container.
+  report.Field("fingerProductivity", fingerProductivity);
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,127 @@
+#pragma once
+// One agent on the field: faces the hole, walks to its edge by itself on the walkway, walks
+// over it under the finger, tumbles down, is credited once below the field and goes back to
+// the pool. Now and then one flees from the hole and the finger pushes it back.
+//
+// Operations by concern: stickman.cpp (set-up, frame update, going down, reset),
+// stickman_physics.cpp (physics step, edge probe, front check, repulsion, moving hole),
+// stickman_fleeing.cpp (fleeing, knock-back, completion).
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+class Animator;
+class Collider;
+class GameObject;
+class MainSceneManager;
+class MeshRenderer;
+class Rigidbody;
+struct Finger;
+
+class Stickman : public Component {
+ public:
+  // Layers of the field an agent moves between.
+  static constexpr int kFleeingLayer = 4;
+  static constexpr int kAgentLayer = 6;
+  static constexpr int kWalkwayLayer = 7;
+  static constexpr int kFallingLayer = 8;
+
+  // Heights: above this the agent is on the field; below the lower one it has gone down the hole.
+  static constexpr float kOnFieldHeight = 0.73f;
+  static constexpr float kGoneHeight = -3.0f;
+  static constexpr float kWalkSpeed = 2.2f;
+  static constexpr float kFeverWalkSpeed = 5.0f;
+  static constexpr float kFallingTorque = 300.0f;
+  static constexpr float kMovingHoleTorque = 100.0f;
+  static constexpr float kFrontCheckRadius = 0.14f;
+  static constexpr float kFrontCheckReachMain = 0.25f;
+  static constexpr float kFrontCheckReachOther = 0.3f;
+  static constexpr float kEdgeProbeLength = 10.0f;
+  static constexpr float kRepulsionInterval = 0.5f;
+  static constexpr float kRepulsionRadius = 1.0f;
+  static constexpr float kEscapeDistance = 15.0f;
+  static constexpr float kFleeingMassFactor = 10.0f;
+  static constexpr float kFleeingStopDistance = 1.5f;
+  static constexpr float kKnockSecondsPerUnit = 0.2f;
+  static constexpr float kTapKnockReach = 2.0f;
+  static constexpr float kTapKnockDistance = 1.3f;
+  static constexpr float kHoldKnockReach = 1.0f;
+  static constexpr float kHoldKnockDistance = 0.075f;
+
+  MainSceneManager* _mainSceneManager = nullptr;
+  Rigidbody* _rigidbody = nullptr;
+  Animator* AnimatorStickman = nullptr;
+  float walkSpeed = kWalkSpeed;
+  glm::vec3 repulsionDirection{0.0f};
+  // Editor-set weight of the push away from the nearest neighbour.
+  float repulsionSpeed = 0.3f;
+  // Editor-set probe point ahead of the feet.
+  GameObject* RaycastDownPos = nullptr;
+  // Editor-set; its material colour shows the agent's state.
+  MeshRenderer* _SkinnedMeshRendererStickman = nullptr;
+  Collider* _capsuleCollider = nullptr;
+  glm::vec4 fleeingColor{1.0f, 0.25f, 0.2f, 1.0f};
+  bool selected = false;
+  bool isWalking = false;
+  bool isFleeing = false;
+  // Editor-set group: physics-step work runs only on steps whose idUpdate matches.
+  int32_t id = 0;
+  // One value for every agent, reloaded from the store by each agent's set-up.
+  static inline float fingerProductivity = 1.0f;
+  bool alreadyChecked = false;
+  bool collidingStickmanInFront = false;
+  bool aboutToFall = false;
+  bool fleeingBlocked = false;
+
+  ~Stickman() override;
+
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnPhysicsStep() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnDestroy() override;
+  void Describe(Report& report) const override;
+
+  void OnFingerDown(const Finger& finger);
+  void OnFingerHold(const Finger& finger);
+
+  void Walking();
+  void RaycastDown();
+  void FleeingBehavior();
+  void StartFleeing();
+  void KnockFleeingBack(float distance);
+  void OnFleeingCompleted();
+  void ResetStickman();
+  Routine RepulsiveBehaviour();
+  Routine FleeinRoutine();
+
+  // The agent is on a finger's path: fleeing and not being knocked back already.
+  [[nodiscard]] bool CanBeKnocked() const { return isFleeing && !fleeingBlocked; }
+
+ private:
+  void FaceTarget();
+  void Fall();
+  void GoDownTheHole();
+  void Credit();
+  void LeaveField();
+  void FrontCheck();
+  // One step of walking: forward at walkSpeed plus the push away from the nearest neighbour.
+  void MoveForward(float dt);
+  void SetWalkingAnimation(bool walking);
+  void StopMoving();
+  void KnockIfNear(const Finger& finger, float reach, float distance);
+  [[nodiscard]] bool SceneIsMain() const;
+  [[nodiscard]] glm::vec3 HolePosition() const;
+  void Unsubscribe();
+
+  std::uint64_t fingerDownSubscription_ = 0;
+  std::uint64_t fingerHoldSubscription_ = 0;
+};
+
+}  // namespace pitfolk
