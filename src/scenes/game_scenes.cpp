@@ -1,0 +1,72 @@
+#include "scenes/game_scenes.h"
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "publisher_services/local_publisher_services.h"
+#include "publisher_services/tarvik_plexa.h"
+#include "scenes/play_scene_builder.h"
+#include "scenes/play_scene_data.h"
+#include "scenes/preload_scene_builder.h"
+#include "scenes/scene_calls.h"
+
+namespace pitfolk {
+
+namespace {
+constexpr const char* kPreloadScene = "Preload";
+constexpr const char* kPlayScenes[] = {"Main", "Main_Cats"};
+}  // namespace
+
+const char* PreloadSceneName() { return kPreloadScene; }
+
+bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::string& error) {
+  // Every scene file is read and checked before anything is registered: a bad one stops start-up.
+  std::vector<std::shared_ptr<const PlaySceneData>> scenes;
+  for (const char* name : kPlayScenes) {
+    auto data = std::make_shared<PlaySceneData>();
+    const std::string path = options.assetsDir + "/scenes/" + name + ".toml";
+    if (!PlaySceneData::Load(path, name, *data, error)) return false;
+    scenes.push_back(std::move(data));
+  }
+
+  platform.scenes.Register(kPreloadScene,
+                           [](Scene& scene) { PreloadSceneBuilder::Build(scene, nullptr); });
+  for (const auto& data : scenes) {
+    platform.scenes.Register(data->sceneName, [data](Scene& scene) {
+      PlaySceneBuilder(scene, *data).Build();
+    });
+  }
+
+  auto services = LocalPublisherServices::Create(
+      platform, LocalPublisherServices::Options{options.dataDir, options.cohort});
+  TarvikPlexa::Install(LocalPublisherServices::CallsFor(services));
+  std::weak_ptr<LocalPublisherServices> weakServices = services;
+  platform.scriptCommands.Register(
+      "ads", [weakServices](const std::vector<std::string>& args, std::string& why) {
+        auto s = weakServices.lock();
+        if (!s) {
+          why = "the publisher services are not running";
+          return false;
+        }
+        if (args.size() == 1 && args[0] == "watch") {
+          s->SetRewardedPolicy(LocalPublisherServices::RewardedPolicy::Watch);
+          return true;
+        }
+        if (args.size() == 1 && args[0] == "skip") {
+          s->SetRewardedPolicy(LocalPublisherServices::RewardedPolicy::Skip);
+          return true;
+        }
+        why = "ads takes watch or skip";
+        return false;
+      });
+
+  auto calls = std::make_shared<SceneCalls>();
+  Platform* p = &platform;
+  platform.scriptCommands.Register(
+      "call", [calls, p](const std::vector<std::string>& args, std::string& why) {
+        return calls->Run(*p, args, why);
+      });
+  return true;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,175 @@
+#include "scenes/play_scene_builder.h"
+
+#include "game_flow/camera_controller.h"
+#include "game_flow/check_internet.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/ui_manager.h"
+#include "platform/camera.h"
+#include "platform/particle_effect.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+
+namespace pitfolk {
+
+namespace {
+template <class T>
+T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
+  GameObject* g = o.Named(name);
+  return g != nullptr ? g->GetComponent<T>() : nullptr;
+}
+
+void OnClick(const PlaySceneObjects& o, const std::string& name, std::function<void()> handler) {
+  if (auto* b = ComponentOn<Button>(o, name)) b->AddListener(std::move(handler));
+}
+}  // namespace
+
+GameObject& PlaySceneBuilder::Make(const std::string& name, GameObject* parent) {
+  return scene_.CreateObject(name, parent);
+}
+
+PlaySceneObjects PlaySceneBuilder::Build() {
+  // A play scene opened without the preload scene (tests, --scene) still has its survivor.
+  if (GameManager::Instance() == nullptr) Make("GameManager").AddComponent<GameManager>();
+  BuildCamera();
+  BuildField();
+  BuildBuildings();
+  BuildParticles();
+  BuildScreens();
+  for (const auto& o : scene_.objects()) objects_.named.emplace(o->name, o.get());
+  BuildController();
+  BindButtons();
+  return objects_;
+}
+
+void PlaySceneBuilder::BuildCamera() {
+  GameObject& o = Make("Main Camera");
+  o.transform().SetPosition(data_.camera.position);
+  o.transform().LookAt(data_.camera.lookAt);
+  auto& camera = o.AddComponent<Camera>();
+  camera.orthographic = data_.camera.orthographic;
+  camera.backgroundColor = data_.camera.background;
+  auto& fit = o.AddComponent<CameraController>();
+  fit.persHorizontalFoV = data_.camera.persHorizontalFoV;
+  fit.orthoSceneWidth = data_.camera.orthoSceneWidth;
+  objects_.camera = &camera;
+  objects_.cameraController = &fit;
+}
+
+void PlaySceneBuilder::BuildController() {
+  const PlaySceneObjects& o = objects_;
+  const PlaySceneData::Controller& c = data_.controller;
+
+  GameObject& uiObject = Make("UIManager");
+  auto& ui = uiObject.AddComponent<UIManager>();
+  ui.handUI = o.Named("handUI");
+  ui.RecapUI = o.Named("RecapUI");
+  ui.TutoUI = o.Named("TutoUI");
+  ui.ShopUI = o.Named("ShopUI");
+  ui.GameUI = o.Named("GameUI");
+  ui.SuccesUI = o.Named("SuccesUI");
+  ui.ObjectiveAchievedUI = o.Named("ObjectiveAchievedUI");
+  ui.FeverPopUp = o.Named("FeverPopUp");
+  ui.InternetErrorPopUp = o.Named("InternetErrorPopUp");
+  ui.noThanksButton = o.Named("noThanksButton");
+  objects_.uiManager = &ui;
+
+  GameObject& controller = Make("MainSceneManager");
+  auto& m = controller.AddComponent<MainSceneManager>();
+  m.uiManager = &ui;
+  m.stickmanParent = o.Named("stickmanParent");
+  m.hole = o.Named("hole");
+  m.stickmanCreated = ComponentOn<TextLabel>(o, "stickmanCreated");
+  m.particleReward = ComponentOn<ParticleEffect>(o, "particleReward");
+  m.stickmanKilledText = ComponentOn<TextLabel>(o, "stickmanKilledText");
+  m.numStickmanInstantiatedPerSecText =
+      ComponentOn<TextLabel>(o, "numStickmanInstantiatedPerSecText");
+  m.shopButton = o.Named("shopButton");
+  m.numStickmenVisibleInGame = c.numStickmenVisibleInGame;
+  m.stickmanKilledAfterReduction = c.stickmanKilledAfterReduction;
+  m.hoursBeforeReduction = c.hoursBeforeReduction;
+  m.selectedColor = c.selectedColor;
+  m.feverColor = c.feverColor;
+  m.sizeBoostColor = c.sizeBoostColor;
+  m.sizeBoostSelectedColor = c.sizeBoostSelectedColor;
+  m.currencyText = ComponentOn<TextLabel>(o, "currencyText");
+  m.ADNParticles = ComponentOn<ParticleEffect>(o, "ADNParticles");
+  m.FeverParticles = ComponentOn<ParticleEffect>(o, "FeverParticles");
+  m.x2Particles = ComponentOn<ParticleEffect>(o, "x2Particles");
+  m.feverButton = o.Named("feverButton");
+  m.feverTimeLeft = c.feverTimeLeft;
+  m.feverImageButton = ComponentOn<Image>(o, "feverButton");
+  m.sizeBoostButton = ComponentOn<Button>(o, "sizeBoostButton");
+  m.sizeBoostTimeLeft = c.sizeBoostTimeLeft;
+  m.sizeBoostCooldown = c.sizeBoostCooldown;
+  m.sizeBoostLogo = ComponentOn<Image>(o, "sizeBoostLogo");
+  m.sizeBoostRVIcon = ComponentOn<Image>(o, "sizeBoostRVIcon");
+  m.sizeBoostTimer = ComponentOn<TextLabel>(o, "sizeBoostTimer");
+  m.sizeBoostTimer4mins = ComponentOn<TextLabel>(o, "sizeBoostTimer4mins");
+  m.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
+  m.originalColorSizeBoosteButton = c.originalColorSizeBoosteButton;
+  m.fingerTutoSizeBoost = o.Named("fingerTutoSizeBoost");
+  m.textTutoSizeBoost = o.Named("textTutoSizeBoost");
+  m.moveHoleButton = ComponentOn<Button>(o, "moveHoleButton");
+  m.moveHoleTimeLeft = c.moveHoleTimeLeft;
+  m.moveHoleCooldown = c.moveHoleCooldown;
+  m.moveHoleRemainingCooldown = c.moveHoleRemainingCooldown;
+  m.moveHoleLogo = ComponentOn<Image>(o, "moveHoleLogo");
+  m.moveHoleRVIcon = ComponentOn<Image>(o, "moveHoleRVIcon");
+  m.movingHole = o.Named("movingHole");
+  m.holeCover = o.Named("holeCover");
+  m.holeSpeed = c.holeSpeed;
+  m.MovingHoleFinalPopUp = o.Named("MovingHoleFinalPopUp");
+  m.x10MoveHolePopUp = o.Named("x10MoveHolePopUp");
+  m.amountEarnedText = ComponentOn<TextLabel>(o, "amountEarnedText");
+  m.humans10xText = ComponentOn<TextLabel>(o, "humans10xText");
+  m.humans10xConfirmedText = ComponentOn<TextLabel>(o, "humans10xConfirmedText");
+  m.moveHoleTimer = ComponentOn<TextLabel>(o, "moveHoleTimer");
+  m.originalColorMoveHoleButton = c.originalColorMoveHoleButton;
+  m.noThanksMovingHole = o.Named("noThanksMovingHole");
+  m.fingerTutoMoveHole = o.Named("fingerTutoMoveHole");
+  m.textTutoMoveHole = o.Named("textTutoMoveHole");
+  m.fleeingStickmanCooldown = c.fleeingStickmanCooldown;
+  m.fleeingAlertUI = o.Named("fleeingAlertUI");
+  m.humansCreated = ComponentOn<TextLabel>(o, "humansCreated");
+  for (std::size_t i = 0; i < data_.listObjectives.size(); ++i) {
+    m.listObjectivesAchieved.push_back(o.Named("ObjectiveMark" + std::to_string(i)));
+  }
+  objects_.mainSceneManager = &m;
+
+  objects_.checkInternet = &Make("CheckInternet").AddComponent<CheckInternet>();
+  objects_.named.emplace("UIManager", &uiObject);
+  objects_.named.emplace("MainSceneManager", &controller);
+}
+
+void PlaySceneBuilder::BindButtons() {
+  const PlaySceneObjects& o = objects_;
+  MainSceneManager* m = o.mainSceneManager;
+  UIManager* ui = o.uiManager;
+  auto hide = [&o](const std::string& name) {
+    GameObject* g = o.Named(name);
+    return [g] {
+      if (g != nullptr) g->SetActive(false);
+    };
+  };
+  OnClick(o, "shopButton", [m] { m->OnShopButtonClicked(); });
+  OnClick(o, "ShopCloseButton", [m] { m->OnShopButtonClicked(); });
+  OnClick(o, "statsButton", [ui] { ui->OnStatsButtonClicked(); });
+  OnClick(o, "TutoNextButton", [m] { m->OnNextButtonTutoClicked(); });
+  OnClick(o, "settingsButton", [m] { m->OnSettingsButtonClicked(); });
+  OnClick(o, "GDPRButton", [m] { m->OnGDPRComplianceClicked(); });
+  GameObject* offMark = o.Named("hapticsOffMark");
+  OnClick(o, "hapticsButton", [ui, offMark] { ui->OnHapticsButtonClicked(offMark); });
+  OnClick(o, "SuccesCloseButton", [m] { m->OnCloseButtonFinalSummaryClicked(); });
+  OnClick(o, "YesButtonDoubleUpFever", [ui] { ui->YesButtonDoubleUpFever(); });
+  // Closing controls bound in the scene: they only hide their screen.
+  OnClick(o, "RecapCloseButton", hide("RecapUI"));
+  OnClick(o, "ObjectiveAchievedCloseButton", hide("ObjectiveAchievedUI"));
+  OnClick(o, "noThanksButton", hide("FeverPopUp"));
+  OnClick(o, "noThanksMovingHole", hide("MovingHoleFinalPopUp"));
+  OnClick(o, "x10MoveHoleCloseButton", hide("x10MoveHolePopUp"));
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,116 @@
+#include "scenes/scene_calls.h"
+
+#include <cstdlib>
+
+#include "game_flow/check_internet.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/progress_bar_ui.h"
+#include "game_flow/ui_manager.h"
+#include "platform/platform.h"
+
+namespace pitfolk {
+
+namespace {
+
+template <class T>
+SceneCalls::Call On(const char* type, void (T::*operation)()) {
+  return [type, operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) {
+      error = "takes no arguments";
+      return false;
+    }
+    T* target = p.scenes.FindFirstComponent<T>();
+    if (target == nullptr) {
+      error = std::string("no live ") + type + " in the scene";
+      return false;
+    }
+    (target->*operation)();
+    return true;
+  };
+}
+
+bool NumberArg(const std::vector<std::string>& args, double& out, std::string& error) {
+  if (args.size() != 2) {
+    error = "takes one number";
+    return false;
+  }
+  char* end = nullptr;
+  out = std::strtod(args[1].c_str(), &end);
+  if (end == args[1].c_str() || *end != '\0') {
+    error = "'" + args[1] + "' is not a number";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SceneCalls::SceneCalls() {
+  using M = MainSceneManager;
+  using U = UIManager;
+  Add("MainSceneManager.OnShopButtonClicked", On<M>("MainSceneManager", &M::OnShopButtonClicked));
+  Add("MainSceneManager.OnNextButtonTutoClicked",
+      On<M>("MainSceneManager", &M::OnNextButtonTutoClicked));
+  Add("MainSceneManager.OnSettingsButtonClicked",
+      On<M>("MainSceneManager", &M::OnSettingsButtonClicked));
+  Add("MainSceneManager.OnGDPRComplianceClicked",
+      On<M>("MainSceneManager", &M::OnGDPRComplianceClicked));
+  Add("MainSceneManager.OnSuccess", On<M>("MainSceneManager", &M::OnSuccess));
+  Add("MainSceneManager.OnCloseButtonFinalSummaryClicked",
+      On<M>("MainSceneManager", &M::OnCloseButtonFinalSummaryClicked));
+  Add("UIManager.OnStartButtonClicked", On<U>("UIManager", &U::OnStartButtonClicked));
+  Add("UIManager.OnNextLevelButtonClicked", On<U>("UIManager", &U::OnNextLevelButtonClicked));
+  Add("UIManager.OnRetryButtonClicked", On<U>("UIManager", &U::OnRetryButtonClicked));
+  Add("UIManager.OnStatsButtonClicked", On<U>("UIManager", &U::OnStatsButtonClicked));
+  Add("UIManager.YesButtonDoubleUpFever", On<U>("UIManager", &U::YesButtonDoubleUpFever));
+  Add("UIManager.OnHapticsButtonClicked",
+      [](Platform& p, const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+          error = "takes no arguments";
+          return false;
+        }
+        auto* ui = p.scenes.FindFirstComponent<UIManager>();
+        if (ui == nullptr) {
+          error = "no live UIManager in the scene";
+          return false;
+        }
+        // The mark the scene binds with the button.
+        ui->OnHapticsButtonClicked(p.scenes.Find("hapticsOffMark", true));
+        return true;
+      });
+  Add("CheckInternet.CheckInternetConnection",
+      On<CheckInternet>("CheckInternet", &CheckInternet::CheckInternetConnection));
+  Add("ProgressBarUI.UpdateProgressFill",
+      [](Platform& p, const std::vector<std::string>& args, std::string& error) {
+        double value = 0.0;
+        if (!NumberArg(args, value, error)) return false;
+        auto* bar = p.scenes.FindFirstComponent<ProgressBarUI>();
+        if (bar == nullptr) {
+          error = "no live ProgressBarUI in the scene";
+          return false;
+        }
+        bar->UpdateProgressFill(static_cast<float>(value));
+        return true;
+      });
+}
+
+bool SceneCalls::Run(Platform& platform, const std::vector<std::string>& args,
+                     std::string& error) const {
+  if (args.empty()) {
+    error = "call needs Component.Operation";
+    return false;
+  }
+  auto it = calls_.find(args[0]);
+  if (it == calls_.end()) {
+    error = "no scene operation named '" + args[0] + "'";
+    return false;
+  }
+  std::string why;
+  if (!it->second(platform, args, why)) {
+    error = args[0] + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,226 @@
+#include "scenes/toml_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+namespace pitfolk {
+
+struct TomlReader::Impl {
+  toml::table root;
+};
+
+namespace {
+
+std::string KindName(const toml::node* n) {
+  if (n == nullptr) return "nothing";
+  switch (n->type()) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "an array";
+    case toml::node_type::string: return "a string";
+    case toml::node_type::integer: return "an integer";
+    case toml::node_type::floating_point: return "a number";
+    case toml::node_type::boolean: return "a boolean";
+    default: return "a date or time";
+  }
+}
+
+bool NumberOf(const toml::node* n, double& out) {
+  if (n == nullptr) return false;
+  if (auto i = n->value_exact<int64_t>()) {
+    out = static_cast<double>(*i);
+    return true;
+  }
+  if (auto d = n->value_exact<double>()) {
+    out = *d;
+    return std::isfinite(out);
+  }
+  return false;
+}
+
+}  // namespace
+
+TomlReader::TomlReader() : impl_(std::make_unique<Impl>()) {}
+TomlReader::~TomlReader() = default;
+TomlReader::TomlReader(TomlReader&&) noexcept = default;
+TomlReader& TomlReader::operator=(TomlReader&&) noexcept = default;
+
+bool TomlReader::Open(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+bool TomlReader::Parse(std::string_view text, const std::string& name, std::string& error) {
+  name_ = name;
+  error_.clear();
+  try {
+    impl_->root = toml::parse(text, name);
+  } catch (const toml::parse_error& e) {
+    error = name + ":" + std::to_string(e.source().begin.line) + ":" +
+            std::to_string(e.source().begin.column) + ": " + std::string(e.description());
+    return false;
+  }
+  return true;
+}
+
+void TomlReader::Problem(std::string_view key, std::string_view expected, std::string_view found) {
+  if (!error_.empty()) return;
+  error_ = name_ + ": key '" + std::string(key) + "': expected " + std::string(expected) +
+           ", found " + std::string(found);
+}
+
+void TomlReader::Fail(std::string_view key, std::string_view expected) {
+  if (!error_.empty()) return;
+  error_ = name_ + ": key '" + std::string(key) + "': expected " + std::string(expected);
+}
+
+bool TomlReader::Has(std::string_view key) const {
+  return impl_->root.at_path(key).node() != nullptr;
+}
+
+float TomlReader::Float(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  double v = 0.0;
+  if (!NumberOf(n, v)) {
+    Problem(key, "a number", KindName(n));
+    return 0.0f;
+  }
+  return static_cast<float>(v);
+}
+
+float TomlReader::FloatOr(std::string_view key, float fallback) {
+  return Has(key) ? Float(key) : fallback;
+}
+
+int64_t TomlReader::Int(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  if (auto i = n != nullptr ? n->value_exact<int64_t>() : std::nullopt) return *i;
+  Problem(key, "an integer", KindName(n));
+  return 0;
+}
+
+bool TomlReader::Bool(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  if (auto b = n != nullptr ? n->value_exact<bool>() : std::nullopt) return *b;
+  Problem(key, "true or false", KindName(n));
+  return false;
+}
+
+bool TomlReader::BoolOr(std::string_view key, bool fallback) {
+  return Has(key) ? Bool(key) : fallback;
+}
+
+std::string TomlReader::Text(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  if (auto s = n != nullptr ? n->value_exact<std::string>() : std::nullopt) return *s;
+  Problem(key, "a string", KindName(n));
+  return {};
+}
+
+namespace {
+// An array of exactly `count` numbers.
+bool Numbers(const toml::node* n, std::size_t count, double* out) {
+  const toml::array* a = n != nullptr ? n->as_array() : nullptr;
+  if (a == nullptr || a->size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!NumberOf(a->get(i), out[i])) return false;
+  }
+  return true;
+}
+
+std::string Found(const toml::node* n) {
+  const toml::array* a = n != nullptr ? n->as_array() : nullptr;
+  if (a == nullptr) return KindName(n);
+  return "an array of " + std::to_string(a->size()) + " entries";
+}
+}  // namespace
+
+glm::vec2 TomlReader::Vec2(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  double v[2] = {};
+  if (!Numbers(n, 2, v)) Problem(key, "an array of 2 numbers", Found(n));
+  return {static_cast<float>(v[0]), static_cast<float>(v[1])};
+}
+
+glm::vec3 TomlReader::Vec3(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  double v[3] = {};
+  if (!Numbers(n, 3, v)) Problem(key, "an array of 3 numbers", Found(n));
+  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+glm::vec4 TomlReader::Color(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  double v[4] = {1.0, 1.0, 1.0, 1.0};
+  if (!Numbers(n, 4, v)) {
+    Problem(key, "a colour: an array of 4 numbers from 0 to 1 (red, green, blue, alpha)", Found(n));
+    return glm::vec4(1.0f);
+  }
+  for (double c : v) {
+    if (c < 0.0 || c > 1.0) {
+      Problem(key, "colour components from 0 to 1", "one outside that range");
+      break;
+    }
+  }
+  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+          static_cast<float>(v[3])};
+}
+
+std::vector<uint64_t> TomlReader::Counts(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  const toml::array* a = n != nullptr ? n->as_array() : nullptr;
+  std::vector<uint64_t> out;
+  if (a == nullptr) {
+    Problem(key, "an array of whole numbers", KindName(n));
+    return out;
+  }
+  for (std::size_t i = 0; i < a->size(); ++i) {
+    auto v = a->get(i)->value_exact<int64_t>();
+    if (!v || *v < 0) {
+      Problem(key, "an array of whole numbers of 0 or more",
+              "entry " + std::to_string(i) + " as " + (v ? "a negative number" : KindName(a->get(i))));
+      return {};
+    }
+    out.push_back(static_cast<uint64_t>(*v));
+  }
+  return out;
+}
+
+std::vector<std::string> TomlReader::Texts(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  const toml::array* a = n != nullptr ? n->as_array() : nullptr;
+  std::vector<std::string> out;
+  if (a == nullptr) {
+    Problem(key, "an array of strings", KindName(n));
+    return out;
+  }
+  for (std::size_t i = 0; i < a->size(); ++i) {
+    auto v = a->get(i)->value_exact<std::string>();
+    if (!v) {
+      Problem(key, "an array of strings", "entry " + std::to_string(i) + " as " + KindName(a->get(i)));
+      return {};
+    }
+    out.push_back(*v);
+  }
+  return out;
+}
+
+std::size_t TomlReader::TableCount(std::string_view key) {
+  const toml::node* n = impl_->root.at_path(key).node();
+  const toml::array* a = n != nullptr ? n->as_array() : nullptr;
+  if (a == nullptr || !a->is_array_of_tables()) {
+    Problem(key, "an array of tables ([[" + std::string(key) + "]])", KindName(n));
+    return 0;
+  }
+  return a->size();
+}
+
+}  // namespace pitfolk

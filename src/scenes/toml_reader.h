@@ -1,0 +1,62 @@
+#pragma once
+// Typed reads from a scene file, each naming the file and the key when the value is missing or
+// of the wrong kind. The first problem is kept; later reads return defaults so a loader can read
+// everything and check once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace pitfolk {
+
+class TomlReader {
+ public:
+  TomlReader();
+  ~TomlReader();
+  TomlReader(TomlReader&&) noexcept;
+  TomlReader& operator=(TomlReader&&) noexcept;
+
+  // False with "FILE:LINE:COLUMN: ..." when the file cannot be read or is not valid TOML.
+  bool Open(const std::string& path, std::string& error);
+  // The same from text, with `name` standing for the file in messages.
+  bool Parse(std::string_view text, const std::string& name, std::string& error);
+
+  // Keys are dotted paths: "camera.position", "buildings[1].lot".
+  [[nodiscard]] bool Has(std::string_view key) const;
+  [[nodiscard]] float Float(std::string_view key);
+  [[nodiscard]] float FloatOr(std::string_view key, float fallback);
+  [[nodiscard]] int64_t Int(std::string_view key);
+  [[nodiscard]] bool Bool(std::string_view key);
+  [[nodiscard]] bool BoolOr(std::string_view key, bool fallback);
+  [[nodiscard]] std::string Text(std::string_view key);
+  [[nodiscard]] glm::vec2 Vec2(std::string_view key);
+  [[nodiscard]] glm::vec3 Vec3(std::string_view key);
+  // Four numbers from 0 to 1: red, green, blue, alpha.
+  [[nodiscard]] glm::vec4 Color(std::string_view key);
+  [[nodiscard]] std::vector<uint64_t> Counts(std::string_view key);
+  [[nodiscard]] std::vector<std::string> Texts(std::string_view key);
+  // Entries of an array of tables ([[name]]); 0 (and an error) when it is missing.
+  [[nodiscard]] std::size_t TableCount(std::string_view key);
+
+  // Records a problem found by the loader's own checks.
+  void Fail(std::string_view key, std::string_view expected);
+  [[nodiscard]] bool ok() const { return error_.empty(); }
+  // "FILE: key 'KEY': expected ..., found ..." for the first problem.
+  [[nodiscard]] const std::string& error() const { return error_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  struct Impl;
+  void Problem(std::string_view key, std::string_view expected, std::string_view found);
+
+  std::unique_ptr<Impl> impl_;
+  std::string name_;
+  std::string error_;
+};
+
+}  // namespace pitfolk
