@@ -6,6 +6,7 @@
 // come back at the far end, as the pool does. Floor: the same crowd walking on
 // a static plane with no queries. Standing: the field's crowd at rest, asleep.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,7 @@ constexpr std::uint32_t kWalkwayLayer = 7;
 
 class Crowd {
  public:
-  Crowd(int agents, bool pit, bool queries, bool walking)
-      : queries_(queries), walking_(walking) {
+  Crowd(int agents, bool pit, bool queries, bool walking) : queries_(queries), walking_(walking) {
     if (pit) {
       // The pit spans x in [-2, 2], z in [-1, 1]; the field's top is y = 0.
       AddSlab({0.0f, -0.5f, -7.0f}, {20.0f, 1.0f, 12.0f});
@@ -126,32 +126,52 @@ class Crowd {
   std::uint64_t hits_ = 0;
 };
 
-void BM_FieldWithQueries(benchmark::State& state) {
-  Crowd crowd(static_cast<int>(state.range(0)), true, true, true);
-  for (auto _ : state) crowd.Step();
-  benchmark::DoNotOptimize(crowd.hits());
+// Each run builds the crowd afresh and times the same 10 s of play, so the
+// figure does not depend on how long the run lasted; "step" is the cost of one step.
+constexpr int kStepsTimed = 500;
+
+void RunCrowd(benchmark::State& state, bool pit, bool queries, bool walking, int settle) {
+  const int agents = static_cast<int>(state.range(0));
+  std::uint64_t hits = 0;
+  int asleep = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto crowd = std::make_unique<Crowd>(agents, pit, queries, walking);
+    for (int i = 0; i < settle; ++i) crowd->Step();
+    state.ResumeTiming();
+    for (int i = 0; i < kStepsTimed; ++i) crowd->Step();
+    state.PauseTiming();
+    hits += crowd->hits();
+    asleep = crowd->Sleeping();
+    crowd.reset();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["step"] = benchmark::Counter(
+      static_cast<double>(kStepsTimed),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  if (!walking) state.counters["asleep"] = asleep;
 }
-BENCHMARK(BM_FieldWithQueries)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldWithQueries(benchmark::State& state) {
+  RunCrowd(state, true, true, true, 0);
+}
+BENCHMARK(BM_FieldWithQueries)->Arg(150)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_FieldNoQueries(benchmark::State& state) {
-  Crowd crowd(static_cast<int>(state.range(0)), true, false, true);
-  for (auto _ : state) crowd.Step();
+  RunCrowd(state, true, false, true, 0);
 }
-BENCHMARK(BM_FieldNoQueries)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldNoQueries)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_FloorPlane(benchmark::State& state) {
-  Crowd crowd(static_cast<int>(state.range(0)), false, false, true);
-  for (auto _ : state) crowd.Step();
+  RunCrowd(state, false, false, true, 0);
 }
-BENCHMARK(BM_FloorPlane)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorPlane)->Arg(150)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_FieldStanding(benchmark::State& state) {
-  Crowd crowd(static_cast<int>(state.range(0)), true, false, false);
-  for (int i = 0; i < 200; ++i) crowd.Step();
-  for (auto _ : state) crowd.Step();
-  state.counters["asleep"] = crowd.Sleeping();
+  RunCrowd(state, true, false, false, 200);
 }
-BENCHMARK(BM_FieldStanding)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldStanding)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pitfolk

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "physics_scene_fixture.h"
 #include "platform/scene/game_object.h"
@@ -107,6 +107,24 @@ TEST(ColliderTest, RigidbodyMovesItsObjectAndSleepsStanding) {
   EXPECT_NEAR(agent.transform().position().z, 1.0f, 1e-3f);
 }
 
+TEST(ColliderTest, RigidbodyAddedAfterTheColliderTakesItOver) {
+  PhysicsScene s;
+  GameObject& crate = s.Box("Crate", {0.0f, 3.0f, 0.0f}, glm::vec3(0.5f));
+  Collider& collider = *crate.GetComponent<Collider>();
+  EXPECT_EQ(s.world.Type(collider.body()), BodyType::Static);
+  Rigidbody& body = crate.AddComponent<Rigidbody>();
+  body.SetMass(4.0f);
+  EXPECT_EQ(collider.attachedRigidbody(), &body);
+  EXPECT_EQ(s.world.Type(collider.body()), BodyType::Dynamic);
+  EXPECT_FLOAT_EQ(s.world.Mass(collider.body()), 4.0f);
+  s.Steps(10);
+  EXPECT_LT(crate.transform().position().y, 2.9f);
+  body.SetKinematic(true);
+  const float y = crate.transform().position().y;
+  s.Steps(10);
+  EXPECT_EQ(crate.transform().position().y, y);
+}
+
 TEST(ColliderTest, TorqueTumblesOnlyWhenUnfrozen) {
   PhysicsScene s;
   s.Box("Ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f}, 7);
@@ -174,8 +192,9 @@ TEST(ColliderTest, SwallowedAgentDropsThroughTheField) {
   // Its collider is off, yet its body falls on, tumbling, out of every query.
   EXPECT_LT(agent.transform().position().y, -3.0f);
   EXPECT_LT(agent.transform().up().y, 0.999f);
-  EXPECT_FALSE(s.world.Raycast(agent.transform().position() + glm::vec3(0.0f, 2.0f, 0.0f),
-                               {0.0f, -1.0f, 0.0f}, 2.5f, PhysicsWorld::kAllLayers)
+  EXPECT_FALSE(s.world
+                   .Raycast(agent.transform().position() + glm::vec3(0.0f, 2.0f, 0.0f),
+                            {0.0f, -1.0f, 0.0f}, 2.5f, PhysicsWorld::kAllLayers)
                    .has_value());
   EXPECT_NEAR(bystander.transform().position().y, 0.0f, 0.02f);
 }
@@ -198,9 +217,9 @@ TEST(ColliderTest, DisabledColliderIsNotHitAndDoesNotCollide) {
   const float y = agent.transform().position().y;
   s.Steps(10);
   EXPECT_EQ(agent.transform().position().y, y);
-  EXPECT_FALSE(s.world.Raycast({0.0f, y + 0.3f, -3.0f}, {0.0f, 0.0f, 1.0f}, 6.0f,
-                               PhysicsWorld::kAllLayers)
-                   .has_value());
+  EXPECT_FALSE(
+      s.world.Raycast({0.0f, y + 0.3f, -3.0f}, {0.0f, 0.0f, 1.0f}, 6.0f, PhysicsWorld::kAllLayers)
+          .has_value());
   agent.transform().SetPosition({1.0f, 0.0f, 0.0f});
   agent.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
   agent.SetActive(true);

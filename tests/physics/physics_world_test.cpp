@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace pitfolk {
 namespace {
@@ -41,7 +41,9 @@ void RunFor(PhysicsWorld& world, float seconds) {
   for (int i = 0; i < steps; ++i) world.Step();
 }
 
-float AngleFromIdentity(glm::quat q) { return 2.0f * std::acos(std::min(1.0f, std::fabs(q.w))); }
+float AngleFromIdentity(glm::quat q) {
+  return 2.0f * std::acos(std::min(1.0f, std::fabs(q.w)));
+}
 
 TEST(PhysicsWorldTest, LayerMasksAndTheDefaults) {
   PhysicsWorld world;
@@ -61,7 +63,7 @@ TEST(PhysicsWorldTest, LayerMasksAndTheDefaults) {
   const Case cases[] = {
       {PhysicsWorld::kDefaultCastLayers, 1},  // layer 2 ignored without a mask
       {PhysicsWorld::kAllLayers, 0},
-      {1u << 7, 3},                           // the steering mask, 128
+      {1u << 7, 3},  // the steering mask, 128
       {(1u << 6) | (1u << 7), 2},
       {1u << 4, -1},
       {0u, -1},
@@ -263,6 +265,54 @@ TEST(PhysicsWorldTest, CapsulePushedOverTheGapFallsThrough) {
   EXPECT_LT(std::fabs(end.x), 1.0f);
 }
 
+TEST(PhysicsWorldTest, TumbledCapsuleComesToRestLyingOnABox) {
+  PhysicsWorld world;
+  world.AddBody(StaticBox({0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f}));
+  BodyDesc lying = Agent({0.0f, 0.5f, 0.0f}, false);
+  lying.rotation = glm::angleAxis(1.5707963f, glm::vec3(0.0f, 0.0f, 1.0f));
+  BodyId agent = world.AddBody(lying);
+  BodyDesc leaning = Agent({2.0f, 0.5f, 0.0f}, false);
+  leaning.rotation = glm::angleAxis(0.6f, glm::vec3(1.0f, 0.0f, 0.0f));
+  BodyId other = world.AddBody(leaning);
+  RunFor(world, 4.0f);
+  // Flat on the box, its core a radius above the top: it neither sinks nor rolls away.
+  const glm::vec3 centre =
+      world.Position(agent) + world.Rotation(agent) * glm::vec3(0.0f, 0.3f, 0.0f);
+  EXPECT_NEAR(centre.y, 0.15f, 0.01f);
+  EXPECT_NEAR(std::fabs((world.Rotation(agent) * glm::vec3(0.0f, 1.0f, 0.0f)).y), 0.0f, 0.02f);
+  EXPECT_LT(glm::length(world.Velocity(agent)), 0.05f);
+  // The leaning one topples over and lies down too.
+  const glm::vec3 up = world.Rotation(other) * glm::vec3(0.0f, 1.0f, 0.0f);
+  EXPECT_LT(std::fabs(up.y), 0.05f);
+  EXPECT_GT(world.Position(other).y + (world.Rotation(other) * glm::vec3(0.0f, 0.3f, 0.0f)).y,
+            0.13f);
+}
+
+TEST(PhysicsWorldTest, SphereCastMeetsCylindersAndBoxEdges) {
+  PhysicsWorld world;
+  BodyDesc drum;
+  drum.shape = ShapeDesc::Cylinder(0.5f, 1.0f);
+  drum.position = {0.0f, 0.0f, 3.0f};
+  BodyId cylinder = world.AddBody(drum);
+  auto hit = world.SphereCast({0.0f, 0.0f, 0.0f}, 0.2f, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->body, cylinder);
+  EXPECT_NEAR(hit->distance, 2.3f, 5e-3f);
+  EXPECT_NEAR(hit->point.z, 2.5f, 5e-3f);
+
+  // A box turned 45 degrees about y: the sphere meets its vertical edge.
+  BodyDesc turned = StaticBox({0.0f, 0.0f, -3.0f}, glm::vec3(1.0f));
+  turned.rotation = glm::angleAxis(0.78539816f, glm::vec3(0.0f, 1.0f, 0.0f));
+  BodyId box = world.AddBody(turned);
+  hit = world.SphereCast({0.0f, 0.0f, 0.0f}, 0.2f, {0.0f, 0.0f, -1.0f});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->body, box);
+  EXPECT_NEAR(hit->distance, 3.0f - std::sqrt(0.5f) - 0.2f, 1e-4f);
+  EXPECT_NEAR(hit->normal.z, 1.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(hit->point, glm::vec3(0.0f, 0.0f, -3.0f + std::sqrt(0.5f))), 0.0f,
+              1e-4f);
+}
+
 TEST(PhysicsWorldTest, CapsuleBesideTheGapStaysUp) {
   PhysicsWorld world;
   BuildFloorWithGap(world);
@@ -311,6 +361,13 @@ TEST(PhysicsWorldTest, FrozenRotationHoldsWhileUnfrozenTumbles) {
   }
   EXPECT_LT(AngleFromIdentity(world.Rotation(frozen)), 1e-4f);
   EXPECT_GT(AngleFromIdentity(world.Rotation(free)), 0.5f);
+  // A falling agent's torque of 300, every step: it tumbles, at a bounded rate.
+  for (int i = 0; i < 25; ++i) {
+    world.AddTorque(free, {300.0f, 0.0f, 0.0f});
+    world.Step();
+    EXPECT_LE(glm::length(world.AngularVelocity(free)), PhysicsWorld::kMaxAngularSpeed + 1e-3f);
+  }
+  EXPECT_GT(glm::length(world.AngularVelocity(free)), 6.0f);
 
   // Unfreezing brings torque back; freezing again stops the spin.
   world.SetFreezeRotation(frozen, false);

@@ -17,7 +17,9 @@ BodyType TypeFor(const Rigidbody* rigidbody) {
 
 }  // namespace
 
-Collider::~Collider() { Unregister(); }
+Collider::~Collider() {
+  Unregister();
+}
 
 void Collider::SetShape(const ShapeDesc& shape) {
   shape_ = shape;
@@ -79,7 +81,9 @@ void Collider::OnDisable() {
   if (!gameObject().activeInHierarchy()) world_->SetSimulated(body_, false);
 }
 
-void Collider::OnDestroy() { Unregister(); }
+void Collider::OnDestroy() {
+  Unregister();
+}
 
 void Collider::Register() {
   Platform& p = platform();

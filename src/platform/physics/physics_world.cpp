@@ -16,12 +16,22 @@ constexpr float kMinMass = 1e-3f;
 // Bullet's default margin rounds small boxes away to nothing.
 constexpr float kBoxMargin = 0.04f;
 
-btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(glm::vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(glm::quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat ToGlm(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 glm::quat SafeRotation(glm::quat q) {
   const float len = glm::length(q);
@@ -29,7 +39,9 @@ glm::quat SafeRotation(glm::quat q) {
   return q / len;
 }
 
-float SafeMass(float mass) { return std::isfinite(mass) ? std::max(mass, kMinMass) : 1.0f; }
+float SafeMass(float mass) {
+  return std::isfinite(mass) ? std::max(mass, kMinMass) : 1.0f;
+}
 
 bool IsTriggerObject(const btCollisionObject* o) {
   return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -187,8 +199,7 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep) {
   btRigidBody& rigid = *body.rigid;
   if (body.inWorld && body.type != BodyType::Dynamic) WakeAround(rigid);
   const btQuaternion rotation = ToBt(body.rotation);
-  const btTransform transform(rotation,
-                              ToBt(body.position + body.rotation * body.scaled.center));
+  const btTransform transform(rotation, ToBt(body.position + body.rotation * body.scaled.center));
   if (body.type == BodyType::Dynamic) {
     rigid.setCenterOfMassTransform(transform);
   } else {
@@ -261,8 +272,12 @@ void PhysicsWorld::Impl::CollectTriggerEntries() {
 void PhysicsWorld::Impl::ReadBackPoses() {
   btAlignedObjectArray<btRigidBody*>& active = world.getNonStaticRigidBodies();
   for (int i = 0; i < active.size(); ++i) {
-    const btRigidBody* rigid = active[i];
+    btRigidBody* rigid = active[i];
     if (rigid->isStaticOrKinematicObject()) continue;
+    const btVector3 spin = rigid->getAngularVelocity();
+    if (spin.length2() > kMaxAngularSpeed * kMaxAngularSpeed) {
+      rigid->setAngularVelocity(spin * (kMaxAngularSpeed / spin.length()));
+    }
     PhysicsBody& body = bodies[static_cast<std::size_t>(rigid->getUserIndex())];
     const btTransform& t = rigid->getCenterOfMassTransform();
     const glm::quat rotation = ToGlm(t.getRotation());
@@ -346,8 +361,12 @@ void PhysicsWorld::RemoveBody(BodyId id) {
   --w.liveCount;
 }
 
-bool PhysicsWorld::Contains(BodyId id) const { return impl_->Find(id) != nullptr; }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->liveCount; }
+bool PhysicsWorld::Contains(BodyId id) const {
+  return impl_->Find(id) != nullptr;
+}
+std::size_t PhysicsWorld::bodyCount() const {
+  return impl_->liveCount;
+}
 
 void PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape, glm::vec3 scale) {
   Impl& w = *impl_;
@@ -581,10 +600,16 @@ void PhysicsWorld::Step(float dt) {
   w.CollectTriggerEntries();
 }
 
-std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+std::uint64_t PhysicsWorld::stepCount() const {
+  return impl_->steps;
+}
 
-const std::vector<TriggerEntry>& PhysicsWorld::triggerEntries() const { return impl_->entries; }
+const std::vector<TriggerEntry>& PhysicsWorld::triggerEntries() const {
+  return impl_->entries;
+}
 
-const std::vector<BodyId>& PhysicsWorld::movedBodies() const { return impl_->moved; }
+const std::vector<BodyId>& PhysicsWorld::movedBodies() const {
+  return impl_->moved;
+}
 
 }  // namespace pitfolk

@@ -10,7 +10,8 @@
 //                     bodies' poses written back to their objects;
 //   DeliverTriggers() each trigger entry of the step to the components of the
 //                     entering object, then to those of the trigger's object.
-// Queries between steps see the bodies as the last step left them.
+// Queries between steps see colliders where the last step (or SyncFromScene)
+// put them; bodies placed through this class directly are seen at once.
 //
 // Bodies are named by BodyId. Layers (0..31) are read when a query runs, so a
 // body moved to another layer is seen there at once. Queries hit trigger
@@ -44,6 +45,10 @@ class PhysicsWorld final : public FixedStepWorld {
   // Layer 2 holds what casts ignore; a cast without a mask tests every other layer.
   static constexpr std::uint32_t kDefaultCastLayers = ~(1u << 2);
   static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  // Spin of a dynamic body is capped here (radians per second), as engines
+  // commonly do, so a torque kept up every frame tumbles a body rather than
+  // winding it up without end.
+  static constexpr float kMaxAngularSpeed = 7.0f;
 
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -122,13 +127,12 @@ class PhysicsWorld final : public FixedStepWorld {
 
   // Queries. A direction need not be unit length; zero, negative or
   // non-finite inputs find nothing.
-  [[nodiscard]] std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction,
-                                                  float maxDistance = kUnbounded,
-                                                  std::uint32_t layerMask = kDefaultCastLayers) const;
-  [[nodiscard]] std::optional<PhysicsHit> SphereCast(glm::vec3 origin, float radius,
-                                                     glm::vec3 direction,
-                                                     float maxDistance = kUnbounded,
-                                                     std::uint32_t layerMask = kDefaultCastLayers) const;
+  [[nodiscard]] std::optional<PhysicsHit> Raycast(
+      glm::vec3 origin, glm::vec3 direction, float maxDistance = kUnbounded,
+      std::uint32_t layerMask = kDefaultCastLayers) const;
+  [[nodiscard]] std::optional<PhysicsHit> SphereCast(
+      glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance = kUnbounded,
+      std::uint32_t layerMask = kDefaultCastLayers) const;
   // Every enabled body within radius of the centre (touching counts), in
   // creation order. Fills out (cleared first) and returns its size.
   std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<BodyId>& out,

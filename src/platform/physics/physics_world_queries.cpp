@@ -11,10 +11,16 @@ namespace pitfolk {
 
 namespace {
 
-btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+btVector3 ToBt(glm::vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The exact signed distance from a world point to a body's shape.
 float SignedDistance(const PhysicsBody& body, glm::vec3 point) {
@@ -51,66 +57,82 @@ float ClipToWorld(const btBroadphaseInterface& broadphase, glm::vec3 origin, glm
   return tFar;
 }
 
-// Layer test done here instead of Bullet's filter groups, so the layer is
-// read at query time and a body's collision group never hides it.
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-  RayCallback(const PhysicsWorld::Impl& w, glm::vec3 o, std::uint32_t m)
-      : world(w), origin(o), mask(m) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const PhysicsBody& body = world.BodyOf(object);
-    // A ray that starts inside a body does not see it.
-    return body.enabled && body.InLayers(mask) && SignedDistance(body, origin) >= 0.0f;
+// The nearest hit of a ray or a swept sphere. Bullet's broadphase picks the
+// candidates; the shapes are cut exactly here, and the layer is read now, so
+// a body's collision group never hides it.
+struct CastCallback final : btBroadphaseRayCallback {
+  CastCallback(const PhysicsWorld::Impl& w, glm::vec3 o, glm::vec3 d, float r, float reach,
+               std::uint32_t m)
+      : world(w), origin(o), dir(d), radius(r), mask(m) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+    }
+    m_lambda_max = reach;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                           bool normalInWorldSpace) override {
-    if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = result.m_collisionObject;
-    normal = normalInWorldSpace
-                 ? result.m_hitNormalLocal
-                 : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return m_closestHitFraction;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const PhysicsBody& body = world.BodyOf(object);
+    if (!body.enabled || !body.InLayers(mask)) return true;
+    // A ray that starts inside a body, or a sphere already touching one, does not see it.
+    if (SignedDistance(body, origin) < (radius > 0.0f ? radius : 0.0f)) return true;
+    const btTransform& t = object->getWorldTransform();
+    float distance = 0.0f;
+    glm::vec3 n(0.0f);
+    if (body.scaled.CanCast(radius)) {
+      const glm::vec3 localOrigin = ToGlm(t.invXform(ToBt(origin)));
+      const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
+      if (!body.scaled.Cast(localOrigin, localDir, radius, m_lambda_max, distance, n)) return true;
+      n = ToGlm(t.getBasis() * ToBt(n));
+    } else if (!SweepOne(*object, distance, n)) {
+      return true;
+    }
+    if (distance >= m_lambda_max && hit != nullptr) return true;
+    hit = object;
+    m_lambda_max = distance;
+    normal = n;
+    return true;
+  }
+
+  // Bullet's own sweep, for the shapes cut by no formula here.
+  bool SweepOne(const btCollisionObject& object, float& distance, glm::vec3& n) const {
+    struct Closest final : btCollisionWorld::ConvexResultCallback {
+      btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                               bool /*normalInWorldSpace*/) override {
+        if (result.m_hitFraction < m_closestHitFraction) {
+          m_closestHitFraction = result.m_hitFraction;
+          normal = result.m_hitNormalLocal;
+          found = true;
+        }
+        return m_closestHitFraction;
+      }
+      btVector3 normal{0.0f, 0.0f, 0.0f};
+      bool found = false;
+    };
+    btSphereShape sphere(radius);
+    btTransform from;
+    from.setIdentity();
+    from.setOrigin(ToBt(origin));
+    btTransform to = from;
+    to.setOrigin(ToBt(origin + dir * m_lambda_max));
+    Closest closest;
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(),
+                                        closest, 0.0f);
+    if (!closest.found) return false;
+    distance = closest.m_closestHitFraction * m_lambda_max;
+    n = ToGlm(closest.normal);
+    return true;
   }
 
   const PhysicsWorld::Impl& world;
   glm::vec3 origin;
-  std::uint32_t mask;
-  btVector3 normal{0.0f, 0.0f, 0.0f};
-};
-
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(const PhysicsWorld::Impl& w, glm::vec3 o, float r, std::uint32_t m)
-      : world(w), origin(o), radius(r), mask(m) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const PhysicsBody& body = world.BodyOf(object);
-    // A sphere already touching a body at its start does not see it.
-    return body.enabled && body.InLayers(mask) && SignedDistance(body, origin) > radius;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                           bool normalInWorldSpace) override {
-    if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    object = result.m_hitCollisionObject;
-    point = result.m_hitPointLocal;
-    normal = normalInWorldSpace
-                 ? result.m_hitNormalLocal
-                 : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return m_closestHitFraction;
-  }
-
-  const PhysicsWorld::Impl& world;
-  glm::vec3 origin;
+  glm::vec3 dir;
   float radius;
   std::uint32_t mask;
-  const btCollisionObject* object = nullptr;
-  btVector3 point{0.0f, 0.0f, 0.0f};
-  btVector3 normal{0.0f, 0.0f, 0.0f};
+  const btCollisionObject* hit = nullptr;
+  glm::vec3 normal{0.0f};
 };
 
 struct OverlapCallback final : btBroadphaseAabbCallback {
@@ -155,50 +177,31 @@ PhysicsHit MakeHit(const PhysicsWorld::Impl& w, const btCollisionObject* object,
 }  // namespace
 
 std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
-                                                float maxDistance,
-                                                std::uint32_t layerMask) const {
-  const Impl& w = *impl_;
-  const float len = glm::length(direction);
-  if (!Finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance > 0.0f)) {
-    return std::nullopt;
-  }
-  const glm::vec3 dir = direction / len;
-  const float reach = ClipToWorld(w.broadphase, origin, dir, maxDistance, 0.0f);
-  if (!(reach > 0.0f)) return std::nullopt;
-  const glm::vec3 end = origin + dir * reach;
-  RayCallback callback(w, origin, layerMask);
-  w.world.rayTest(ToBt(origin), ToBt(end), callback);
-  if (callback.m_collisionObject == nullptr) return std::nullopt;
-  const float distance = callback.m_closestHitFraction * reach;
-  return MakeHit(w, callback.m_collisionObject, origin + dir * distance, ToGlm(callback.normal),
-                 distance);
+                                                float maxDistance, std::uint32_t layerMask) const {
+  return SphereCast(origin, 0.0f, direction, maxDistance, layerMask);
 }
 
 std::optional<PhysicsHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
                                                    glm::vec3 direction, float maxDistance,
                                                    std::uint32_t layerMask) const {
   const Impl& w = *impl_;
-  if (!(radius > 0.0f) || !std::isfinite(radius)) {
-    return Raycast(origin, direction, maxDistance, layerMask);
-  }
   const float len = glm::length(direction);
   if (!Finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance > 0.0f)) {
     return std::nullopt;
   }
+  // A sphere of no size (or of no sensible size) is a ray.
+  if (!(radius > 0.0f) || !std::isfinite(radius)) radius = 0.0f;
   const glm::vec3 dir = direction / len;
   const float reach = ClipToWorld(w.broadphase, origin, dir, maxDistance, radius);
   if (!(reach > 0.0f)) return std::nullopt;
-  btSphereShape sphere(radius);
-  btTransform from;
-  from.setIdentity();
-  from.setOrigin(ToBt(origin));
-  btTransform to = from;
-  to.setOrigin(ToBt(origin + dir * reach));
-  SweepCallback callback(w, origin, radius, layerMask);
-  w.world.convexSweepTest(&sphere, from, to, callback);
-  if (callback.object == nullptr) return std::nullopt;
-  return MakeHit(w, callback.object, ToGlm(callback.point), ToGlm(callback.normal),
-                 callback.m_closestHitFraction * reach);
+  CastCallback callback(w, origin, dir, radius, reach, layerMask);
+  const btVector3 extent(radius, radius, radius);
+  const_cast<btDbvtBroadphase&>(w.broadphase)
+      .rayTest(ToBt(origin), ToBt(origin + dir * reach), callback, -extent, extent);
+  if (callback.hit == nullptr) return std::nullopt;
+  const float distance = callback.m_lambda_max;
+  const glm::vec3 normal = callback.normal;
+  return MakeHit(w, callback.hit, origin + dir * distance - normal * radius, normal, distance);
 }
 
 std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<BodyId>& out,
@@ -210,8 +213,7 @@ std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vec
   const_cast<btDbvtBroadphase&>(w.broadphase)
       .aabbTest(ToBt(center - glm::vec3(radius)), ToBt(center + glm::vec3(radius)), callback);
   // Tree order depends on history; creation order does not.
-  std::sort(out.begin(), out.end(),
-            [](BodyId a, BodyId b) { return a.index < b.index; });
+  std::sort(out.begin(), out.end(), [](BodyId a, BodyId b) { return a.index < b.index; });
   return out.size();
 }
 

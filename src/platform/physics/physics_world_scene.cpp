@@ -16,8 +16,12 @@ namespace {
 
 // Game code re-aims standing agents every frame; re-placing a body over float
 // noise would keep it from ever falling asleep.
-bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) <= 1e-5f; }
-bool Near(glm::quat a, glm::quat b) { return std::fabs(glm::dot(a, b)) >= 1.0f - 1e-7f; }
+bool Near(glm::vec3 a, glm::vec3 b) {
+  return glm::length(a - b) <= 1e-5f;
+}
+bool Near(glm::quat a, glm::quat b) {
+  return std::fabs(glm::dot(a, b)) >= 1.0f - 1e-7f;
+}
 
 Collider* ColliderOf(const PhysicsWorld::Impl& w, BodyId id) {
   const PhysicsBody* body = w.Find(id);
@@ -79,8 +83,7 @@ void PhysicsWorld::DeliverTriggers() {
   }
 }
 
-std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius,
-                                        std::vector<Collider*>& out,
+std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
                                         std::uint32_t layerMask) const {
   out.clear();
   OverlapSphere(center, radius, overlapScratch_, layerMask);

@@ -6,7 +6,9 @@
 
 namespace pitfolk {
 
-Rigidbody::~Rigidbody() { Detach(); }
+Rigidbody::~Rigidbody() {
+  Detach();
+}
 
 PhysicsWorld* Rigidbody::world() const {
   return collider_ != nullptr ? collider_->world_ : nullptr;
@@ -83,7 +85,9 @@ void Rigidbody::OnDisable() {
   if (PhysicsWorld* w = world()) w->SetSimulated(collider_->body_, false);
 }
 
-void Rigidbody::OnDestroy() { Detach(); }
+void Rigidbody::OnDestroy() {
+  Detach();
+}
 
 void Rigidbody::Detach() {
   if (collider_ == nullptr) return;

@@ -20,6 +20,16 @@ struct ScaledShape {
   // Distance from a point in the shape's own frame (centre at the origin) to
   // its surface: negative inside, zero on it.
   [[nodiscard]] float SignedDistance(glm::vec3 local) const;
+
+  // Casts a sphere of the given radius (0: a ray) from a point outside the
+  // shape along a unit direction, in the shape's own frame. On a hit within
+  // maxDistance sets how far the centre travelled and the surface normal.
+  // A sphere against a cylinder is left to the general solver.
+  [[nodiscard]] bool CanCast(float sphereRadius) const {
+    return kind != ShapeDesc::Kind::Cylinder || sphereRadius == 0.0f;
+  }
+  bool Cast(glm::vec3 origin, glm::vec3 direction, float sphereRadius, float maxDistance,
+            float& distance, glm::vec3& normal) const;
 };
 
 }  // namespace pitfolk
