@@ -1,0 +1,98 @@
+#include "platform/render/gl_window.h"
+
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+namespace pitfolk {
+
+namespace {
+const char* Text(const GLubyte* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : "?"; }
+}  // namespace
+
+GlWindow::~GlWindow() { Close(); }
+
+bool GlWindow::Open(const std::string& title, int width, int height, std::string& error) {
+  Close();
+  // Mouse and touch stay apart: the mouse is one finger of its own, and real
+  // touches must not arrive a second time as a mouse.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display for the game window (") + SDL_GetError() +
+            "); run under xvfb-run, or set SDL_VIDEODRIVER=offscreen";
+    return false;
+  }
+  videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error = std::string("cannot open an OpenGL ES window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    error = std::string("no OpenGL ES 3.0 context can be had (") + SDL_GetError() +
+            "); the game needs a GLES 3.0 driver such as Mesa's";
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+    error = std::string("the context is not OpenGL ES 3.0 or later but ") + Text(glGetString(GL_VERSION));
+    Close();
+    return false;
+  }
+  version_ = Text(glGetString(GL_VERSION));
+  renderer_ = Text(glGetString(GL_RENDERER));
+  return true;
+}
+
+void GlWindow::Close() {
+  if (context_ != nullptr) {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+  }
+}
+
+void GlWindow::SetVsync(bool on) {
+  if (!on) {
+    SDL_GL_SetSwapInterval(0);
+    return;
+  }
+  // Adaptive first; plain vsync where the driver has no late swaps.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+}
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+glm::ivec2 GlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 GlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+}  // namespace pitfolk

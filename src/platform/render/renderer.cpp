@@ -1,0 +1,79 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/platform.h"
+
+#ifndef PITFOLK_FONT_DIR
+#define PITFOLK_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace pitfolk {
+
+namespace {
+// Seen when no camera is live (a scene of menus only).
+constexpr float kNoCameraClear[4] = {0.1f, 0.1f, 0.12f, 1.0f};
+}  // namespace
+
+std::string Renderer::DefaultFontDir() {
+  const char* env = std::getenv("PITFOLK_FONT_DIR");
+  return env != nullptr && *env != '\0' ? std::string(env) : std::string(PITFOLK_FONT_DIR);
+}
+
+bool Renderer::Init(const std::string& fontDir, std::string& error) {
+  return scene_.Init(error) && particles_.Init(error) && ui_.Init(fontDir, error);
+}
+
+Camera* Renderer::MainCamera(Platform& platform) {
+  Camera* found = nullptr;
+  platform.scenes.ForEachScene([&found](Scene& scene) {
+    if (found != nullptr) return;
+    std::vector<Camera*> cameras;
+    scene.FindComponents(cameras);
+    for (Camera* c : cameras) {
+      if (c->enabled()) {
+        found = c;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+void Renderer::Draw(Platform& platform, int width, int height, const std::string& overlay) {
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  Camera* camera = MainCamera(platform);
+  if (camera != nullptr) {
+    const glm::vec4 c = camera->backgroundColor;
+    glClearColor(c.r, c.g, c.b, 1.0f);
+  } else {
+    glClearColor(kNoCameraClear[0], kNoCameraClear[1], kNoCameraClear[2], kNoCameraClear[3]);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  particles_.BeginFrame();
+  if (camera != nullptr && width > 0 && height > 0) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 projection = camera->projectionMatrix(aspect);
+    scene_.Draw(platform, view, projection);
+    particles_.DrawWorld(platform, view, projection);
+  }
+  ui_.Draw(platform, width, height);
+  particles_.DrawUi(platform, width, height);
+  if (!overlay.empty()) {
+    ui_.Begin(width, height);
+    const int px = height / 40 > 12 ? height / 40 : 12;
+    ScreenRect corner;
+    corner.min = {8.0f, static_cast<float>(height) - static_cast<float>(px) * 1.6f};
+    corner.max = {static_cast<float>(width) * 0.5f, static_cast<float>(height) - 4.0f};
+    ui_.DrawText(this, overlay, corner, px, true, {1.0f, 1.0f, 0.3f, 1.0f}, TextAlignment::Left);
+  }
+  ui_.EndFrame();
+}
+
+}  // namespace pitfolk

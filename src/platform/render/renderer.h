@@ -1,0 +1,43 @@
+#pragma once
+// Draws one frame from the loaded scenes: the first active camera's view of the
+// meshes and particles, then the UI. Game code never calls it; the window does,
+// after each frame of the loop. Needs a current GLES 3.0 context for its whole life.
+#include <cstdint>
+#include <string>
+
+#include "platform/render/particle_renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_renderer.h"
+
+namespace pitfolk {
+
+class Camera;
+class Platform;
+
+class Renderer {
+ public:
+  // Fonts from PITFOLK_FONT_DIR in the environment, else the build's default folder.
+  static std::string DefaultFontDir();
+
+  bool Init(std::string& error) { return Init(DefaultFontDir(), error); }
+  bool Init(const std::string& fontDir, std::string& error);
+
+  // `overlay` is drawn in the top-left corner (the frame counter).
+  void Draw(Platform& platform, int width, int height, const std::string& overlay = {});
+
+  // The camera the frame is seen through: the first active, enabled one.
+  [[nodiscard]] static Camera* MainCamera(Platform& platform);
+
+  [[nodiscard]] std::uint64_t textRenderCount() const { return ui_.text().renderCount(); }
+  [[nodiscard]] int meshDrawsLastFrame() const { return scene_.drawCallsLastFrame(); }
+  [[nodiscard]] int trianglesLastFrame() const { return scene_.trianglesLastFrame(); }
+  [[nodiscard]] int particlesLastFrame() const { return particles_.particlesLastFrame(); }
+  [[nodiscard]] int uiElementsLastFrame() const { return ui_.elementsLastFrame(); }
+
+ private:
+  SceneRenderer scene_;
+  ParticleRenderer particles_;
+  UiRenderer ui_;
+};
+
+}  // namespace pitfolk

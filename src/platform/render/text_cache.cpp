@@ -1,0 +1,114 @@
+#include "platform/render/text_cache.h"
+
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pitfolk {
+
+namespace {
+bool Readable(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+}  // namespace
+
+TextCache::~TextCache() {
+  for (auto& [owner, entry] : entries_) {
+    if (entry.texture.texture != 0) glDeleteTextures(1, &entry.texture.texture);
+  }
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+bool TextCache::Init(const std::string& fontDir, std::string& error) {
+  regularPath_ = fontDir + "/DejaVuSans.ttf";
+  boldPath_ = fontDir + "/DejaVuSans-Bold.ttf";
+  for (const std::string* path : {&regularPath_, &boldPath_}) {
+    if (!Readable(*path)) {
+      error = "font " + *path + " is missing (install fonts-dejavu-core or set PITFOLK_FONT_DIR)";
+      return false;
+    }
+  }
+  if (TTF_Init() != 0) {
+    error = std::string("SDL_ttf does not start: ") + TTF_GetError();
+    return false;
+  }
+  ttfStarted_ = true;
+  return true;
+}
+
+_TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+  const auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+  fonts_[key] = font;  // a null stays cached: no retry every frame
+  return font;
+}
+
+bool TextCache::Render(Entry& entry) {
+  TTF_Font* font = Font(entry.pixelSize, entry.bold);
+  if (font == nullptr) return false;
+  ++renders_;
+  // Wrap length 0: lines break only at the text's own newlines.
+  SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (raw == nullptr) return false;
+  // SDL_ttf gives BGRA bytes and GLES has no BGRA upload.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (rgba == nullptr) return false;
+  if (entry.texture.texture == 0) glGenTextures(1, &entry.texture.texture);
+  glBindTexture(GL_TEXTURE_2D, entry.texture.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  entry.texture.width = rgba->w;
+  entry.texture.height = rgba->h;
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+const TextTexture* TextCache::Get(const void* owner, const std::string& text, int pixelSize, bool bold) {
+  if (text.empty() || !ttfStarted_) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  Entry& entry = entries_[owner];
+  entry.lastUsed = frame_;
+  const bool fresh = entry.texture.texture == 0 && entry.texture.width == 0;
+  if (fresh || entry.text != text || entry.pixelSize != pixelSize || entry.bold != bold) {
+    entry.text = text;
+    entry.pixelSize = pixelSize;
+    entry.bold = bold;
+    if (!Render(entry)) {
+      // Keep the key so a text that cannot render is not retried every frame.
+      entry.texture.width = -1;
+      return nullptr;
+    }
+  }
+  if (entry.texture.texture == 0 || entry.texture.width <= 0) return nullptr;
+  return &entry.texture;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.texture.texture != 0) glDeleteTextures(1, &it->second.texture.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,165 @@
+#include "platform/render/window_app.h"
+
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/game_loop.h"
+#include "platform/platform.h"
+#include "platform/render/gl_window.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/sdl_haptics.h"
+#include "platform/render/sdl_input.h"
+
+namespace pitfolk {
+
+namespace {
+
+// A stall (a debugger, a slow disk) must not arrive as one huge frame.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kFpsWindowSeconds = 0.5;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "pitfolk: %s\n", message.c_str());
+  return 1;
+}
+
+class RealClock {
+ public:
+  RealClock() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+  [[nodiscard]] double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+
+ private:
+  double frequency_;
+};
+
+}  // namespace
+
+int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options) {
+  GlWindow window;
+  std::string error;
+  if (!window.Open(options.title, options.width, options.height, error)) return Fail(error);
+  Renderer renderer;
+  if (!renderer.Init(error)) return Fail("the renderer does not start: " + error);
+
+  const bool capture = !options.screenshotPath.empty();
+  // A screenshot run plays as fast as it can; a player gets tear-free frames.
+  window.SetVsync(!capture);
+  SdlInput input(platform, window.handle());
+  SdlHaptics haptics;
+  haptics.Attach(platform.haptics);
+
+  const auto syncScreen = [&] {
+    const glm::ivec2 size = window.drawableSize();
+    platform.screen.width = size.x;
+    platform.screen.height = size.y;
+  };
+  syncScreen();
+
+  const RealClock clock;
+  const double startGameTime = platform.time.time;
+  double lastFrame = clock.Now();
+  double deadline = lastFrame;
+  double fpsSince = lastFrame;
+  int fpsFrames = 0;
+  std::string overlay;
+  bool background = false;
+  bool saved = false;
+  int exitCode = 0;
+  std::vector<std::uint8_t> pixels;
+
+  const auto frameTime = [&] {
+    const int rate = platform.time.targetFrameRate > 0 ? platform.time.targetFrameRate : 60;
+    if (capture) return 1.0 / rate;
+    const double now = clock.Now();
+    const double dt = std::clamp(now - lastFrame, 0.0, kMaxFrameSeconds);
+    lastFrame = now;
+    return dt;
+  };
+
+  while (!loop.hasQuit()) {
+    const SdlInput::Events events = input.Poll();
+    if (events.resized) syncScreen();
+    if (events.quit) break;
+    if (events.visibility < 0 && !background) {
+      background = true;
+      // Fingers cannot stay down on a window that is gone.
+      input.ReleaseAll();
+      loop.QueueFocus(false);
+      // One last frame delivers the loss (and lets the game save) before the pause.
+      loop.RunFrame(static_cast<float>(frameTime()));
+    } else if (events.visibility > 0 && background) {
+      background = false;
+      loop.QueueFocus(true);
+      // The time away is not a frame: the game credits it through its clock.
+      lastFrame = deadline = clock.Now();
+    }
+    if (background) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+
+    if (options.beforeFrame) options.beforeFrame(platform.time.time);
+    if (platform.quitRequested()) break;
+    loop.RunFrame(static_cast<float>(frameTime()));
+    if (loop.hasQuit() || platform.quitRequested()) break;
+
+    if (options.showFps) {
+      ++fpsFrames;
+      const double now = clock.Now();
+      if (now - fpsSince >= kFpsWindowSeconds || overlay.empty()) {
+        const double fps = now > fpsSince ? fpsFrames / (now - fpsSince) : 0.0;
+        overlay = std::to_string(static_cast<int>(fps + 0.5)) + " fps";
+        fpsSince = now;
+        fpsFrames = 0;
+      }
+    }
+    const glm::ivec2 size = window.drawableSize();
+    renderer.Draw(platform, size.x, size.y, overlay);
+
+    const double played = platform.time.time - startGameTime;
+    const bool done = capture ? played + 1e-9 >= options.seconds
+                              : options.seconds > 0.0 && played + 1e-9 >= options.seconds;
+    if (done && capture) {
+      // Read back before the swap: afterwards the back buffer is undefined.
+      Screenshot::Capture(size.x, size.y, pixels);
+      if (!Screenshot::SavePng(options.screenshotPath, size.x, size.y, pixels, error)) {
+        exitCode = Fail(error);
+      }
+      saved = true;
+    }
+    window.Swap();
+    if (done) break;
+
+    if (!capture) {
+      // Sleep to the target frame rate; a late frame starts the next at once.
+      const int rate = platform.time.targetFrameRate > 0 ? platform.time.targetFrameRate : 60;
+      const double period = 1.0 / rate;
+      deadline += period;
+      const double now = clock.Now();
+      if (now < deadline) {
+        SDL_Delay(static_cast<Uint32>((deadline - now) * 1000.0));
+      } else if (now > deadline + period) {
+        deadline = now;
+      }
+    }
+  }
+
+  // The phone closing the app: focus loss, then quit (the game stores its state).
+  haptics.Detach();
+  if (!loop.hasQuit()) loop.Quit();
+  if (capture && !saved) {
+    return Fail("the game ended before " + std::to_string(options.seconds) +
+                " s had been played; no screenshot was saved");
+  }
+  return exitCode;
+}
+
+}  // namespace pitfolk

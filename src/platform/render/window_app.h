@@ -1,0 +1,34 @@
+#pragma once
+// The game in a window: SDL2 and an OpenGL ES 3.0 context, the loop at the game's
+// target frame rate, the renderer after every frame, input, haptics, focus changes.
+#include <functional>
+#include <string>
+
+namespace pitfolk {
+
+class GameLoop;
+class Platform;
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  // Set: play `seconds` of game time at a fixed frame time, save the last frame as
+  // PNG and return 0.
+  std::string screenshotPath;
+  double seconds = 0;  // 0 = until closed
+  std::string title = "Pitfolk";
+  // A frame counter in the top-left corner.
+  bool showFps = false;
+  // Called before every frame with the game time in seconds (scripted input).
+  std::function<void(double)> beforeFrame;
+};
+
+// Opens the window and plays until it is closed, the game asks to quit or `seconds`
+// of game time have run; then delivers focus loss and quit through the loop.
+// Minimising or hiding the window is the phone's background: focus loss, and no
+// frames until it is back, which delivers focus regained.
+// Returns the process exit code: 0, or 1 with a message on stderr when no window or
+// GL context can be had or the screenshot cannot be saved.
+int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options);
+
+}  // namespace pitfolk
