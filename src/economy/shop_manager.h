@@ -1,0 +1,153 @@
+#pragma once
+// The build tab of the shop screen: couples, laboratories and factories, their counts,
+// productivities and prices; the owned-count lines of the stats tab; the three tabs; the shop
+// button's pulse until a first building is bought. The speed-up tab (UpgradesManager)
+// multiplies the productivities kept here; the reward wheel grants buildings through here.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "large_number/large_number.h"
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+class Button;
+class GameObject;
+class KeyValueStore;
+class MainSceneManager;
+class SpawnStickman;
+class TextLabel;
+enum class CohortName : int;
+struct CohortPrices;
+
+class ShopManager : public Component {
+ public:
+  static constexpr float kCouplePriceStart = 80.0f;
+  // The human count from which the shop button pulses while nothing has been bought.
+  static constexpr uint64_t kPulseFromHumans = 400;
+  static constexpr float kPulseScale = 1.2f;
+  static constexpr float kPulseSeconds = 0.5f;
+  static constexpr float kSettleSeconds = 0.1f;
+  static constexpr float kCloseShopSeconds = 1.0f;
+  // Prices up to this are shown in plain digits, above it in the short form with one decimal.
+  static constexpr uint64_t kPricePlainMax = 9999;
+  static constexpr int kPriceDecimals = 1;
+
+  MainSceneManager* _mainSceneManager = nullptr;
+  SpawnStickman* _SpawnStickman = nullptr;
+  float priceAugmentation = 1.15f;
+  int32_t alreadyBoughtItem = 0;
+  Button* buyCoupleButton = nullptr;
+  Button* buyLaboratoryButton = nullptr;
+  Button* buyFactoryButton = nullptr;
+  GameObject* buildTab = nullptr;
+  GameObject* speedUpTab = nullptr;
+  GameObject* statsTab = nullptr;
+  GameObject* buildContent = nullptr;
+  GameObject* speedUpContent = nullptr;
+  GameObject* statsContent = nullptr;
+  uint64_t couplePrice = 0;
+  uint64_t laboratoryPrice = 0;
+  uint64_t factoryPrice = 0;
+  LargeNumber couplePriceLN;
+  LargeNumber laboratoryPriceLN;
+  LargeNumber factoryPriceLN;
+  TextLabel* couplePriceText = nullptr;
+  TextLabel* laboratoryPriceText = nullptr;
+  TextLabel* factoryPriceText = nullptr;
+  int32_t couplesOwned = 0;
+  int32_t laboratoriesOwned = 0;
+  int32_t factoriesOwned = 0;
+  TextLabel* infoTextCouplesOwned = nullptr;
+  TextLabel* infoTextLaboratoriesOwned = nullptr;
+  TextLabel* infoTextFactoriesOwned = nullptr;
+  float coupleProductivity = 1.0f;
+  float laboratoryProductivity = 20.0f;
+  float factoryProductivity = 100.0f;
+  glm::vec4 priceColorActive{1.0f};
+  glm::vec4 priceColorInactive{0.5f, 0.5f, 0.5f, 1.0f};
+  std::string building1 = "couples";
+  std::string building2 = "labs";
+  std::string building3 = "factories";
+  // Raised when the first laboratory is bought with its button (never for a granted one).
+  std::vector<std::function<void()>> firstFactoryBoughtEvent;
+  bool alreadyDone = false;
+  // Free-grant flags: the next press of the kind's buy button grants it if the currency is short.
+  // Nothing in the game sets them; they are settings for whoever offers a free building.
+  bool justWatchAdCouple = false;
+  bool justWatchAdLabo = false;
+  bool justWatchAdFactory = false;
+  // 1 when the kind's last acquisition through its button was paid, 0 when it was free.
+  int32_t justBoughtCouple = 0;
+  int32_t justBoughtLabo = 0;
+  int32_t justBoughtFactory = 0;
+  glm::vec4 normalColorTab{0.7f, 0.7f, 0.7f, 1.0f};
+
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnQuit() override;
+  void Describe(Report& report) const override;
+
+  // Buy buttons.
+  void BuyCoupleButton();
+  void BuyLaboratoryButton();
+  void BuyFactoryButton();
+  // Grants from the reward wheel: no payment, no paid flag, no event.
+  void AddCouple();
+  void AddLaboratory();
+  void AddFactory();
+
+  void GetTotalPriceCouple();
+  void GetTotalPriceLaboratory();
+  void GetTotalPriceFactory();
+  // Shows a price by the count display rule: plain up to 9999, else the short form, one decimal.
+  static void ConvertToLargeNumberPrice(uint64_t number, TextLabel* numberText,
+                                        LargeNumber& numberLN);
+
+  // Tab headers.
+  void OnBuildTabClicked();
+  void OnUpgradesTabClicked();
+  void OnStatsTabClicked();
+
+  // After a productivity change (the speed-up tab).
+  void UpdateStats();
+  void UpdateStickmanPerSec();
+
+  // Hides the shop screen for one second; the screen comes back even if it was closed before.
+  Routine CloseAndOpenShop();
+
+  // What a scene-bound button or a script's "call ShopManager.<operation>" runs; false for a
+  // name that is not one of the operations above.
+  bool RunOperation(std::string_view operation);
+
+  // The owned-count line of a kind: "3 couples = 3 HMN/SEC".
+  [[nodiscard]] static std::string OwnedCountLine(int32_t count, std::string_view name,
+                                                  float productivity);
+  // The player's cohort (Control while the scene has no cohort source).
+  [[nodiscard]] CohortName Cohort() const;
+
+ private:
+  enum class Kind { Couple, Laboratory, Factory };
+  struct KindRefs;
+
+  [[nodiscard]] KindRefs Refs(Kind kind);
+  [[nodiscard]] KeyValueStore& store() const;
+  [[nodiscard]] const CohortPrices& Prices() const;
+
+  void Buy(Kind kind);
+  // The acquisition itself, shared by buying and granting (count, rate, price, first one).
+  void Acquire(Kind kind, bool bought);
+  void AddToRate(Kind kind);
+  void AddToCount(Kind kind);
+  void RefreshBuyButton(Button* button, TextLabel* priceText, uint64_t price, uint64_t currency);
+  void ShowTab(GameObject* tab, GameObject* content);
+  void WriteOwnedLine(Kind kind);
+  void ShowRate();
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,137 @@
+#pragma once
+// The speed-up tab of the shop screen: four repeatable upgrades that multiply the couples',
+// laboratories', factories' and the finger's productivity, and the one-time auto-jump. An
+// upgrade whose last level was paid, and which the player cannot afford yet, is offered free for
+// a rewarded video. The reward wheel grants levels through here.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec4.hpp>
+
+#include "large_number/large_number.h"
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+class Button;
+class GameObject;
+class KeyValueStore;
+class MainSceneManager;
+class ShopManager;
+class TextLabel;
+enum class CohortName : int;
+
+class UpgradesManager : public Component {
+ public:
+  // Prices up to this are shown in plain digits, above it in the short form with two decimals.
+  static constexpr uint64_t kPricePlainMax = 9999;
+  static constexpr int kPriceDecimals = 2;
+  // The auto-jump label is fixed, whatever the stored price.
+  static constexpr const char* kAutoJumpLabel = "30.00K";
+  static constexpr const char* kCategoryCouple = "CoupleSpeedUp";
+  static constexpr const char* kCategoryLaboratory = "LaboSpeedUp";
+  static constexpr const char* kCategoryFactory = "FactorySpeedUp";
+  static constexpr const char* kCategoryFinger = "FingerSpeedUp";
+
+  MainSceneManager* _mainSceneManager = nullptr;
+  ShopManager* _ShopManager = nullptr;
+  Button* productivityCoupleButton = nullptr;
+  Button* productivityLaboratoryButton = nullptr;
+  Button* productivityFactoryButton = nullptr;
+  Button* productivityFingerButton = nullptr;
+  GameObject* FreePurchaseUpgradeCouple = nullptr;
+  GameObject* FreePurchaseUpgradeLaboratory = nullptr;
+  GameObject* FreePurchaseUpgradeFactory = nullptr;
+  GameObject* FreePurchaseUpgradeFinger = nullptr;
+  uint64_t productivityCouplePrice = 0;
+  LargeNumber productivityCouplePriceLN;
+  TextLabel* productivityCouplePriceText = nullptr;
+  uint64_t productivityLaboratoryPrice = 0;
+  LargeNumber productivityLaboratoryPriceLN;
+  TextLabel* productivityLaboratoryPriceText = nullptr;
+  uint64_t productivityFactoryPrice = 0;
+  LargeNumber productivityFactoryPriceLN;
+  TextLabel* productivityFactoryPriceText = nullptr;
+  uint64_t productivityFingerPrice = 0;
+  LargeNumber productivityFingerPriceLN;
+  TextLabel* productivityFingerPriceText = nullptr;
+  int32_t couplesUpgradesOwned = 0;
+  int32_t laboratoriesUpgradesOwned = 0;
+  int32_t factoriesUpgradesOwned = 0;
+  int32_t fingerUpgradesOwned = 0;
+  Button* AutoJumpButton = nullptr;
+  int32_t autoJumpPrice = 30000;
+  int32_t autoJumpBought = 0;
+  TextLabel* autoJumpText = nullptr;
+  glm::vec4 priceColorActive{1.0f};
+  glm::vec4 priceColorInactive{0.5f, 0.5f, 0.5f, 1.0f};
+  // Per upgrade: the free-grant flag (set by the ad manager's reward just before it buys again)
+  // and the paid flag (1 if the last level was paid, 0 if it was free).
+  bool justWatchAdCouple = false;
+  int32_t justBoughtCouple = 0;
+  bool justWatchAdLabo = false;
+  int32_t justBoughtLabo = 0;
+  bool justWatchAdFactory = false;
+  int32_t justBoughtFactory = 0;
+  bool justWatchAdFinger = false;
+  int32_t justBoughtFinger = 0;
+
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnQuit() override;
+  void Describe(Report& report) const override;
+
+  // Upgrade buttons, and the ad manager after a watched free-upgrade video.
+  void BuyUpgradeCouple();
+  void BuyUpgradeLaboratory();
+  void BuyUpgradeFactory();
+  void BuyUpgradeFinger();
+  // Grants from the reward wheel (the finger grant multiplies by 1.01, not 1.1).
+  void AddUpgradeCouple();
+  void AddUpgradeLaboratory();
+  void AddUpgradeFactory();
+  void AddUpgradeFinger();
+
+  void GetTotalPriceUpgradeCouple();
+  void GetTotalPriceUpgradeLaboratory();
+  void GetTotalPriceUpgradeFactory();
+  void GetTotalPriceUpgradeFinger();
+  // Shows a price by the count display rule: plain up to 9999, else the short form, two decimals.
+  static void ConvertToLargeNumberPrice(uint64_t number, TextLabel* numberText,
+                                        LargeNumber& numberLN);
+  // The button rule of one upgrade for the current currency.
+  void CheckButtonsInteractable(uint64_t price, TextLabel* priceText, GameObject* freeItem,
+                                Button* buttonUpgrade, int32_t justBoughtUpgrade,
+                                bool justWatchAd);
+
+  void BuyAutoJumpButton();
+
+  // The reward of a watched free-upgrade video for its category: sets the upgrade's free-grant
+  // flag, hides its marker and buys again. Any other text pays nothing.
+  void OnFreeUpgradeWatched(const std::string& category);
+
+  // What a scene-bound button or a script's "call UpgradesManager.<operation>" runs; false for
+  // a name that is not one of the operations above.
+  bool RunOperation(std::string_view operation);
+
+  [[nodiscard]] CohortName Cohort() const;
+
+ private:
+  enum class Kind { Couple, Laboratory, Factory, Finger };
+  struct KindRefs;
+
+  [[nodiscard]] KindRefs Refs(Kind kind);
+  [[nodiscard]] KeyValueStore& store() const;
+  void ComputePrice(Kind kind);
+  void Buy(Kind kind);
+  // One level: productivity, production, level count, price.
+  void Raise(Kind kind, bool granted);
+  [[nodiscard]] uint64_t AutoJumpCost() const;
+
+  // The ad manager's reward may outlive this shop.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,186 @@
+#include "scenes/economy_section.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "boosts/ab_test_manager.h"
+#include "boosts/ad_manager.h"
+#include "economy/shop_manager.h"
+#include "economy/upgrades_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "population/spawn_stickman.h"
+#include "scenes/play_scene_data.h"
+#include "scenes/play_scene_objects.h"
+#include "scenes/scene_calls.h"
+#include "scenes/ui_factory.h"
+
+namespace pitfolk {
+
+namespace {
+
+template <class T>
+T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
+  GameObject* g = o.Named(name);
+  return g != nullptr ? g->GetComponent<T>() : nullptr;
+}
+
+void Bind(Button* button, std::function<void()> handler) {
+  if (button != nullptr) button->AddListener(std::move(handler));
+}
+
+GameObject& Owner(Scene& scene, PlaySceneObjects& objects, const std::string& name) {
+  GameObject& o = scene.CreateObject(name);
+  objects.named.emplace(name, &o);
+  return o;
+}
+
+// Price labels of the four upgrades, on their buttons as the building prices are on theirs.
+void AddUpgradePriceLabels(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
+  static constexpr std::array<std::pair<const char*, const char*>, 4> kLabels{{
+      {"productivityCoupleButton", "productivityCouplePriceText"},
+      {"productivityLaboratoryButton", "productivityLaboratoryPriceText"},
+      {"productivityFactoryButton", "productivityFactoryPriceText"},
+      {"productivityFingerButton", "productivityFingerPriceText"},
+  }};
+  constexpr glm::vec2 kRight{1.0f, 0.5f};
+  constexpr float kTextFont = 46.0f;
+  UiFactory ui(scene);
+  for (const auto& [button, label] : kLabels) {
+    GameObject* parent = objects.Named(button);
+    if (parent == nullptr || objects.Named(label) != nullptr) continue;
+    TextLabel& text = ui.Label(*parent, label, kRight, {-150.0f, -50.0f}, {260.0f, 60.0f}, "",
+                               kTextFont, data.shop.priceColorActive);
+    objects.named.emplace(label, &text.gameObject());
+  }
+}
+
+constexpr std::array<const char*, 14> kShopOperations{
+    "BuyCoupleButton",       "BuyLaboratoryButton",  "BuyFactoryButton",
+    "AddCouple",             "AddLaboratory",        "AddFactory",
+    "GetTotalPriceCouple",   "GetTotalPriceLaboratory", "GetTotalPriceFactory",
+    "OnBuildTabClicked",     "OnUpgradesTabClicked", "OnStatsTabClicked",
+    "UpdateStats",           "UpdateStickmanPerSec",
+};
+
+constexpr std::array<const char*, 13> kUpgradeOperations{
+    "BuyUpgradeCouple",           "BuyUpgradeLaboratory",           "BuyUpgradeFactory",
+    "BuyUpgradeFinger",           "AddUpgradeCouple",               "AddUpgradeLaboratory",
+    "AddUpgradeFactory",          "AddUpgradeFinger",               "GetTotalPriceUpgradeCouple",
+    "GetTotalPriceUpgradeLaboratory", "GetTotalPriceUpgradeFactory", "GetTotalPriceUpgradeFinger",
+    "BuyAutoJumpButton",
+};
+
+template <class T>
+SceneCalls::Call CallOn(const char* type, std::string operation) {
+  return [type, operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) {
+      error = "takes no arguments";
+      return false;
+    }
+    T* target = p.scenes.FindFirstComponent<T>();
+    if (target == nullptr) {
+      error = std::string("no live ") + type + " in the scene";
+      return false;
+    }
+    return target->RunOperation(operation);
+  };
+}
+
+}  // namespace
+
+void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
+  AddUpgradePriceLabels(scene, data, objects);
+  const PlaySceneObjects& o = objects;
+  MainSceneManager* m = o.mainSceneManager;
+
+  // The shops live outside the shop screen: hiding the screen for a second after a first
+  // building must not stop the routine that shows it again.
+  scene.CreateObject("ABTestManager").AddComponent<ABTestManager>();
+  auto& ads = Owner(scene, objects, "AdManager").AddComponent<AdManager>();
+  auto& shop = Owner(scene, objects, "ShopManager").AddComponent<ShopManager>();
+  auto& upgrades =
+      Owner(scene, objects, "UpgradesManager").AddComponent<UpgradesManager>();
+
+  shop._SpawnStickman = scene.FindFirstComponent<SpawnStickman>();
+  shop.priceAugmentation = data.shop.priceAugmentation;
+  shop.buyCoupleButton = ComponentOn<Button>(o, "buyCoupleButton");
+  shop.buyLaboratoryButton = ComponentOn<Button>(o, "buyLaboratoryButton");
+  shop.buyFactoryButton = ComponentOn<Button>(o, "buyFactoryButton");
+  shop.buildTab = o.Named("buildTab");
+  shop.speedUpTab = o.Named("speedUpTab");
+  shop.statsTab = o.Named("statsTab");
+  shop.buildContent = o.Named("buildContent");
+  shop.speedUpContent = o.Named("speedUpContent");
+  shop.statsContent = o.Named("statsContent");
+  shop.couplePriceText = ComponentOn<TextLabel>(o, "couplePriceText");
+  shop.laboratoryPriceText = ComponentOn<TextLabel>(o, "laboratoryPriceText");
+  shop.factoryPriceText = ComponentOn<TextLabel>(o, "factoryPriceText");
+  shop.infoTextCouplesOwned = ComponentOn<TextLabel>(o, "infoTextCouplesOwned");
+  shop.infoTextLaboratoriesOwned = ComponentOn<TextLabel>(o, "infoTextLaboratoriesOwned");
+  shop.infoTextFactoriesOwned = ComponentOn<TextLabel>(o, "infoTextFactoriesOwned");
+  shop.priceColorActive = data.shop.priceColorActive;
+  shop.priceColorInactive = data.shop.priceColorInactive;
+  shop.normalColorTab = data.shop.normalColorTab;
+
+  upgrades._ShopManager = &shop;
+  upgrades.productivityCoupleButton = ComponentOn<Button>(o, "productivityCoupleButton");
+  upgrades.productivityLaboratoryButton = ComponentOn<Button>(o, "productivityLaboratoryButton");
+  upgrades.productivityFactoryButton = ComponentOn<Button>(o, "productivityFactoryButton");
+  upgrades.productivityFingerButton = ComponentOn<Button>(o, "productivityFingerButton");
+  upgrades.FreePurchaseUpgradeCouple = o.Named("FreePurchaseUpgradeCouple");
+  upgrades.FreePurchaseUpgradeLaboratory = o.Named("FreePurchaseUpgradeLaboratory");
+  upgrades.FreePurchaseUpgradeFactory = o.Named("FreePurchaseUpgradeFactory");
+  upgrades.FreePurchaseUpgradeFinger = o.Named("FreePurchaseUpgradeFinger");
+  upgrades.productivityCouplePriceText = ComponentOn<TextLabel>(o, "productivityCouplePriceText");
+  upgrades.productivityLaboratoryPriceText =
+      ComponentOn<TextLabel>(o, "productivityLaboratoryPriceText");
+  upgrades.productivityFactoryPriceText =
+      ComponentOn<TextLabel>(o, "productivityFactoryPriceText");
+  upgrades.productivityFingerPriceText = ComponentOn<TextLabel>(o, "productivityFingerPriceText");
+  upgrades.AutoJumpButton = ComponentOn<Button>(o, "AutoJumpButton");
+  upgrades.autoJumpText = ComponentOn<TextLabel>(o, "autoJumpText");
+  upgrades.priceColorActive = data.shop.priceColorActive;
+  upgrades.priceColorInactive = data.shop.priceColorInactive;
+
+  if (m != nullptr) {
+    m->_shopManager = &shop;
+    m->_upgradesManager = &upgrades;
+    m->_adManager = &ads;
+  }
+
+  ShopManager* s = &shop;
+  UpgradesManager* u = &upgrades;
+  Bind(shop.buyCoupleButton, [s] { s->BuyCoupleButton(); });
+  Bind(shop.buyLaboratoryButton, [s] { s->BuyLaboratoryButton(); });
+  Bind(shop.buyFactoryButton, [s] { s->BuyFactoryButton(); });
+  Bind(ComponentOn<Button>(o, "buildTab"), [s] { s->OnBuildTabClicked(); });
+  Bind(ComponentOn<Button>(o, "speedUpTab"), [s] { s->OnUpgradesTabClicked(); });
+  Bind(ComponentOn<Button>(o, "statsTab"), [s] { s->OnStatsTabClicked(); });
+  Bind(upgrades.productivityCoupleButton, [u] { u->BuyUpgradeCouple(); });
+  Bind(upgrades.productivityLaboratoryButton, [u] { u->BuyUpgradeLaboratory(); });
+  Bind(upgrades.productivityFactoryButton, [u] { u->BuyUpgradeFactory(); });
+  Bind(upgrades.productivityFingerButton, [u] { u->BuyUpgradeFinger(); });
+  Bind(upgrades.AutoJumpButton, [u] { u->BuyAutoJumpButton(); });
+}
+
+void EconomySection::AddCalls(SceneCalls& calls) {
+  for (const char* op : kShopOperations) {
+    calls.Add(std::string("ShopManager.") + op, CallOn<ShopManager>("ShopManager", op));
+  }
+  calls.Add("ShopManager.CloseAndOpenShop", CallOn<ShopManager>("ShopManager", "CloseAndOpenShop"));
+  for (const char* op : kUpgradeOperations) {
+    calls.Add(std::string("UpgradesManager.") + op, CallOn<UpgradesManager>("UpgradesManager", op));
+  }
+}
+
+}  // namespace pitfolk
