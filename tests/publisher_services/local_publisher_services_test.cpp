@@ -1,0 +1,174 @@
+#include "publisher_services/local_publisher_services.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/game_loop.h"
+#include "platform/platform.h"
+#include "publisher_services/tarvik_plexa.h"
+
+namespace pitfolk {
+namespace {
+
+class Services : public ::testing::Test {
+ protected:
+  Services() {
+    log.SetEchoToStderr(false);
+    std::string pattern = (std::filesystem::temp_directory_path() / "pitfolk-ps-XXXXXX").string();
+    dir = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    platform.clock.UseGameTime(1800000000.0);
+  }
+  ~Services() override {
+    TarvikPlexa::Uninstall();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::shared_ptr<LocalPublisherServices> Start(std::optional<std::string> cohort = std::nullopt) {
+    auto s = LocalPublisherServices::Create(platform, {dir, std::move(cohort)});
+    TarvikPlexa::Install(LocalPublisherServices::CallsFor(s));
+    return s;
+  }
+  void Frame() { loop.RunFrame(1.0f / 30.0f); }
+  std::vector<nlohmann::json> Events() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dir + "/" + LocalPublisherServices::kEventsFileName);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+
+  Log log;
+  Platform platform{log};
+  GameLoop loop{platform};
+  std::string dir;
+};
+
+TEST_F(Services, InitialisationFinishesOnTheFirstFrameForEverySubscriber) {
+  auto s = Start();
+  int early = 0;
+  int late = 0;
+  TarvikPlexa::SubscribeOnInitFinishedEvent([&] { ++early; });
+  EXPECT_EQ(early, 0);
+  Frame();
+  EXPECT_EQ(early, 1);
+  EXPECT_TRUE(s->initFinished());
+  TarvikPlexa::SubscribeOnInitFinishedEvent([&] { ++late; });
+  Frame();
+  Frame();
+  EXPECT_EQ(early, 1);
+  EXPECT_EQ(late, 1);
+}
+
+TEST_F(Services, CohortComesFromTheCommandLineThenTheSettingsFile) {
+  EXPECT_EQ(Start()->GetPlayerCohort(), "");
+  std::ofstream(dir + "/" + LocalPublisherServices::kSettingsFileName)
+      << R"({"cohort": "AB12SpecialGuy"})";
+  EXPECT_EQ(Start()->GetPlayerCohort(), "AB12SpecialGuy");
+  EXPECT_EQ(TarvikPlexa::GetPlayerCohort(), "AB12SpecialGuy");
+  EXPECT_EQ(Start(std::string("AB4NoBoosts"))->GetPlayerCohort(), "AB4NoBoosts");
+  EXPECT_EQ(Start(std::string(""))->GetPlayerCohort(), "");
+}
+
+TEST_F(Services, ADamagedSettingsFileMeansNoCohortAndSaysWhy) {
+  for (const char* text : {"{not json", R"({"cohort": 12})", R"(["AB12SpecialGuy"])"}) {
+    std::ofstream(dir + "/" + LocalPublisherServices::kSettingsFileName) << text;
+    const std::size_t before = log.lines().size();
+    EXPECT_EQ(Start()->GetPlayerCohort(), "") << text;
+    ASSERT_EQ(log.lines().size(), before + 1) << text;
+    EXPECT_NE(log.lines().back().find(LocalPublisherServices::kSettingsFileName),
+              std::string::npos);
+  }
+}
+
+TEST_F(Services, AdsAnswerOnTheNextFrameAndRewardedFollowsTheScript) {
+  auto s = Start();
+  int interstitials = 0;
+  std::vector<bool> answers;
+  TarvikPlexa::ShowInterstitial([&] { ++interstitials; }, true, "Interstitial_Ad");
+  TarvikPlexa::ShowRewardedVideo([&](bool w) { answers.push_back(w); }, "FreeUpgradeRV");
+  EXPECT_EQ(s->card(), LocalPublisherServices::Card::RewardedVideo);
+  EXPECT_EQ(interstitials, 0);
+  EXPECT_TRUE(answers.empty());
+  Frame();
+  EXPECT_EQ(interstitials, 1);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers[0]);  // skipped unless a script says watch
+  EXPECT_EQ(s->card(), LocalPublisherServices::Card::None);
+  s->SetRewardedPolicy(LocalPublisherServices::RewardedPolicy::Watch);
+  TarvikPlexa::ShowRewardedVideo([&](bool w) { answers.push_back(w); }, "RespinWheelRV");
+  Frame();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(answers[1]);
+}
+
+TEST_F(Services, PendingAnswersOfAReleasedImplementationAreDropped) {
+  bool called = false;
+  {
+    auto s = Start();
+    TarvikPlexa::ShowInterstitial([&] { called = true; }, true, "Interstitial_Ad");
+    TarvikPlexa::Uninstall();
+  }
+  Frame();
+  EXPECT_FALSE(called);
+}
+
+TEST_F(Services, WithoutServicesARewardedVideoStillAnswersNotWatched) {
+  TarvikPlexa::Uninstall();
+  int answers = 0;
+  bool watched = true;
+  TarvikPlexa::ShowRewardedVideo([&](bool w) { ++answers, watched = w; }, "BoostCooldownSkip");
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(watched);
+  EXPECT_EQ(TarvikPlexa::GetPlayerCohort(), "");
+}
+
+TEST_F(Services, EventsAreJsonLinesInTheDataFolder) {
+  auto s = Start();
+  Frame();
+  TarvikPlexa::OnGameStarted();
+  TarvikPlexa::OnGameFinished(true, 1.0, nullptr, nullptr);
+  TarvikPlexa::ShowBanner(nullptr);
+  TarvikPlexa::ShowInterstitial(nullptr, true, "Interstitial_Ad");
+  TarvikPlexa::ShowRewardedVideo(nullptr, "MoveHoleCooldownSkip");
+  Frame();
+  TarvikPlexa::HideCrossPromo();
+  TarvikPlexa::ShowGDPRSettings(nullptr);
+  const auto events = Events();
+  std::vector<std::string> names;
+  for (const auto& e : events) {
+    EXPECT_TRUE(e.contains("time"));
+    names.push_back(e.at("event").get<std::string>());
+  }
+  const std::vector<std::string> expected = {
+      "init_finished",        "game_started",       "game_finished",
+      "banner_requested",     "interstitial_requested", "rewarded_requested",
+      "interstitial_shown",   "rewarded_finished",  "cross_promo_hidden",
+      "consent_screen_opened"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(events[0].at("time"), "2027-01-15T08:00:00Z");
+  EXPECT_EQ(events[2].at("levelComplete"), true);
+  EXPECT_EQ(events[5].at("placement"), "MoveHoleCooldownSkip");
+  EXPECT_EQ(events[7].at("watched"), false);
+  EXPECT_TRUE(s->bannerShown());
+  EXPECT_FALSE(s->crossPromoShown());
+  EXPECT_TRUE(s->consentScreenShown());
+}
+
+TEST_F(Services, AnUnwritableEventsFileIsSaidOnceAndTheGameGoesOn) {
+  std::filesystem::create_directory(dir + "/" + LocalPublisherServices::kEventsFileName);
+  auto s = Start();
+  const std::size_t before = log.lines().size();
+  TarvikPlexa::OnGameStarted();
+  TarvikPlexa::OnGameStarted();
+  EXPECT_EQ(log.lines().size(), before + 1);
+}
+
+}  // namespace
+}  // namespace pitfolk
