@@ -1,0 +1,113 @@
+// The shipped scene files and the messages for broken ones.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "scenes/play_scene_data.h"
+
+namespace pitfolk {
+namespace {
+
+std::string SceneText(const char* name) {
+  std::ifstream in(std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/" + name + ".toml");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(SceneFile, ShippedScenesHoldAGoodGame) {
+  for (const char* name : {"Main", "Main_Cats"}) {
+    PlaySceneData d;
+    std::string error;
+    ASSERT_TRUE(PlaySceneData::Load(std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/" + name +
+                                        ".toml",
+                                    name, d, error))
+        << error;
+    EXPECT_EQ(d.poolPositions.size(), 150u) << name;
+    EXPECT_EQ(d.controller.numStickmenVisibleInGame, 150) << name;
+    ASSERT_FALSE(d.listObjectives.empty());
+    EXPECT_EQ(d.listObjectives.front(), 1500u) << name;
+    EXPECT_EQ(d.listObjectives.back(), 7000000000ull) << name;
+    EXPECT_EQ(d.buildings.size(), 3u);
+    EXPECT_EQ(d.buildings[0].tag, "Hospital");
+    EXPECT_EQ(d.buildings[2].tag, "Factory");
+    EXPECT_GE(d.agentColors.size(), 2u);
+  }
+  PlaySceneData cats;
+  std::string error;
+  ASSERT_TRUE(PlaySceneData::LoadText(SceneText("Main_Cats"), "Main_Cats.toml", "Main_Cats", cats,
+                                      error));
+  EXPECT_EQ(cats.buildings[0].caption, "Nursery");
+  EXPECT_EQ(cats.buildings[1].caption, "Incubator");
+  EXPECT_EQ(cats.buildings[2].caption, "Mill");
+}
+
+// Each broken file stops start-up with the file, the key and what was expected.
+TEST(SceneFile, BrokenFilesAreNamedWithTheirKey) {
+  struct Case {
+    const char* from;  // text replaced in Main.toml
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"persHorizontalFoV = 55.0", "",
+       "Main.toml: key 'camera.persHorizontalFoV': expected a number, found nothing"},
+      {"persHorizontalFoV = 55.0", "persHorizontalFoV = \"wide\"",
+       "Main.toml: key 'camera.persHorizontalFoV': expected a number, found a string"},
+      {"persHorizontalFoV = 55.0", "persHorizontalFoV = 200.0",
+       "Main.toml: key 'camera.persHorizontalFoV': expected degrees between 0 and 180"},
+      {"position = [0.0, 14.0, -8.5]", "position = [0.0, 14.0]",
+       "Main.toml: key 'camera.position': expected an array of 3 numbers, found an array of 2"},
+      {"background = [0.56, 0.78, 0.93, 1.0]", "background = [0.56, 0.78, 1.93, 1.0]",
+       "Main.toml: key 'camera.background': expected colour components from 0 to 1"},
+      {"numStickmenVisibleInGame = 150", "numStickmenVisibleInGame = 151",
+       "Main.toml: key 'main_scene_manager.numStickmenVisibleInGame': expected from 1 to the "
+       "pool size (150)"},
+      {"listObjectives = [1500, 5000,", "listObjectives = [1500, 1500,",
+       "Main.toml: key 'objectives.listObjectives': expected ascending thresholds (entry 1"},
+      {"\"A small village\", ", "",
+       "Main.toml: key 'objectives.listObjectivesText': expected one caption per objective (12)"},
+      {"sizeBoostCooldown = 300.0", "sizeBoostCooldown = -1.0",
+       "Main.toml: key 'main_scene_manager.sizeBoostCooldown': expected a value of 0 or more"},
+      {"caption = \"Factory\"", "kaption = \"Factory\"",
+       "Main.toml: key 'buildings[2].caption': expected a string, found nothing"},
+      {"elementType = [\"Money\", \"Build\",", "elementType = [\"Money\", \"Gold\",",
+       "Main.toml: key 'reward_wheel.elementType': expected kinds"},
+      {"[camera]", "[camera", "Main.toml:"},
+  };
+  const std::string base = SceneText("Main");
+  ASSERT_FALSE(base.empty());
+  for (const Case& c : cases) {
+    std::string text = base;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::string(c.from).size(), c.to);
+    PlaySceneData d;
+    std::string error;
+    EXPECT_FALSE(PlaySceneData::LoadText(text, "Main.toml", "Main", d, error)) << c.from;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+  }
+}
+
+TEST(SceneFile, TheThreeBuildingsMustAllBeThere) {
+  std::string text = SceneText("Main");
+  const std::size_t at = text.find("[[buildings]]");
+  text.replace(at, std::string("[[buildings]]").size(), "[[buildingz]]");
+  PlaySceneData d;
+  std::string error;
+  EXPECT_FALSE(PlaySceneData::LoadText(text, "Main.toml", "Main", d, error));
+  EXPECT_NE(error.find("key 'buildings'"), std::string::npos) << error;
+  EXPECT_NE(error.find("exactly 3 buildings"), std::string::npos) << error;
+}
+
+TEST(SceneFile, AMissingFileIsNamed) {
+  PlaySceneData d;
+  std::string error;
+  EXPECT_FALSE(PlaySceneData::Load("/nonexistent/scenes/Main.toml", "Main", d, error));
+  EXPECT_EQ(error, "/nonexistent/scenes/Main.toml: cannot be read");
+}
+
+}  // namespace
+}  // namespace pitfolk
