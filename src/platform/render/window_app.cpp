@@ -156,8 +156,9 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   haptics.Detach();
   if (!loop.hasQuit()) loop.Quit();
   if (capture && !saved) {
-    return Fail("the game ended before " + std::to_string(options.seconds) +
-                " s had been played; no screenshot was saved");
+    char played[96];
+    std::snprintf(played, sizeof played, "%.2f of %.2f", platform.time.time - startGameTime, options.seconds);
+    return Fail(std::string("the run ended after ") + played + " game seconds; no screenshot was saved");
   }
   return exitCode;
 }
