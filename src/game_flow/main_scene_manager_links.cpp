@@ -4,18 +4,31 @@
 // start-up and play runs without it.
 #include "game_flow/main_scene_manager.h"
 
+#include "platform/scene/game_object.h"
+#include "population/pool.h"
+#include "population/stickman.h"
+
 namespace pitfolk {
 
 // _adManager and _upgradesManager: the first live AdManager and UpgradesManager of the scene.
 void MainSceneManager::FindSceneManagers() {}
 
 // The pool's FirstBatch builds every agent of the scene, inactive.
-void MainSceneManager::BuildPool() {}
+void MainSceneManager::BuildPool() {
+  if (pool != nullptr) pool->FirstBatch();
+}
 
-bool MainSceneManager::PoolHasAgents() const { return false; }
+bool MainSceneManager::PoolHasAgents() const { return pool != nullptr && !pool->list.empty(); }
 
 // Pool.GetObject, then the agent joins listStickmanInGame, active, under stickmanParent.
-bool MainSceneManager::PlaceAgentFromPool() { return false; }
+bool MainSceneManager::PlaceAgentFromPool() {
+  Stickman* agent = pool != nullptr ? pool->GetObject() : nullptr;
+  if (agent == nullptr) return false;
+  listStickmanInGame.push_back(agent);
+  agent->gameObject().SetActive(true);
+  agent->gameObject().SetParent(stickmanParent, true);
+  return true;
+}
 
 // The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
 // AB15AllExceptFasterLevel, read from the ad manager's cohort holder, have the event.

@@ -24,17 +24,19 @@ void Pool::FirstBatch() {
   const int templates = static_cast<int>(listAnimals.size());
   // A new player always starts with the second look.
   animalSelected = coupleBought != 0 ? p.random.Range(0, templates) : 1;
-  if (animalSelected < 0 || animalSelected >= templates || listAnimals[animalSelected] == nullptr) {
+  if (animalSelected < 0 || animalSelected >= templates) {
     // A scene with fewer looks than the rule needs still gets its agents.
     p.log.Line("Pool: no agent template " + std::to_string(animalSelected) + " of " +
                std::to_string(templates) + "; using the first");
     animalSelected = 0;
-    if (templates == 0 || listAnimals[0] == nullptr) {
+    if (templates == 0) {
       listPos.clear();
       return;
     }
   }
-  const Prefab& prefab = *listAnimals[animalSelected];
+  const Prefab& prefab = listAnimals[static_cast<std::size_t>(animalSelected)];
+  // Called by the controller's first frame, which may come before this pool's own.
+  if (_mainSceneManager == nullptr) OnFirstFrame();
   GameObject* container = _mainSceneManager != nullptr ? _mainSceneManager->stickmanParent : nullptr;
   Scene& scene = gameObject().scene();
   list.reserve(list.size() + listPos.size());

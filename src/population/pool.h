@@ -20,7 +20,7 @@ class Pool : public Component {
   // Editor-set placeholders, one per agent to make; only their world positions are used.
   std::vector<GameObject*> listPos;
   // Editor-set agent templates (different looks); one is copied for the whole scene.
-  std::vector<const Prefab*> listAnimals;
+  std::vector<Prefab> listAnimals;
   MainSceneManager* _mainSceneManager = nullptr;
   int32_t animalSelected = 0;
 

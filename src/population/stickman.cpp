@@ -26,6 +26,7 @@ void Stickman::OnFirstFrame() {
   _rigidbody = gameObject().GetComponent<Rigidbody>();
   AnimatorStickman = gameObject().GetComponent<Animator>();
   _capsuleCollider = gameObject().GetComponent<Collider>();
+  if (_SkinnedMeshRendererStickman != nullptr) lookColor_ = _SkinnedMeshRendererStickman->material.color;
   if (GameManager* gm = GameManager::Instance()) {
     _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
   }
@@ -54,16 +55,15 @@ void Stickman::OnUpdate() {
   MainSceneManager* m = _mainSceneManager;
   if (m == nullptr) return;
 
-  // Colour of the state.
+  // Colour of the state, over the look.
   if (_SkinnedMeshRendererStickman != nullptr) {
-    glm::vec4& color = _SkinnedMeshRendererStickman->material.color;
+    glm::vec4 tint = m->idleColor;
     if (selected && !isFleeing) {
-      color = m->clickedColor;
+      tint = m->clickedColor;
     } else if (isFleeing) {
-      color = fleeingColor;
-    } else {
-      color = m->idleColor;
+      tint = fleeingColor;
     }
+    _SkinnedMeshRendererStickman->material.color = lookColor_ * tint;
   }
 
   const float y = transform().position().y;

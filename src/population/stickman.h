@@ -120,6 +120,8 @@ class Stickman : public Component {
   [[nodiscard]] glm::vec3 HolePosition() const;
   void Unsubscribe();
 
+  // The template's own colour, the way a texture shows under the state's tint.
+  glm::vec4 lookColor_{1.0f};
   std::uint64_t fingerDownSubscription_ = 0;
   std::uint64_t fingerHoldSubscription_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "scenes/population_section.h"
 
 namespace pitfolk {
 
@@ -40,6 +41,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   BuildScreens();
   for (const auto& o : scene_.objects()) objects_.named.emplace(o->name, o.get());
   BuildController();
+  BuildPopulationSection(scene_, data_, data_.population, objects_);
   BindButtons();
   return objects_;
 }

@@ -225,6 +225,7 @@ bool Read(TomlReader& r, const std::string& sceneName, PlaySceneData& out, std::
   ReadObjectives(r, d);
   ReadShopAndWheel(r, d);
   ReadUi(r, d.ui);
+  PopulationData::Read(r, d.population);
   if (!r.ok()) {
     error = r.error();
     return false;

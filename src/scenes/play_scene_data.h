@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "scenes/population_data.h"
+
 namespace pitfolk {
 
 struct PlaySceneData {
@@ -106,6 +108,7 @@ struct PlaySceneData {
   Shop shop;
   std::vector<std::string> wheelElementType;
   Ui ui;
+  PopulationData population;
 
   // Reads and checks PATH; false with a message naming the file, the key and what was expected.
   static bool Load(const std::string& path, const std::string& sceneName, PlaySceneData& out,

@@ -1,0 +1,124 @@
+#include "scenes/population_section.h"
+
+#include <memory>
+#include <string>
+
+#include "game_flow/main_scene_manager.h"
+#include "platform/animator.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_rect.h"
+#include "population/game_controller.h"
+#include "population/mouse_follow.h"
+#include "population/pool.h"
+#include "population/spawn_stickman.h"
+#include "population/stickman.h"
+#include "population/stickman_parent.h"
+#include "scenes/play_scene_data.h"
+#include "scenes/play_scene_objects.h"
+#include "scenes/population_data.h"
+
+namespace pitfolk {
+
+namespace {
+
+// The pool links itself to the controller on its first frame, before the controller builds it.
+constexpr int kPoolExecutionOrder = -100;
+// The figure is a little wider than the capsule (its arms), as deep.
+constexpr float kFigureWidthOverRadius = 2.6f;
+constexpr float kCursorSize = 110.0f;
+
+struct AgentShape {
+  float radius;
+  float height;
+};
+
+Prefab AgentTemplate(const std::string& name, AgentShape shape, const PopulationData& tuning, glm::vec4 look,
+                     std::shared_ptr<int> made) {
+  Prefab prefab;
+  prefab.name = name;
+  prefab.build = [shape, tuning, look, made](GameObject& o) {
+    Scene& scene = o.scene();
+    o.layer = Stickman::kAgentLayer;
+    // The origin is at the feet; the capsule stands on it.
+    auto& body = o.AddComponent<Rigidbody>();
+    body.SetMass(tuning.mass);
+    body.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    o.AddComponent<Collider>(
+        ShapeDesc::Capsule(shape.radius, shape.height, glm::vec3(0.0f, shape.height * 0.5f, 0.0f)));
+    o.AddComponent<Animator>();
+
+    GameObject& figure = scene.CreateObject("Figure", &o);
+    figure.transform().SetLocalPosition({0.0f, shape.height * 0.5f, 0.0f});
+    auto& mesh = figure.AddComponent<MeshRenderer>();
+    mesh.mesh = tuning.mesh;
+    mesh.size = {shape.radius * kFigureWidthOverRadius, shape.height, shape.radius * 2.0f};
+    mesh.material.color = look;
+    mesh.castsShadow = true;
+
+    GameObject& probe = scene.CreateObject("RaycastDownPos", &o);
+    probe.transform().SetLocalPosition(tuning.probe);
+
+    auto& agent = o.AddComponent<Stickman>();
+    agent.repulsionSpeed = tuning.repulsionSpeed;
+    agent.RaycastDownPos = &probe;
+    agent._SkinnedMeshRendererStickman = &mesh;
+    agent.fleeingColor = tuning.fleeingColor;
+    // Every other copy works on the other physics step.
+    agent.id = (*made)++ % 2;
+  };
+  return prefab;
+}
+
+}  // namespace
+
+void BuildPopulationSection(Scene& scene, const PlaySceneData& data, const PopulationData& population,
+                            PlaySceneObjects& objects) {
+  MainSceneManager* main = objects.mainSceneManager;
+
+  scene.SetExecutionOrder<Pool>(kPoolExecutionOrder);
+  GameObject& poolObject = scene.CreateObject("Pool");
+  auto& pool = poolObject.AddComponent<Pool>();
+  pool.listPos = objects.poolPositions;
+  auto made = std::make_shared<int>(0);
+  for (std::size_t i = 0; i < data.agentColors.size(); ++i) {
+    pool.listAnimals.push_back(AgentTemplate("Stickman", {data.agentRadius, data.agentHeight}, population,
+                                             data.agentColors[i], made));
+  }
+  if (main != nullptr) main->pool = &pool;
+  objects.named.emplace("Pool", &poolObject);
+
+  if (GameObject* container = objects.Named("stickmanParent")) container->AddComponent<StickmanParent>();
+
+  GameObject& spawnerObject = scene.CreateObject("SpawnStickman");
+  auto& spawner = spawnerObject.AddComponent<SpawnStickman>();
+  spawner.fxSpawnBuilding = objects.fxSpawnBuilding;
+  spawner.emptyBuildings = objects.emptyBuildings;
+  spawner.buildings = objects.buildings;
+  spawner.listZonesToSpawn = objects.listZonesToSpawn;
+  objects.named.emplace("SpawnStickman", &spawnerObject);
+
+  GameObject& controllerObject = scene.CreateObject("GameController");
+  controllerObject.AddComponent<GameController>();
+  objects.named.emplace("GameController", &controllerObject);
+
+  // The pointer cursor, drawn over everything and never in a finger's way.
+  if (GameObject* canvas = objects.Named("Canvas")) {
+    GameObject& cursor = scene.CreateObject("MouseFollow", canvas);
+    auto& rect = cursor.AddComponent<UIRect>();
+    rect.anchor = {0.0f, 0.0f};
+    rect.size = {kCursorSize, kCursorSize};
+    auto& image = cursor.AddComponent<Image>();
+    image.sprite = "ring";
+    image.color = data.ui.accentColor;
+    auto& follow = cursor.AddComponent<MouseFollow>();
+    follow.onlyAppearOnClick = population.cursorOnlyAppearOnClick;
+    if (follow.onlyAppearOnClick) cursor.transform().SetLocalScale(glm::vec3(0.0f));
+    objects.named.emplace("MouseFollow", &cursor);
+  }
+}
+
+}  // namespace pitfolk
