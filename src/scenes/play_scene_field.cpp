@@ -6,6 +6,7 @@
 
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "scenes/play_scene_builder.h"
 
@@ -19,6 +20,7 @@ constexpr int kMovingHoleLayer = 10;
 // Height of the pit's and the holes' discs.
 constexpr float kDiscHeight = 0.05f;
 constexpr float kLotHeight = 0.02f;
+constexpr float kMovingHoleDepth = 0.6f;
 
 MeshRenderer& AddMesh(GameObject& o, const char* mesh, glm::vec3 size, glm::vec4 color) {
   auto& m = o.AddComponent<MeshRenderer>();
@@ -44,6 +46,7 @@ void PlaySceneBuilder::BuildField() {
     g.layer = kWalkwayLayer;
     g.transform().SetPosition(slab.center);
     AddMesh(g, "box", slab.size, data_.groundColor);
+    g.AddComponent<Collider>(ShapeDesc::Box(slab.size));
   }
 
   const float holeWidth = data_.hole.radius * 2.0f;
@@ -63,6 +66,9 @@ void PlaySceneBuilder::BuildField() {
   const float movingWidth = data_.movingHole.radius * 2.0f;
   AddMesh(moving, "cylinder", glm::vec3(movingWidth, kDiscHeight, movingWidth),
           data_.movingHole.color);
+  // A trigger the finger's ray finds and agents fall into; a little deep so none slips over it.
+  moving.AddComponent<Collider>(ShapeDesc::Cylinder(data_.movingHole.radius, kMovingHoleDepth),
+                                /*isTrigger=*/true);
   moving.SetActive(false);
 
   Make("stickmanParent");
@@ -98,8 +104,10 @@ void PlaySceneBuilder::BuildBuildings() {
     GameObject& building = Make(std::string("Building") + kKinds[i], &root);
     building.layer = kBuildingLayer;
     building.tag = b.tag;
-    building.transform().SetPosition(b.position);
+    // The scene file gives the building's foot; meshes and shapes are centred on their object.
+    building.transform().SetPosition(b.position + glm::vec3(0.0f, b.size.y * 0.5f, 0.0f));
     AddMesh(building, "building", b.size, b.color);
+    building.AddComponent<Collider>(ShapeDesc::Box(b.size));
     building.SetActive(false);
     objects_.buildings.push_back(&building);
 
