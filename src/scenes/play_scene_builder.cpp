@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "scenes/economy_section.h"
 #include "scenes/population_section.h"
 
 namespace pitfolk {
@@ -42,6 +43,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   for (const auto& o : scene_.objects()) objects_.named.emplace(o->name, o.get());
   BuildController();
   BuildPopulationSection(scene_, data_, data_.population, objects_);
+  EconomySection::Build(scene_, data_, objects_);
   BindButtons();
   return objects_;
 }
