@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
+
+#include "economy/shop_manager.h"
+#include "game_flow/split_count.h"
+#include "shop_fixture.h"
+
+namespace pitfolk {
+namespace {
+
+class Shop : public testing::ShopFixture {
+ protected:
+  // The controller's first frame restores the currency from the store; a test sets it after.
+  void Currency(uint64_t c) { main->currency = c; }
+  [[nodiscard]] uint64_t StoredCurrency() const {
+    return SplitCount::Load(*store, save_keys::kCurrency);
+  }
+};
+
+TEST_F(Shop, RestoreReadsCountsProductivitiesAndFlagsAndWritesTheLines) {
+  WriteKey(*store, save_keys::kCouplesOwned, 3);
+  WriteKey(*store, save_keys::kLaboratoriesOwned, 5);
+  WriteKey(*store, save_keys::kLaboratoryProductivity, 39.2f);
+  WriteKey(*store, save_keys::kAlreadyBoughtItem, 1);
+  WriteKey(*store, save_keys::kJustBoughtLabo, 1);
+  Start();
+  EXPECT_EQ(shop->couplesOwned, 3);
+  EXPECT_EQ(shop->alreadyBoughtItem, 1);
+  EXPECT_EQ(shop->justBoughtLabo, 1);
+  EXPECT_EQ(shop->justBoughtCouple, 0);
+  EXPECT_EQ(Text("infoTextCouplesOwned"), "3 couples = 3 HMN/SEC");
+  EXPECT_EQ(Text("infoTextLaboratoriesOwned"), "5 labs = 196 HMN/SEC");
+  EXPECT_EQ(Text("infoTextFactoriesOwned"), "0 factories = 0 HMN/SEC");
+  // The production rate is the controller's to restore, not recomputed here.
+  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 0);
+}
+
+TEST_F(Shop, TheOtherSceneNamesItsBuildingsItsOwnWay) {
+  WriteKey(*store, save_keys::kSceneName, "Main_Cats");
+  WriteKey(*store, save_keys::kFactoriesOwned, 2);
+  Start();
+  EXPECT_EQ(Text("infoTextCouplesOwned"), "0 nurseries = 0 HMN/SEC");
+  EXPECT_EQ(Text("infoTextLaboratoriesOwned"), "0 incubators = 0 HMN/SEC");
+  EXPECT_EQ(Text("infoTextFactoriesOwned"), "2 mills = 200 HMN/SEC");
+}
+
+TEST_F(Shop, BuildingsAreAffordableAtEqualityAndThePurchaseLeavesZero) {
+  Start();
+  OpenShop();
+  Currency(shop->couplePrice - 1);
+  Frames(1);
+  EXPECT_FALSE(Interactable(shop->buyCoupleButton));
+  EXPECT_EQ(shop->couplePriceText->color, shop->priceColorInactive);
+  EXPECT_FALSE(Press("buyCoupleButton"));
+
+  Currency(shop->couplePrice);
+  Frames(1);
+  EXPECT_TRUE(Interactable(shop->buyCoupleButton));
+  EXPECT_EQ(shop->couplePriceText->color, shop->priceColorActive);
+  EXPECT_FALSE(Interactable(shop->buyLaboratoryButton));
+  ASSERT_TRUE(Press("buyCoupleButton"));
+  EXPECT_EQ(main->currency, 0u);
+  EXPECT_EQ(StoredCurrency(), 0u);
+  EXPECT_EQ(main->currencyText->text, "0");
+}
+
+TEST_F(Shop, AnUnaffordablePressDoesNothing) {
+  Start();
+  Currency(10);
+  shop->BuyFactoryButton();
+  EXPECT_EQ(main->currency, 10u);
+  EXPECT_EQ(shop->factoriesOwned, 0);
+  EXPECT_EQ(shop->alreadyBoughtItem, 0);
+  EXPECT_EQ(StoredInt(save_keys::kAlreadyBoughtItem), 0);
+}
+
+TEST_F(Shop, BuyingACoupleStoresEverythingItChanges) {
+  WriteKey(*store, save_keys::kCoupleProductivity, 2.5f);
+  Start();
+  Currency(1000);
+  main->numStickmanInstantiatedPerSec = 7;
+  const uint64_t price = shop->couplePrice;
+  shop->BuyCoupleButton();
+  EXPECT_EQ(main->currency, 1000 - price);
+  EXPECT_EQ(StoredCurrency(), 1000 - price);
+  EXPECT_EQ(shop->justBoughtCouple, 1);
+  EXPECT_EQ(StoredInt(save_keys::kAlreadyBoughtItem), 1);
+  EXPECT_EQ(StoredInt(save_keys::kCouplesOwned), 1);
+  // The rate grows by the truncated productivity.
+  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 9);
+  EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), 9);
+  EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "9");
+  EXPECT_EQ(Text("infoTextCouplesOwned"), "1 couples = 2 HMN/SEC");
+  EXPECT_EQ(shop->couplePrice, PriceFormula::Price(80, 1.15f, 1));
+  EXPECT_EQ(Text("couplePriceText"), std::to_string(shop->couplePrice));
+}
+
+TEST_F(Shop, FirstCoupleHidesTheShopForOneSecondAndShowsTheBuildingOnce) {
+  Start();
+  OpenShop();
+  Currency(100000);
+  Frames(1);
+  ASSERT_TRUE(Press("buyCoupleButton"));
+  EXPECT_EQ(StoredInt(save_keys::kCoupleBought), 1);
+  EXPECT_FALSE(shopUI->activeSelf());
+  EXPECT_TRUE(spawner->buildings[0]->activeSelf()) << "the spawner shows the first building";
+  EXPECT_FALSE(spawner->buildings[1]->activeSelf());
+  Seconds(0.9f);
+  EXPECT_FALSE(shopUI->activeSelf());
+  Seconds(0.2f);
+  EXPECT_TRUE(shopUI->activeSelf());
+
+  // The second couple does none of this.
+  ASSERT_TRUE(Press("buyCoupleButton"));
+  EXPECT_TRUE(shopUI->activeSelf());
+  EXPECT_EQ(StoredInt(save_keys::kCoupleBought), 1);
+  EXPECT_EQ(shop->couplesOwned, 2);
+}
+
+TEST_F(Shop, TheShopComesBackEvenIfItWasClosedBefore) {
+  Start();
+  ASSERT_FALSE(shopUI->activeSelf());
+  Currency(100000);
+  shop->BuyFactoryButton();
+  EXPECT_EQ(StoredInt(save_keys::kFactoryBought), 1);
+  Seconds(1.1f);
+  EXPECT_TRUE(shopUI->activeSelf());
+}
+
+TEST_F(Shop, FirstLaboratoryBoughtRaisesTheEventOnceAndGrantedOnesNever) {
+  Start();
+  int raised = 0;
+  bool shopHiddenWhenRaised = true;
+  shop->firstFactoryBoughtEvent.push_back([&] {
+    ++raised;
+    shopHiddenWhenRaised = !shopUI->activeSelf();
+  });
+  shopUI->SetActive(true);
+  Currency(1000000);
+  shop->BuyLaboratoryButton();
+  EXPECT_EQ(raised, 1);
+  EXPECT_FALSE(shopHiddenWhenRaised) << "raised before the shop is hidden";
+  EXPECT_EQ(StoredInt(save_keys::kLaboratoryBought), 1);
+  shop->BuyLaboratoryButton();
+  shop->AddLaboratory();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(shop->laboratoriesOwned, 3);
+}
+
+TEST_F(Shop, AGrantedFirstLaboratoryRaisesNothingAndNeitherDoesALaterBoughtOne) {
+  Start();
+  int raised = 0;
+  shop->firstFactoryBoughtEvent.push_back([&] { ++raised; });
+  shop->AddLaboratory();
+  EXPECT_EQ(StoredInt(save_keys::kLaboratoryBought), 1);
+  Currency(1000000);
+  shop->BuyLaboratoryButton();
+  EXPECT_EQ(raised, 0);
+}
+
+TEST_F(Shop, AGrantCountsAsTheFirstCoupleButLeavesThePulseGoing) {
+  Start();
+  Currency(5);
+  shopUI->SetActive(true);
+  shop->AddCouple();
+  EXPECT_EQ(main->currency, 5u) << "no payment";
+  EXPECT_EQ(shop->couplesOwned, 1);
+  EXPECT_EQ(StoredInt(save_keys::kCoupleBought), 1);
+  EXPECT_EQ(shop->alreadyBoughtItem, 0);
+  EXPECT_EQ(StoredInt(save_keys::kAlreadyBoughtItem), 0);
+  EXPECT_EQ(shop->justBoughtCouple, 0);
+  EXPECT_FALSE(shopUI->activeSelf()) << "the first acquisition hides the shop for a second";
+  EXPECT_TRUE(spawner->buildings[0]->activeSelf());
+  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 1);
+
+  main->numStickmanKilled = 400;
+  Frames(1);
+  EXPECT_TRUE(shop->alreadyDone) << "nothing bought: the pulse starts";
+}
+
+TEST_F(Shop, GrantsFromTheWheelLeaveThePaidFlags) {
+  Start();
+  Currency(100000);
+  shop->BuyFactoryButton();
+  ASSERT_EQ(shop->justBoughtFactory, 1);
+  shop->AddFactory();
+  EXPECT_EQ(shop->justBoughtFactory, 1);
+  EXPECT_EQ(shop->factoriesOwned, 2);
+  // Factories: the rate grows before the count, both by the default productivity of 100.
+  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 200);
+  EXPECT_EQ(Text("infoTextFactoriesOwned"), "2 factories = 200 HMN/SEC");
+}
+
+TEST_F(Shop, TheFreeGrantFlagGivesOneBuildingWhenTheCurrencyFallsShort) {
+  Start();
+  Currency(3);
+  shop->BuyCoupleButton();
+  EXPECT_EQ(shop->couplesOwned, 0) << "no flag: nothing";
+  shop->justWatchAdCouple = true;
+  shop->BuyCoupleButton();
+  EXPECT_EQ(shop->couplesOwned, 1);
+  EXPECT_EQ(main->currency, 3u);
+  EXPECT_EQ(shop->justBoughtCouple, 0);
+  EXPECT_FALSE(shop->justWatchAdCouple);
+  EXPECT_EQ(shop->alreadyBoughtItem, 1);
+
+  // With the flag set and enough currency, it is an ordinary paid purchase.
+  Currency(100000);
+  shop->justWatchAdLabo = true;
+  const uint64_t price = shop->laboratoryPrice;
+  shop->BuyLaboratoryButton();
+  EXPECT_EQ(main->currency, 100000 - price);
+  EXPECT_EQ(shop->justBoughtLabo, 1);
+  EXPECT_FALSE(shop->justWatchAdLabo);
+}
+
+TEST_F(Shop, PulseStartsAtFourHundredHumansOnlyWhileNothingIsBought) {
+  Start();
+  main->numStickmanKilled = 399;
+  Frames(2);
+  EXPECT_FALSE(shop->alreadyDone);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 0u);
+  main->numStickmanKilled = 400;
+  Frames(1);
+  EXPECT_TRUE(shop->alreadyDone);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u);
+  Seconds(0.25f);
+  EXPECT_GT(shopButton->transform().localScale().x, 1.05f);
+  Seconds(0.5f);
+  EXPECT_LT(shopButton->transform().localScale().x, 1.15f) << "back and forth";
+  Seconds(3.0f);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u) << "one endless tween";
+}
+
+TEST_F(Shop, NoPulseOnceABuildingWasBoughtAndTheButtonSettlesAtOne) {
+  WriteKey(*store, save_keys::kAlreadyBoughtItem, 1);
+  Start();
+  main->numStickmanKilled = 5000;
+  shopButton->transform().SetLocalScale(glm::vec3(1.2f));
+  Frames(1);
+  EXPECT_FALSE(shop->alreadyDone);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u);
+  Seconds(0.2f);
+  EXPECT_EQ(shopButton->transform().localScale(), glm::vec3(1.0f));
+  Frames(10);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 0u) << "at rest, no new tweens";
+}
+
+TEST_F(Shop, TabsShowTheirPanelAndMarkTheirHeader) {
+  Start();
+  struct Case {
+    void (ShopManager::*handler)();
+    GameObject* ShopManager::*tab;
+    GameObject* ShopManager::*content;
+  };
+  const Case cases[] = {
+      {&ShopManager::OnStatsTabClicked, &ShopManager::statsTab, &ShopManager::statsContent},
+      {&ShopManager::OnUpgradesTabClicked, &ShopManager::speedUpTab, &ShopManager::speedUpContent},
+      {&ShopManager::OnBuildTabClicked, &ShopManager::buildTab, &ShopManager::buildContent},
+  };
+  for (const Case& c : cases) {
+    Button* header = (shop->*c.tab)->GetComponent<Button>();
+    header->colors.pressed = {0.1f, 0.2f, 0.3f, 1.0f};
+    (shop->*c.handler)();
+    for (GameObject* content : {shop->buildContent, shop->speedUpContent, shop->statsContent}) {
+      EXPECT_EQ(content->activeSelf(), content == shop->*c.content) << content->name;
+    }
+    for (GameObject* tab : {shop->buildTab, shop->speedUpTab, shop->statsTab}) {
+      const glm::vec4 expected = tab == shop->*c.tab ? glm::vec4(1.0f) : shop->normalColorTab;
+      EXPECT_EQ(tab->GetComponent<Button>()->colors.normal, expected) << tab->name;
+    }
+    EXPECT_EQ(header->colors.pressed, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f)) << "other colours kept";
+  }
+}
+
+TEST_F(Shop, QuitStoresThePaidFlagsAndTheyComeBack) {
+  Start();
+  Currency(1000000);
+  shop->BuyCoupleButton();
+  shop->justWatchAdFactory = true;
+  Currency(0);
+  shop->BuyFactoryButton();
+  shop->justBoughtLabo = 7;  // anything but 1 is stored as 0
+  Restart();
+  EXPECT_EQ(StoredInt(save_keys::kJustBoughtCouple), 1);
+  EXPECT_EQ(StoredInt(save_keys::kJustBoughtFactory), 0);
+  EXPECT_EQ(StoredInt(save_keys::kJustBoughtLabo), 0);
+  EXPECT_EQ(shop->justBoughtCouple, 1);
+  EXPECT_EQ(shop->couplesOwned, 1);
+  EXPECT_EQ(shop->factoriesOwned, 1);
+}
+
+TEST_F(Shop, RateAgainstTheOwnedCountLineAfterFractionalUpgrades) {
+  WriteKey(*store, save_keys::kLaboratoriesOwned, 5);
+  Start();
+  shop->laboratoryProductivity = 20.0f * 1.4f * 1.4f;
+  ASSERT_FLOAT_EQ(shop->laboratoryProductivity, 39.2f);
+  shop->UpdateStickmanPerSec();
+  shop->UpdateStats();
+  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 195);
+  EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "195");
+  EXPECT_EQ(Text("infoTextLaboratoriesOwned"), "5 labs = 196 HMN/SEC");
+}
+
+TEST_F(Shop, HugeProductivitiesHoldTheRateAtItsLimit) {
+  WriteKey(*store, save_keys::kCouplesOwned, 1000);
+  WriteKey(*store, save_keys::kCoupleProductivity, 1.0e12f);
+  Start();
+  shop->UpdateStickmanPerSec();
+  EXPECT_EQ(main->numStickmanInstantiatedPerSec, INT32_MAX);
+  // The line takes the single-precision product.
+  const auto product = static_cast<int64_t>(1.0e12f * 1000.0f);
+  EXPECT_EQ(Text("infoTextCouplesOwned"), "1000 couples = " + std::to_string(product) + " HMN/SEC");
+}
+
+TEST_F(Shop, ScriptOperationsByName) {
+  Start();
+  Currency(100000);
+  EXPECT_TRUE(shop->RunOperation("BuyCoupleButton"));
+  EXPECT_TRUE(shop->RunOperation("AddFactory"));
+  EXPECT_TRUE(shop->RunOperation("OnStatsTabClicked"));
+  EXPECT_FALSE(shop->RunOperation("BuySpaceship"));
+  EXPECT_EQ(shop->couplesOwned, 1);
+  EXPECT_EQ(shop->factoriesOwned, 1);
+  EXPECT_TRUE(shop->statsContent->activeSelf());
+}
+
+}  // namespace
+}  // namespace pitfolk
