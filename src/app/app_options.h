@@ -21,6 +21,7 @@ struct AppOptions {
   float frameTime = 1.0f / 30.0f;
   std::string assetsDir;
   std::string scene;  // start straight in this scene instead of the preload scene
+  bool showFps = false;
 };
 
 }  // namespace pitfolk

@@ -28,7 +28,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
   app.add_option("--now", now, "UTC start time, ISO-8601 (headless clock)");
   app.add_option("--screenshot", options.screenshotPath, "Save the last frame as PNG and exit");
   app.add_option("--assets", options.assetsDir, "Folder holding scenes/ (default: the built-in one)");
-  app.add_option("--scene", options.scene, "Start in this scene instead of the preload scene");
+  app.add_option("--scene", options.scene,
+                 "Start in this scene instead of the preload scene (LargeNumberDemo: the big-number demo)");
+  app.add_flag("--show-fps", options.showFps, "Draw a frame counter (window)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -80,8 +82,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
   if (!options.screenshotPath.empty() && options.seconds <= 0.0) {
     return fail("--screenshot needs --seconds S");
   }
-  if (!options.headless && (!options.scriptPath.empty() || !options.reportPath.empty())) {
-    return fail("--script and --report need --headless");
+  if (!options.headless && !options.reportPath.empty()) return fail("--report needs --headless");
+  if (!options.headless && options.screenshotPath.empty() && !options.scriptPath.empty()) {
+    return fail("--script needs --headless or --screenshot");
   }
   return Outcome::Run;
 }

@@ -12,6 +12,9 @@
 #ifdef PITFOLK_HAS_SCENES
 #include "scenes/game_scenes.h"
 #endif
+#ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
+#include "large_number/demo/large_number_demo_scene.h"
+#endif
 #ifdef PITFOLK_HAS_PHYSICS
 #include "platform/fixed_step_world.h"
 #include "platform/physics/physics_world.h"
@@ -90,6 +93,9 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   };
 
   p.scenes.Register(DemoSceneName(), BuildDemoScene);
+#ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
+  p.scenes.Register(LargeNumberDemoSceneName(), [](Scene& s) { BuildLargeNumberDemoScene(s); });
+#endif
   std::string first = DemoSceneName();
 #ifdef PITFOLK_HAS_SCENES
   GameOptions game;

@@ -10,6 +10,8 @@
 #include "app/prefs_command.h"
 #endif
 #ifdef PITFOLK_HAS_RENDER
+#include "app/script.h"
+#include "app/script_player.h"
 #include "platform/render/window_app.h"
 #endif
 
@@ -33,13 +35,21 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return RunHeadless(options, std::cout, std::cerr);
 #ifdef PITFOLK_HAS_RENDER
-  GameSession session;
+  std::vector<ScriptAction> actions;
   std::string error;
+  if (!options.scriptPath.empty() && !Script::Load(options.scriptPath, actions, error)) {
+    std::cerr << "pitfolk: " << error << "\n";
+    return 2;
+  }
+  GameSession session;
   if (!session.Open(options, error)) {
     std::cerr << "pitfolk: " << error << "\n";
     return 1;
   }
+  ScriptPlayer player(session.platform(), session.loop(), std::move(actions));
   WindowOptions window;
+  window.showFps = options.showFps;
+  if (!options.scriptPath.empty()) window.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
   window.width = options.screenWidth;
   window.height = options.screenHeight;
   window.screenshotPath = options.screenshotPath;

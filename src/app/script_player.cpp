@@ -73,6 +73,7 @@ void ScriptPlayer::Run(const ScriptAction& a, double now) {
     loop_.QueueFocus(v[0] == "gained");
   } else if (n == "quit") {
     quit_ = true;
+    platform_.RequestQuit();
   } else if (n == "network") {
     platform_.reachability.SetOverride(v[0] == "on");
   } else if (n == "clock") {

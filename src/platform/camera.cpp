@@ -10,17 +10,17 @@ namespace pitfolk {
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
   const glm::vec3 eye = t.position();
-  // Our forward is +z; GL's view looks down -z, so look at eye + forward right-handed.
-  return glm::lookAtRH(eye, eye + t.forward(), t.up());
+  // The world is left-handed (+x right, +y up, +z forward), so are view and projection.
+  return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
   if (orthographic) {
     const float h = orthographicSize;
     const float w = h * aspect;
-    return glm::orthoRH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {

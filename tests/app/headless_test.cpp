@@ -74,7 +74,7 @@ TEST(CommandLine, RefusesMalformedOptions) {
       {{"pitfolk", "--headless", "--seconds", "1", "--seed", "-3"}, "--seed: not a whole number"},
       {{"pitfolk", "--headless", "--seconds", "1", "--now", "tomorrow"}, "--now: expected"},
       {{"pitfolk", "--headless", "--seconds", "-1"}, ""},
-      {{"pitfolk", "--report", "-"}, "--script and --report need --headless"},
+      {{"pitfolk", "--report", "-"}, "--report needs --headless"},
   };
   for (const auto& c : cases) {
     AppOptions o;

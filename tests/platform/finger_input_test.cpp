@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
 namespace pitfolk::testing {
@@ -108,6 +109,30 @@ TEST_F(FingerTest, FingerStartingOnAButtonIsTheUisClick) {
   e.platform.input.TouchDown(0, {50, 50});
   e.Frames(1);
   EXPECT_EQ(Count(FingerEvent::Down), 1);
+}
+
+TEST_F(FingerTest, PopUpScaleShrinksChildButtons) {
+  Button* button = nullptr;
+  GameObject* popup = nullptr;
+  e.Load([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().referenceResolution = {540, 960};
+    canvas.AddComponent<UIRect>().stretch = true;
+    popup = &s.CreateObject("Popup", &canvas);
+    popup->AddComponent<UIRect>().size = {400, 400};
+    GameObject& b = s.CreateObject("Close", popup);
+    auto& r = b.AddComponent<UIRect>();
+    r.anchoredPosition = {100, 0};
+    r.size = {100, 100};
+    button = &b.AddComponent<Button>();
+  });
+  const Screen& screen = e.platform.screen;
+  ScreenRect full = UILayout::RectOf(button->gameObject(), screen);
+  EXPECT_FLOAT_EQ(full.center().x, 370.0f);
+  popup->transform().SetLocalScale(glm::vec3(0.5f));
+  ScreenRect half = UILayout::RectOf(button->gameObject(), screen);
+  EXPECT_FLOAT_EQ(half.center().x, 320.0f);
+  EXPECT_FLOAT_EQ(half.max.x - half.min.x, 50.0f);
 }
 
 TEST_F(FingerTest, KeysAreSeenOnTheFrameTheyWentDown) {

@@ -85,6 +85,9 @@ TEST(Camera, ScreenRayAndProjectionAgree) {
     EXPECT_NEAR(glm::length(r.GetPoint(along) - world), 0.0f, 1e-3f) << ortho;
   }
   cam->orthographic = false;
+  // Seen from behind, world +x is on the right of the screen and +y up.
+  EXPECT_GT(cam->WorldToScreenPoint({1, 0, 0}).x, 270.0f);
+  EXPECT_GT(cam->WorldToScreenPoint({0, 1, 0}).y, cam->WorldToScreenPoint({0, 0, 0}).y);
   const glm::vec3 center = cam->WorldToScreenPoint({0, 0, 0});
   EXPECT_NEAR(center.x, 270.0f, 0.5f);
   EXPECT_NEAR(center.y, 480.0f, 0.5f);

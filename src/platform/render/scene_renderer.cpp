@@ -156,13 +156,16 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, const glm::mat4& view,
                               const glm::mat4& viewProj) {
-  const glm::mat3 view3(view);
+  (void)view;
+  // The world is left-handed, so the whole projection mirrors: faces authored
+  // counter-clockwise show clockwise, and a negative scale mirrors them back.
+  const glm::mat3 viewProj3(viewProj);
   for (const Item& item : items) {
     const glm::mat4 mvp = viewProj * item.model;
     const glm::mat3 model3(item.model);
     const glm::mat3 normal = glm::transpose(glm::inverse(model3));
     // A mirrored object (a negative scale) turns its faces inside out on screen.
-    glFrontFace(glm::determinant(view3 * model3) < 0.0f ? GL_CW : GL_CCW);
+    glFrontFace(glm::determinant(viewProj3 * model3) > 0.0f ? GL_CW : GL_CCW);
     glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(uColor_, 1, glm::value_ptr(item.color));

@@ -34,12 +34,19 @@ ScreenRect UILayout::RectOf(const GameObject& object, const Screen& screen) {
   if (rect == nullptr) return parentRect;
   if (rect->stretch) return parentRect;
   const float k = ScaleFactor(object, screen);
-  // Pop-up tweens scale the object; the parents' scale is already in parentRect.
+  // A pop-up's scale tween shrinks its whole subtree: offsets by the parents' scale,
+  // sizes by the parents' and the object's own.
+  glm::vec2 parentsScale(1.0f);
+  for (const GameObject* p = object.parent(); p != nullptr && p->GetComponent<UIRect>() != nullptr;
+       p = p->parent()) {
+    const glm::vec3 ps = p->transform().localScale();
+    parentsScale *= glm::vec2(ps.x, ps.y);
+  }
   const glm::vec3 s = object.transform().localScale();
   const glm::vec2 psize = parentRect.max - parentRect.min;
   const glm::vec2 anchorPoint = parentRect.min + rect->anchor * psize;
-  const glm::vec2 pivotPoint = anchorPoint + rect->anchoredPosition * k;
-  const glm::vec2 size = rect->size * k * glm::vec2(s.x, s.y);
+  const glm::vec2 pivotPoint = anchorPoint + rect->anchoredPosition * k * parentsScale;
+  const glm::vec2 size = rect->size * k * parentsScale * glm::vec2(s.x, s.y);
   ScreenRect r;
   r.min = pivotPoint - rect->pivot * size;
   r.max = r.min + size;
