@@ -159,10 +159,13 @@ void ShopManager::OnUpdate() {
         .SetEase(Ease::Linear)
         .SetLoops(-1);
   }
-  // Holds the button at its size once something was bought. A button already at rest needs no
-  // new tween: one to the scale it has would change nothing.
-  if (alreadyBoughtItem == 1 && shopButton->transform().localScale() != glm::vec3(1.0f)) {
-    platform().tweens.Scale(*shopButton, glm::vec3(1.0f), kSettleSeconds);
+  // Holds the button at its size once something was bought: one short tween whenever it is off
+  // its size and nothing moves it. (A new tween every frame would chase the size forever, each
+  // one overriding the last a third of the way there.)
+  Tweens& tweens = platform().tweens;
+  if (alreadyBoughtItem == 1 && tweens.countOn(*shopButton) == 0 &&
+      shopButton->transform().localScale() != glm::vec3(1.0f)) {
+    tweens.Scale(*shopButton, glm::vec3(1.0f), kSettleSeconds);
   }
 }
 
