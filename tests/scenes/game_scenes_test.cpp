@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "game_flow/main_scene_manager.h"
+#include "game_flow/date_time_text.h"
 #include "game_flow/save_keys.h"
+#include "game_flow/split_count.h"
 #include "game_flow/ui_manager.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
@@ -209,6 +211,51 @@ TEST_F(GameScenes, ABrokenSceneFileStopsStartUpAndRegistersNothing) {
                             "3 numbers, found nothing");
   EXPECT_FALSE(platform->scenes.HasScene(PreloadSceneName()));
   EXPECT_FALSE(TarvikPlexa::installed());
+}
+
+}  // namespace
+}  // namespace pitfolk
+
+namespace pitfolk {
+namespace {
+
+TEST_F(GameScenes, AFreshGamePutsTheWholePoolOnTheField) {
+  Start();
+  Frames(3);
+  EXPECT_EQ(msm().listStickmanInGame.size(), 150u);
+  EXPECT_FALSE(msm().gameHasStarted);
+}
+
+TEST_F(GameScenes, RestoreBringsBackTheRightNumberOfAgents) {
+  struct Case {
+    uint64_t count;
+    int32_t onScreen;
+    int32_t perSecond;
+    double away;
+    std::size_t placed;
+  };
+  // First 500: the humans not yet counted. Production: those on screen plus P times the absence.
+  const Case cases[] = {
+      {120, 0, 0, 0.0, 30}, {150, 0, 0, 0.0, 0}, {499, 0, 0, 0.0, 0},
+      {1000, 12, 5, 10.0, 62}, {1000, 140, 5, 10.0, 150},
+  };
+  for (const Case& c : cases) {
+    platform->scenes.Shutdown();
+    TarvikPlexa::Uninstall();
+    store->DeleteAll();
+    platform = std::make_unique<Platform>(log);
+    platform->SetStore(store.get());
+    platform->clock.UseGameTime(1800000000.0);
+    loop = std::make_unique<GameLoop>(*platform);
+    SplitCount::Save(*store, save_keys::kHumanCount, c.count);
+    WriteKey(*store, save_keys::kAtLeastOneKilled, 1);
+    WriteKey(*store, save_keys::kNumStickmanOnScreen, c.onScreen);
+    WriteKey(*store, save_keys::kNumStickmanInstantiatedPerSec, c.perSecond);
+    WriteKey(*store, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(1800000000.0 - c.away));
+    Start();
+    Frames(3);
+    EXPECT_EQ(msm().listStickmanInGame.size(), c.placed) << c.count << " " << c.onScreen;
+  }
 }
 
 }  // namespace
