@@ -10,6 +10,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
 #ifdef PITFOLK_HAS_SCENES
+#include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
 #endif
 #ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
@@ -40,6 +41,10 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() {
   // Scenes go before the world and the store their components point into.
   if (platform_) platform_->scenes.Shutdown();
+#ifdef PITFOLK_HAS_SCENES
+  // The services' local implementation points into this session's platform.
+  TarvikPlexa::Uninstall();
+#endif
   loop_.reset();
   platform_.reset();
   physics_.reset();

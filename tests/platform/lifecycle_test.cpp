@@ -240,6 +240,21 @@ TEST(Lifecycle, SceneLoadReplacesObjectsButSurvivorsStay) {
   EXPECT_FALSE(e.platform.scenes.LoadScene("Nowhere"));
 }
 
+TEST(Lifecycle, SurvivorMarkedWhileBuildingStartsEvenIfItsSceneIsReplaced) {
+  Lines j;
+  Engine e;
+  e.platform.scenes.Register("Next", [](Scene&) {});
+  e.Load([&](Scene& s) {
+    GameObject& gm = s.CreateObject("GameManager");
+    gm.AddComponent<Journal>(j, "gm");
+    s.platform().scenes.DontDestroyOnLoad(gm);
+    s.platform().scenes.LoadScene("Next");
+  });
+  e.platform.scenes.ApplyPendingLoad();
+  e.Frames(1);
+  EXPECT_EQ(CountOf(j, "gm.first"), 1);
+}
+
 TEST(Lifecycle, FindFirstComponentSkipsInactiveAndDestroyed) {
   Lines j;
   Engine e;

@@ -60,10 +60,7 @@ void Scene::EndBuild() {
     if (c->destroyed_ || !c->created_ || !c->gameObject().activeInHierarchy()) continue;
     if (c->enabled_) {
       c->OnEnable();
-      if (!c->started_ && !c->queuedForStart_) {
-        c->queuedForStart_ = true;
-        startQueue_.push_back(c);
-      }
+      QueueStart(*c);
     }
   }
 }
@@ -81,10 +78,14 @@ void Scene::Activate(Component& c) {
   }
   if (!c.enabled_) return;
   c.OnEnable();
-  if (!c.started_ && !c.queuedForStart_) {
-    c.queuedForStart_ = true;
-    startQueue_.push_back(&c);
-  }
+  QueueStart(c);
+}
+
+void Scene::QueueStart(Component& c) {
+  if (c.started_ || c.queuedForStart_) return;
+  c.queuedForStart_ = true;
+  // The object may have moved to the survivors' scene while this one was building.
+  c.gameObject().scene().startQueue_.push_back(&c);
 }
 
 void Scene::Deactivate(Component& c) {

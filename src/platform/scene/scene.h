@@ -90,6 +90,7 @@ class Scene {
 
   void ComponentAdded(Component& c);
   void Activate(Component& c);
+  void QueueStart(Component& c);
   void Deactivate(Component& c);
   void Teardown(GameObject& o);
   std::unique_ptr<GameObject> Release(GameObject& o);
