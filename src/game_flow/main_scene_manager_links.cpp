@@ -4,14 +4,24 @@
 // start-up and play runs without it.
 #include "game_flow/main_scene_manager.h"
 
+#include "boosts/ab_test_manager.h"
+#include "boosts/ad_manager.h"
+#include "boosts/cohort_features.h"
+#include "economy/shop_manager.h"
+#include "economy/upgrades_manager.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "population/pool.h"
 #include "population/stickman.h"
 
 namespace pitfolk {
 
 // _adManager and _upgradesManager: the first live AdManager and UpgradesManager of the scene.
-void MainSceneManager::FindSceneManagers() {}
+void MainSceneManager::FindSceneManagers() {
+  const Scene& scene = gameObject().scene();
+  _adManager = scene.FindFirstComponent<AdManager>();
+  _upgradesManager = scene.FindFirstComponent<UpgradesManager>();
+}
 
 // The pool's FirstBatch builds every agent of the scene, inactive.
 void MainSceneManager::BuildPool() {
@@ -32,14 +42,22 @@ bool MainSceneManager::PlaceAgentFromPool() {
 
 // The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
 // AB15AllExceptFasterLevel, read from the ad manager's cohort holder, have the event.
-bool MainSceneManager::CohortHasFleeingEvent() const { return false; }
+bool MainSceneManager::CohortHasFleeingEvent() const {
+  if (_adManager == nullptr || _adManager->_abTestManager == nullptr) return false;
+  return CohortFeatures::Of(_adManager->_abTestManager->GetPlayerCohort()).fleeingHuman;
+}
 
 // ActivateFleeingStickmanRoutine on the shop's firstFactoryBoughtEvent.
-void MainSceneManager::SubscribeFirstFactoryBought() {}
+void MainSceneManager::SubscribeFirstFactoryBought() {
+  if (_shopManager == nullptr) return;
+  _shopManager->firstFactoryBoughtEvent.push_back([this] { ActivateFleeingStickmanRoutine(); });
+}
 
 // The shop lands on its build page: buildContent shown, speedUpContent and statsContent hidden,
 // buildTab's button white, the other tabs in the shop's normalColorTab.
-void MainSceneManager::ShowShopBuildPage() {}
+void MainSceneManager::ShowShopBuildPage() {
+  if (_shopManager != nullptr) _shopManager->OnBuildTabClicked();
+}
 
 // Closing the shop shows an interstitial while the ad pacing has not started counting down,
 // then starts it (canCountDown).

@@ -328,3 +328,61 @@ TEST_F(Shop, ScriptOperationsByName) {
 
 }  // namespace
 }  // namespace pitfolk
+
+namespace pitfolk {
+namespace {
+
+class ShopAndController : public testing::ShopFixture {};
+
+TEST_F(ShopAndController, FleeingCohortsTurnTheEventOnWithTheFirstBoughtLaboratory) {
+  services.cohort = "AB12 Special Guy - iOS";
+  Start();
+  EXPECT_FALSE(main->GetIsFleeingStickmanActivated());
+  EXPECT_FLOAT_EQ(main->fleeingStickmanCurrentCooldown, 30.0f);
+  main->currency = 100000;
+  shop->BuyLaboratoryButton();
+  EXPECT_TRUE(main->GetIsFleeingStickmanActivated());
+}
+
+TEST_F(ShopAndController, FleeingCohortsWithALaboratoryStartWithTheEventOn) {
+  services.cohort = "AB15 All Except Fast Level - Android";
+  WriteKey(*store, save_keys::kLaboratoriesOwned, 1);
+  Start();
+  EXPECT_TRUE(main->GetIsFleeingStickmanActivated());
+}
+
+TEST_F(ShopAndController, OtherCohortsNeverTurnItOn) {
+  for (const char* cohort : {"", "AB9 Faster Level - iOS", "AB13 Moving Hole - iOS",
+                             "AB11 Fever X2 - Android"}) {
+    services.cohort = cohort;
+    Start();
+    main->currency = 100000;
+    shop->BuyLaboratoryButton();
+    EXPECT_FALSE(main->GetIsFleeingStickmanActivated()) << cohort;
+    EXPECT_TRUE(shop->firstFactoryBoughtEvent.empty()) << cohort;
+    platform.scenes.LoadSceneNow("Empty");
+    store->DeleteAll();
+  }
+}
+
+TEST_F(ShopAndController, TheShopOpensOnItsBuildPage) {
+  Start();
+  main->OnShopButtonClicked();
+  ASSERT_TRUE(shopUI->activeSelf());
+  shop->OnStatsTabClicked();
+  main->OnShopButtonClicked();
+  ASSERT_FALSE(shopUI->activeSelf());
+  main->OnShopButtonClicked();
+  EXPECT_TRUE(shop->buildContent->activeSelf());
+  EXPECT_FALSE(shop->statsContent->activeSelf());
+  EXPECT_EQ(shop->buildTab->GetComponent<Button>()->colors.normal, glm::vec4(1.0f));
+}
+
+TEST_F(ShopAndController, TheControllerFindsTheAdManagerAndTheUpgradeShop) {
+  Start();
+  EXPECT_EQ(main->_adManager, ads);
+  EXPECT_EQ(main->_upgradesManager, upgrades);
+}
+
+}  // namespace
+}  // namespace pitfolk
