@@ -555,8 +555,15 @@ void PhysicsWorld::AddTorque(BodyId id, glm::vec3 torque) {
   if (body == nullptr || body->type != BodyType::Dynamic || body->frozen || !Finite(torque)) {
     return;
   }
-  body->rigid->applyTorque(ToBt(torque));
-  body->rigid->activate(true);
+  // The torque's spin change over one step, added now and held to the cap: handed to the solver
+  // as a torque it would turn the body up to a quarter turn in that step before the cap applies.
+  btRigidBody& rigid = *body->rigid;
+  rigid.updateInertiaTensor();
+  btVector3 spin = rigid.getAngularVelocity() +
+                   (rigid.getInvInertiaTensorWorld() * ToBt(torque)) * rigid.getAngularFactor() * kFixedStep;
+  if (spin.length2() > kMaxAngularSpeed * kMaxAngularSpeed) spin *= kMaxAngularSpeed / spin.length();
+  rigid.setAngularVelocity(spin);
+  rigid.activate(true);
 }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
