@@ -11,7 +11,9 @@ void ABTestManager::OnCreate() {
   });
 }
 
-void ABTestManager::InitCohort() { playerCohort = TarvikPlexa::GetPlayerCohort(); }
+void ABTestManager::InitCohort() {
+  playerCohort = TarvikPlexa::GetPlayerCohort();
+}
 
 CohortName ABTestManager::GetPlayerCohort() {
   if (playerCohort.empty()) {

@@ -30,9 +30,14 @@ constexpr std::array<CohortText, 14> kTexts{{
 }};
 
 constexpr std::array<std::string_view, kCohortCount> kNames{
-    "Control",        "AB9FasterLevel",        "AB11FeverX2",
-    "AB12SpecialGuy", "AB13MovingHole",        "AB14AllADFrequencyAB8",
-    "AB14AllADFrequencyABNew", "AB15AllExceptFasterLevel",
+    "Control",
+    "AB9FasterLevel",
+    "AB11FeverX2",
+    "AB12SpecialGuy",
+    "AB13MovingHole",
+    "AB14AllADFrequencyAB8",
+    "AB14AllADFrequencyABNew",
+    "AB15AllExceptFasterLevel",
 };
 
 }  // namespace

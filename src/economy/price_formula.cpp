@@ -7,7 +7,8 @@ namespace pitfolk {
 uint64_t PriceFormula::Price(float start, float base, int32_t n) {
   // The power is the single-precision value nearest the exact one (powers of two are exact);
   // the product with the start is rounded once more to single precision.
-  const float power = static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(n)));
+  const float power =
+      static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(n)));
   const float price = power * start;
   return Truncate(price);
 }

@@ -35,7 +35,9 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
   if (label != nullptr) label->color = color;
 }
 
-const GameObject* ObjectOf(const Button* b) { return b != nullptr ? &b->gameObject() : nullptr; }
+const GameObject* ObjectOf(const Button* b) {
+  return b != nullptr ? &b->gameObject() : nullptr;
+}
 
 void AppendSigned(int64_t value, std::string& out) {
   if (value < 0) out.push_back('-');
@@ -68,25 +70,51 @@ struct ShopManager::KindRefs {
 ShopManager::KindRefs ShopManager::Refs(Kind kind) {
   switch (kind) {
     case Kind::Laboratory:
-      return {laboratoriesOwned,  laboratoryProductivity,      laboratoryPrice,
-              laboratoryPriceLN,  laboratoryPriceText,         infoTextLaboratoriesOwned,
-              building2,          justWatchAdLabo,             justBoughtLabo,
-              save_keys::kLaboratoriesOwned, save_keys::kLaboratoryBought, false};
+      return {laboratoriesOwned,
+              laboratoryProductivity,
+              laboratoryPrice,
+              laboratoryPriceLN,
+              laboratoryPriceText,
+              infoTextLaboratoriesOwned,
+              building2,
+              justWatchAdLabo,
+              justBoughtLabo,
+              save_keys::kLaboratoriesOwned,
+              save_keys::kLaboratoryBought,
+              false};
     case Kind::Factory:
-      return {factoriesOwned,  factoryProductivity,     factoryPrice,
-              factoryPriceLN,  factoryPriceText,        infoTextFactoriesOwned,
-              building3,       justWatchAdFactory,      justBoughtFactory,
-              save_keys::kFactoriesOwned, save_keys::kFactoryBought, false};
+      return {factoriesOwned,
+              factoryProductivity,
+              factoryPrice,
+              factoryPriceLN,
+              factoryPriceText,
+              infoTextFactoriesOwned,
+              building3,
+              justWatchAdFactory,
+              justBoughtFactory,
+              save_keys::kFactoriesOwned,
+              save_keys::kFactoryBought,
+              false};
     case Kind::Couple:
       break;
   }
-  return {couplesOwned,  coupleProductivity,    couplePrice,
-          couplePriceLN, couplePriceText,       infoTextCouplesOwned,
-          building1,     justWatchAdCouple,     justBoughtCouple,
-          save_keys::kCouplesOwned, save_keys::kCoupleBought, true};
+  return {couplesOwned,
+          coupleProductivity,
+          couplePrice,
+          couplePriceLN,
+          couplePriceText,
+          infoTextCouplesOwned,
+          building1,
+          justWatchAdCouple,
+          justBoughtCouple,
+          save_keys::kCouplesOwned,
+          save_keys::kCoupleBought,
+          true};
 }
 
-KeyValueStore& ShopManager::store() const { return platform().store(); }
+KeyValueStore& ShopManager::store() const {
+  return platform().store();
+}
 
 CohortName ShopManager::Cohort() const {
   if (_mainSceneManager == nullptr || _mainSceneManager->_adManager == nullptr ||
@@ -96,7 +124,9 @@ CohortName ShopManager::Cohort() const {
   return _mainSceneManager->_adManager->_abTestManager->GetPlayerCohort();
 }
 
-const CohortPrices& ShopManager::Prices() const { return CohortFeatures::Of(Cohort()).prices(); }
+const CohortPrices& ShopManager::Prices() const {
+  return CohortFeatures::Of(Cohort()).prices();
+}
 
 void ShopManager::OnFirstFrame() {
   GameManager* gm = GameManager::Instance();
@@ -184,12 +214,24 @@ void ShopManager::OnQuit() {
   WriteKey(s, save_keys::kJustBoughtFactory, justBoughtFactory == 1 ? 1 : 0);
 }
 
-void ShopManager::BuyCoupleButton() { Buy(Kind::Couple); }
-void ShopManager::BuyLaboratoryButton() { Buy(Kind::Laboratory); }
-void ShopManager::BuyFactoryButton() { Buy(Kind::Factory); }
-void ShopManager::AddCouple() { Acquire(Kind::Couple, false); }
-void ShopManager::AddLaboratory() { Acquire(Kind::Laboratory, false); }
-void ShopManager::AddFactory() { Acquire(Kind::Factory, false); }
+void ShopManager::BuyCoupleButton() {
+  Buy(Kind::Couple);
+}
+void ShopManager::BuyLaboratoryButton() {
+  Buy(Kind::Laboratory);
+}
+void ShopManager::BuyFactoryButton() {
+  Buy(Kind::Factory);
+}
+void ShopManager::AddCouple() {
+  Acquire(Kind::Couple, false);
+}
+void ShopManager::AddLaboratory() {
+  Acquire(Kind::Laboratory, false);
+}
+void ShopManager::AddFactory() {
+  Acquire(Kind::Factory, false);
+}
 
 void ShopManager::Buy(Kind kind) {
   if (_mainSceneManager == nullptr) return;
@@ -279,14 +321,14 @@ void ShopManager::GetTotalPriceCouple() {
 
 void ShopManager::GetTotalPriceLaboratory() {
   const PriceConstant& c = Prices().laboratoryBuilding;
-  laboratoryPrice = PriceFormula::Price(c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base,
-                                        laboratoriesOwned);
+  laboratoryPrice = PriceFormula::Price(
+      c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base, laboratoriesOwned);
 }
 
 void ShopManager::GetTotalPriceFactory() {
   const PriceConstant& c = Prices().factoryBuilding;
-  factoryPrice = PriceFormula::Price(c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base,
-                                     factoriesOwned);
+  factoryPrice = PriceFormula::Price(
+      c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base, factoriesOwned);
 }
 
 void ShopManager::ConvertToLargeNumberPrice(uint64_t number, TextLabel* numberText,
@@ -327,7 +369,8 @@ void ShopManager::UpdateStickmanPerSec() {
   int32_t rate = 0;
   for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory}) {
     KindRefs k = Refs(kind);
-    rate = ProductionRate::Add(rate, ProductionRate::Times(k.owned, ProductionRate::PerBuilding(k.productivity)));
+    rate = ProductionRate::Add(
+        rate, ProductionRate::Times(k.owned, ProductionRate::PerBuilding(k.productivity)));
   }
   msm.numStickmanInstantiatedPerSec = rate;
   WriteKey(store(), save_keys::kNumStickmanInstantiatedPerSec, rate);
@@ -340,13 +383,20 @@ void ShopManager::ShowTab(GameObject* tab, GameObject* content) {
   }
   for (GameObject* t : {buildTab, speedUpTab, statsTab}) {
     if (t == nullptr) continue;
-    if (Button* b = t->GetComponent<Button>()) b->colors.normal = t == tab ? kSelectedTabColor : normalColorTab;
+    if (Button* b = t->GetComponent<Button>())
+      b->colors.normal = t == tab ? kSelectedTabColor : normalColorTab;
   }
 }
 
-void ShopManager::OnBuildTabClicked() { ShowTab(buildTab, buildContent); }
-void ShopManager::OnUpgradesTabClicked() { ShowTab(speedUpTab, speedUpContent); }
-void ShopManager::OnStatsTabClicked() { ShowTab(statsTab, statsContent); }
+void ShopManager::OnBuildTabClicked() {
+  ShowTab(buildTab, buildContent);
+}
+void ShopManager::OnUpgradesTabClicked() {
+  ShowTab(speedUpTab, speedUpContent);
+}
+void ShopManager::OnStatsTabClicked() {
+  ShowTab(statsTab, statsContent);
+}
 
 Routine ShopManager::CloseAndOpenShop() {
   GameObject* shop = _mainSceneManager != nullptr && _mainSceneManager->uiManager != nullptr
@@ -414,7 +464,8 @@ void ShopManager::Describe(Report& report) const {
   report.Field("ShopManager.justBoughtCouple", justBoughtCouple);
   report.Field("ShopManager.justBoughtLabo", justBoughtLabo);
   report.Field("ShopManager.justBoughtFactory", justBoughtFactory);
-  report.Field("buyCoupleButton.interactable", buyCoupleButton != nullptr && buyCoupleButton->interactable);
+  report.Field("buyCoupleButton.interactable",
+               buyCoupleButton != nullptr && buyCoupleButton->interactable);
   report.Field("buyLaboratoryButton.interactable",
                buyLaboratoryButton != nullptr && buyLaboratoryButton->interactable);
   report.Field("buyFactoryButton.interactable",

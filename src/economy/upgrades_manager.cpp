@@ -29,7 +29,9 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
   if (label != nullptr) label->color = color;
 }
 
-const GameObject* ObjectOf(const Button* b) { return b != nullptr ? &b->gameObject() : nullptr; }
+const GameObject* ObjectOf(const Button* b) {
+  return b != nullptr ? &b->gameObject() : nullptr;
+}
 
 }  // namespace
 
@@ -130,7 +132,9 @@ UpgradesManager::KindRefs UpgradesManager::Refs(Kind kind) {
           true};
 }
 
-KeyValueStore& UpgradesManager::store() const { return platform().store(); }
+KeyValueStore& UpgradesManager::store() const {
+  return platform().store();
+}
 
 CohortName UpgradesManager::Cohort() const {
   if (_mainSceneManager == nullptr || _mainSceneManager->_adManager == nullptr ||
@@ -209,14 +213,30 @@ void UpgradesManager::CheckButtonsInteractable(uint64_t price, TextLabel* priceT
   if (buttonUpgrade != nullptr) buttonUpgrade->interactable = interactable;
 }
 
-void UpgradesManager::BuyUpgradeCouple() { Buy(Kind::Couple); }
-void UpgradesManager::BuyUpgradeLaboratory() { Buy(Kind::Laboratory); }
-void UpgradesManager::BuyUpgradeFactory() { Buy(Kind::Factory); }
-void UpgradesManager::BuyUpgradeFinger() { Buy(Kind::Finger); }
-void UpgradesManager::AddUpgradeCouple() { Raise(Kind::Couple, true); }
-void UpgradesManager::AddUpgradeLaboratory() { Raise(Kind::Laboratory, true); }
-void UpgradesManager::AddUpgradeFactory() { Raise(Kind::Factory, true); }
-void UpgradesManager::AddUpgradeFinger() { Raise(Kind::Finger, true); }
+void UpgradesManager::BuyUpgradeCouple() {
+  Buy(Kind::Couple);
+}
+void UpgradesManager::BuyUpgradeLaboratory() {
+  Buy(Kind::Laboratory);
+}
+void UpgradesManager::BuyUpgradeFactory() {
+  Buy(Kind::Factory);
+}
+void UpgradesManager::BuyUpgradeFinger() {
+  Buy(Kind::Finger);
+}
+void UpgradesManager::AddUpgradeCouple() {
+  Raise(Kind::Couple, true);
+}
+void UpgradesManager::AddUpgradeLaboratory() {
+  Raise(Kind::Laboratory, true);
+}
+void UpgradesManager::AddUpgradeFactory() {
+  Raise(Kind::Factory, true);
+}
+void UpgradesManager::AddUpgradeFinger() {
+  Raise(Kind::Finger, true);
+}
 
 void UpgradesManager::Buy(Kind kind) {
   if (_mainSceneManager == nullptr) return;
@@ -284,10 +304,18 @@ void UpgradesManager::ComputePrice(Kind kind) {
   k.price = PriceFormula::Price(c->start, c->base, k.level);
 }
 
-void UpgradesManager::GetTotalPriceUpgradeCouple() { ComputePrice(Kind::Couple); }
-void UpgradesManager::GetTotalPriceUpgradeLaboratory() { ComputePrice(Kind::Laboratory); }
-void UpgradesManager::GetTotalPriceUpgradeFactory() { ComputePrice(Kind::Factory); }
-void UpgradesManager::GetTotalPriceUpgradeFinger() { ComputePrice(Kind::Finger); }
+void UpgradesManager::GetTotalPriceUpgradeCouple() {
+  ComputePrice(Kind::Couple);
+}
+void UpgradesManager::GetTotalPriceUpgradeLaboratory() {
+  ComputePrice(Kind::Laboratory);
+}
+void UpgradesManager::GetTotalPriceUpgradeFactory() {
+  ComputePrice(Kind::Factory);
+}
+void UpgradesManager::GetTotalPriceUpgradeFinger() {
+  ComputePrice(Kind::Finger);
+}
 
 void UpgradesManager::ConvertToLargeNumberPrice(uint64_t number, TextLabel* numberText,
                                                 LargeNumber& numberLN) {

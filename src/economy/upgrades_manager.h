@@ -103,8 +103,7 @@ class UpgradesManager : public Component {
                                         LargeNumber& numberLN);
   // The button rule of one upgrade for the current currency.
   void CheckButtonsInteractable(uint64_t price, TextLabel* priceText, GameObject* freeItem,
-                                Button* buttonUpgrade, int32_t justBoughtUpgrade,
-                                bool justWatchAd);
+                                Button* buttonUpgrade, int32_t justBoughtUpgrade, bool justWatchAd);
 
   void BuyAutoJumpButton();
 

@@ -65,18 +65,26 @@ void AddUpgradePriceLabels(Scene& scene, const PlaySceneData& data, PlaySceneObj
 }
 
 constexpr std::array<const char*, 14> kShopOperations{
-    "BuyCoupleButton",       "BuyLaboratoryButton",  "BuyFactoryButton",
-    "AddCouple",             "AddLaboratory",        "AddFactory",
-    "GetTotalPriceCouple",   "GetTotalPriceLaboratory", "GetTotalPriceFactory",
-    "OnBuildTabClicked",     "OnUpgradesTabClicked", "OnStatsTabClicked",
-    "UpdateStats",           "UpdateStickmanPerSec",
+    "BuyCoupleButton",     "BuyLaboratoryButton",     "BuyFactoryButton",
+    "AddCouple",           "AddLaboratory",           "AddFactory",
+    "GetTotalPriceCouple", "GetTotalPriceLaboratory", "GetTotalPriceFactory",
+    "OnBuildTabClicked",   "OnUpgradesTabClicked",    "OnStatsTabClicked",
+    "UpdateStats",         "UpdateStickmanPerSec",
 };
 
 constexpr std::array<const char*, 13> kUpgradeOperations{
-    "BuyUpgradeCouple",           "BuyUpgradeLaboratory",           "BuyUpgradeFactory",
-    "BuyUpgradeFinger",           "AddUpgradeCouple",               "AddUpgradeLaboratory",
-    "AddUpgradeFactory",          "AddUpgradeFinger",               "GetTotalPriceUpgradeCouple",
-    "GetTotalPriceUpgradeLaboratory", "GetTotalPriceUpgradeFactory", "GetTotalPriceUpgradeFinger",
+    "BuyUpgradeCouple",
+    "BuyUpgradeLaboratory",
+    "BuyUpgradeFactory",
+    "BuyUpgradeFinger",
+    "AddUpgradeCouple",
+    "AddUpgradeLaboratory",
+    "AddUpgradeFactory",
+    "AddUpgradeFinger",
+    "GetTotalPriceUpgradeCouple",
+    "GetTotalPriceUpgradeLaboratory",
+    "GetTotalPriceUpgradeFactory",
+    "GetTotalPriceUpgradeFinger",
     "BuyAutoJumpButton",
 };
 
@@ -108,8 +116,7 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   scene.CreateObject("ABTestManager").AddComponent<ABTestManager>();
   auto& ads = Owner(scene, objects, "AdManager").AddComponent<AdManager>();
   auto& shop = Owner(scene, objects, "ShopManager").AddComponent<ShopManager>();
-  auto& upgrades =
-      Owner(scene, objects, "UpgradesManager").AddComponent<UpgradesManager>();
+  auto& upgrades = Owner(scene, objects, "UpgradesManager").AddComponent<UpgradesManager>();
 
   shop._SpawnStickman = scene.FindFirstComponent<SpawnStickman>();
   shop.priceAugmentation = data.shop.priceAugmentation;
@@ -144,8 +151,7 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   upgrades.productivityCouplePriceText = ComponentOn<TextLabel>(o, "productivityCouplePriceText");
   upgrades.productivityLaboratoryPriceText =
       ComponentOn<TextLabel>(o, "productivityLaboratoryPriceText");
-  upgrades.productivityFactoryPriceText =
-      ComponentOn<TextLabel>(o, "productivityFactoryPriceText");
+  upgrades.productivityFactoryPriceText = ComponentOn<TextLabel>(o, "productivityFactoryPriceText");
   upgrades.productivityFingerPriceText = ComponentOn<TextLabel>(o, "productivityFingerPriceText");
   upgrades.AutoJumpButton = ComponentOn<Button>(o, "AutoJumpButton");
   upgrades.autoJumpText = ComponentOn<TextLabel>(o, "autoJumpText");

@@ -106,8 +106,8 @@ TEST(CohortFeatures, PriceConstantsOfBothFamilies) {
   const CohortPrices& fast = CohortFeatures::Of(CohortName::AB9FasterLevel).prices();
   const CohortPrices& other = CohortFeatures::Of(CohortName::Control).prices();
   auto same = [](const PriceConstant& c, float start, float base, bool augmented) {
-    return c.start == start && (augmented ? c.baseIsPriceAugmentation
-                                          : (!c.baseIsPriceAugmentation && c.base == base));
+    return c.start == start &&
+           (augmented ? c.baseIsPriceAugmentation : (!c.baseIsPriceAugmentation && c.base == base));
   };
   EXPECT_TRUE(same(fast.laboratoryBuilding, 800, 1.1f, false));
   EXPECT_TRUE(same(fast.factoryBuilding, 8000, 1.1f, false));

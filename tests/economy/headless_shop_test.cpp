@@ -63,14 +63,14 @@ class HeadlessShop : public ::testing::Test {
 
 TEST_F(HeadlessShop, PressesBuyAndTheReportShowsIt) {
   Seed(200000);
-  const auto r = Run(
-      "1 press shopButton\n"
-      "1.5 press buyCoupleButton\n"
-      "3 press speedUpTab\n"
-      "3.2 press productivityFingerButton\n"
-      "3.4 press productivityCoupleButton\n"
-      "3.6 press statsTab\n",
-      "Main", 4.0);
+  const auto r =
+      Run("1 press shopButton\n"
+          "1.5 press buyCoupleButton\n"
+          "3 press speedUpTab\n"
+          "3.2 press productivityFingerButton\n"
+          "3.4 press productivityCoupleButton\n"
+          "3.6 press statsTab\n",
+          "Main", 4.0);
   const auto& f = r["fields"];
   const auto& l = r["labels"];
   const auto& a = r["active"];
@@ -99,12 +99,12 @@ TEST_F(HeadlessShop, PressesBuyAndTheReportShowsIt) {
 
 TEST_F(HeadlessShop, CallsRunTheShopsOperations) {
   Seed(0, "Main_Cats");
-  const auto r = Run(
-      "1 call ShopManager.AddCouple\n"
-      "1.1 call ShopManager.AddLaboratory\n"
-      "1.2 call UpgradesManager.AddUpgradeFinger\n"
-      "1.3 call ShopManager.OnStatsTabClicked\n",
-      "Main_Cats", 2.0);
+  const auto r =
+      Run("1 call ShopManager.AddCouple\n"
+          "1.1 call ShopManager.AddLaboratory\n"
+          "1.2 call UpgradesManager.AddUpgradeFinger\n"
+          "1.3 call ShopManager.OnStatsTabClicked\n",
+          "Main_Cats", 2.0);
   const auto& f = r["fields"];
   EXPECT_EQ(f["couplesOwned"], 1);
   EXPECT_EQ(f["laboratoriesOwned"], 1);
@@ -117,13 +117,13 @@ TEST_F(HeadlessShop, CallsRunTheShopsOperations) {
 
 TEST_F(HeadlessShop, FreeUpgradeOfferThroughTheLocalServices) {
   Seed(50001);
-  const auto r = Run(
-      "0.5 ads watch\n"
-      "1 press shopButton\n"
-      "1.2 press speedUpTab\n"
-      "1.4 press productivityCoupleButton\n"
-      "1.6 press productivityCoupleButton\n",
-      "Main", 3.0);
+  const auto r =
+      Run("0.5 ads watch\n"
+          "1 press shopButton\n"
+          "1.2 press speedUpTab\n"
+          "1.4 press productivityCoupleButton\n"
+          "1.6 press productivityCoupleButton\n",
+          "Main", 3.0);
   const auto& f = r["fields"];
   EXPECT_EQ(f["couplesUpgradesOwned"], 2) << "one paid, one for the watched video";
   EXPECT_EQ(f["UpgradesManager.justBoughtCouple"], 0);

@@ -66,12 +66,18 @@ struct Constant {
 
 TEST(PriceFormula, MatchesTheIndependentComputationForEveryConstantUpToLevel30) {
   const Constant constants[] = {
-      {"couple building", 80, 1.15f},         {"laboratory building, faster", 800, 1.1f},
-      {"factory building, faster", 8000, 1.1f}, {"laboratory building", 1600, 1.15f},
-      {"factory building", 30000, 1.15f},     {"couple upgrade, faster", 10000, 3},
-      {"laboratory upgrade, faster", 100000, 2.5f}, {"factory upgrade, faster", 1000000, 2},
-      {"finger upgrade, faster", 5000, 1.3f}, {"couple upgrade", 50000, 4},
-      {"laboratory upgrade", 500000, 3},      {"factory upgrade", 5000000, 1.5f},
+      {"couple building", 80, 1.15f},
+      {"laboratory building, faster", 800, 1.1f},
+      {"factory building, faster", 8000, 1.1f},
+      {"laboratory building", 1600, 1.15f},
+      {"factory building", 30000, 1.15f},
+      {"couple upgrade, faster", 10000, 3},
+      {"laboratory upgrade, faster", 100000, 2.5f},
+      {"factory upgrade, faster", 1000000, 2},
+      {"finger upgrade, faster", 5000, 1.3f},
+      {"couple upgrade", 50000, 4},
+      {"laboratory upgrade", 500000, 3},
+      {"factory upgrade", 5000000, 1.5f},
       {"finger upgrade", 50000, 1.5f},
   };
   for (const Constant& c : constants) {
@@ -140,9 +146,9 @@ TEST(PriceDisplay, BuildingPricesOneDecimalUpgradePricesTwo) {
 class ShopPrices : public testing::ShopFixture {};
 
 TEST_F(ShopPrices, BothCohortFamiliesLevelsZeroToThirty) {
-  for (const char* cohortText : {"", "AB9 Faster Level - iOS", "AB14 All AB 8 - Android",
-                                 "AB14 All AB New - iOS", "AB15 All Except Fast Level - iOS",
-                                 "AB13 Moving Hole - Android"}) {
+  for (const char* cohortText :
+       {"", "AB9 Faster Level - iOS", "AB14 All AB 8 - Android", "AB14 All AB New - iOS",
+        "AB15 All Except Fast Level - iOS", "AB13 Moving Hole - Android"}) {
     services.cohort = cohortText;
     Start();
     const bool faster = CohortFeatures::Of(shop->Cohort()).fasterLevelPrices;
@@ -153,10 +159,12 @@ TEST_F(ShopPrices, BothCohortFamiliesLevelsZeroToThirty) {
       shop->GetTotalPriceLaboratory();
       shop->GetTotalPriceFactory();
       EXPECT_EQ(shop->couplePrice, Independent(80, 1.15f, n)) << n;
-      EXPECT_EQ(shop->laboratoryPrice, faster ? Independent(800, 1.1f, n)
-                                               : Independent(1600, 1.15f, n)) << n;
-      EXPECT_EQ(shop->factoryPrice, faster ? Independent(8000, 1.1f, n)
-                                            : Independent(30000, 1.15f, n)) << n;
+      EXPECT_EQ(shop->laboratoryPrice,
+                faster ? Independent(800, 1.1f, n) : Independent(1600, 1.15f, n))
+          << n;
+      EXPECT_EQ(shop->factoryPrice,
+                faster ? Independent(8000, 1.1f, n) : Independent(30000, 1.15f, n))
+          << n;
       upgrades->couplesUpgradesOwned = upgrades->laboratoriesUpgradesOwned =
           upgrades->factoriesUpgradesOwned = upgrades->fingerUpgradesOwned = n;
       upgrades->GetTotalPriceUpgradeCouple();
@@ -164,13 +172,17 @@ TEST_F(ShopPrices, BothCohortFamiliesLevelsZeroToThirty) {
       upgrades->GetTotalPriceUpgradeFactory();
       upgrades->GetTotalPriceUpgradeFinger();
       EXPECT_EQ(upgrades->productivityCouplePrice,
-                faster ? Independent(10000, 3, n) : Independent(50000, 4, n)) << n;
+                faster ? Independent(10000, 3, n) : Independent(50000, 4, n))
+          << n;
       EXPECT_EQ(upgrades->productivityLaboratoryPrice,
-                faster ? Independent(100000, 2.5f, n) : Independent(500000, 3, n)) << n;
+                faster ? Independent(100000, 2.5f, n) : Independent(500000, 3, n))
+          << n;
       EXPECT_EQ(upgrades->productivityFactoryPrice,
-                faster ? Independent(1000000, 2, n) : Independent(5000000, 1.5f, n)) << n;
+                faster ? Independent(1000000, 2, n) : Independent(5000000, 1.5f, n))
+          << n;
       EXPECT_EQ(upgrades->productivityFingerPrice,
-                faster ? Independent(5000, 1.3f, n) : Independent(50000, 1.5f, n)) << n;
+                faster ? Independent(5000, 1.3f, n) : Independent(50000, 1.5f, n))
+          << n;
     }
     platform.scenes.LoadSceneNow("Empty");
   }

@@ -352,8 +352,8 @@ TEST_F(ShopAndController, FleeingCohortsWithALaboratoryStartWithTheEventOn) {
 }
 
 TEST_F(ShopAndController, OtherCohortsNeverTurnItOn) {
-  for (const char* cohort : {"", "AB9 Faster Level - iOS", "AB13 Moving Hole - iOS",
-                             "AB11 Fever X2 - Android"}) {
+  for (const char* cohort :
+       {"", "AB9 Faster Level - iOS", "AB13 Moving Hole - iOS", "AB11 Fever X2 - Android"}) {
     services.cohort = cohort;
     Start();
     main->currency = 100000;

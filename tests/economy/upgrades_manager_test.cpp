@@ -232,7 +232,7 @@ TEST_F(Upgrades, ButtonRuleTable) {
   };
   const uint64_t p = 1000;
   const Case cases[] = {
-      {999, 0, true, false, false}, {999, 1, true, false, false}, {999, 1, false, true, true},
+      {999, 0, true, false, false},   {999, 1, true, false, false},  {999, 1, false, true, true},
       {1000, 1, false, false, false}, {1001, 1, false, false, true}, {1001, 0, true, false, true},
       {1000, 0, false, false, false}, {999, 0, false, false, false},
   };
@@ -241,8 +241,8 @@ TEST_F(Upgrades, ButtonRuleTable) {
     upgrades->CheckButtonsInteractable(p, upgrades->productivityFactoryPriceText,
                                        upgrades->FreePurchaseUpgradeFactory,
                                        upgrades->productivityFactoryButton, c.paid, c.freeGrant);
-    SCOPED_TRACE(::testing::Message() << "currency " << c.currency << " paid " << c.paid
-                                      << " free " << c.freeGrant);
+    SCOPED_TRACE(::testing::Message()
+                 << "currency " << c.currency << " paid " << c.paid << " free " << c.freeGrant);
     EXPECT_EQ(upgrades->FreePurchaseUpgradeFactory->activeSelf(), c.marker);
     EXPECT_EQ(upgrades->productivityFactoryButton->interactable, c.interactable);
     const bool active = c.interactable && !c.marker;
