@@ -208,6 +208,8 @@ class MainSceneManager : public SceneContextManager {
  public:
   // Hooks.
   void OnFirstFrame() override;
+  // The clock of the timed features; ends by flipping idUpdate (main_scene_manager_physics_step.cpp).
+  void OnPhysicsStep() override;
   void OnFocusChange(bool focus) override;
   void OnQuit() override;
   void Describe(Report& report) const override;
