@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/vec3.hpp>
 
 #include "economy/shop_manager.h"
@@ -250,24 +252,25 @@ TEST_F(Shop, NoPulseOnceABuildingWasBoughtAndTheButtonSettlesAtOne) {
 TEST_F(Shop, TabsShowTheirPanelAndMarkTheirHeader) {
   Start();
   struct Case {
-    void (ShopManager::*handler)();
-    GameObject* ShopManager::*tab;
-    GameObject* ShopManager::*content;
+    std::function<void()> handler;
+    GameObject* tab;
+    GameObject* content;
   };
+  ShopManager* m = shop;
   const Case cases[] = {
-      {&ShopManager::OnStatsTabClicked, &ShopManager::statsTab, &ShopManager::statsContent},
-      {&ShopManager::OnUpgradesTabClicked, &ShopManager::speedUpTab, &ShopManager::speedUpContent},
-      {&ShopManager::OnBuildTabClicked, &ShopManager::buildTab, &ShopManager::buildContent},
+      {[m] { m->OnStatsTabClicked(); }, m->statsTab, m->statsContent},
+      {[m] { m->OnUpgradesTabClicked(); }, m->speedUpTab, m->speedUpContent},
+      {[m] { m->OnBuildTabClicked(); }, m->buildTab, m->buildContent},
   };
   for (const Case& c : cases) {
-    Button* header = (shop->*c.tab)->GetComponent<Button>();
+    Button* header = c.tab->GetComponent<Button>();
     header->colors.pressed = {0.1f, 0.2f, 0.3f, 1.0f};
-    (shop->*c.handler)();
+    c.handler();
     for (GameObject* content : {shop->buildContent, shop->speedUpContent, shop->statsContent}) {
-      EXPECT_EQ(content->activeSelf(), content == shop->*c.content) << content->name;
+      EXPECT_EQ(content->activeSelf(), content == c.content) << content->name;
     }
     for (GameObject* tab : {shop->buildTab, shop->speedUpTab, shop->statsTab}) {
-      const glm::vec4 expected = tab == shop->*c.tab ? glm::vec4(1.0f) : shop->normalColorTab;
+      const glm::vec4 expected = tab == c.tab ? glm::vec4(1.0f) : shop->normalColorTab;
       EXPECT_EQ(tab->GetComponent<Button>()->colors.normal, expected) << tab->name;
     }
     EXPECT_EQ(header->colors.pressed, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f)) << "other colours kept";
