@@ -50,10 +50,10 @@ class SpawnStickman : public Component {
   void CheckNewBuildingAvailable();
   Routine Production();
   Routine AutoJumpStickman();
-
- private:
   // One auto-jump tick.
   void AutoJump();
+
+ private:
   [[nodiscard]] glm::vec3 BuildingSpawnPoint(GameObject& building);
   [[nodiscard]] glm::vec3 ZoneSpawnPoint(const GameObject& zone);
   void PopBuilding(GameObject& building);
