@@ -31,6 +31,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
   app.add_option("--scene", options.scene,
                  "Start in this scene instead of the preload scene (LargeNumberDemo: the big-number demo)");
   app.add_flag("--show-fps", options.showFps, "Draw a frame counter (window)");
+  std::string demo;
+  app.add_option("--demo", demo, "Open a demo screen instead of the game: large-number");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -59,6 +61,13 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
     }
   }
   if (!cohort.empty()) options.cohort = cohort;
+  if (!demo.empty()) {
+    if (demo != "large-number") return fail("--demo: the only demo is large-number, got " + demo);
+    options.scene = "LargeNumberDemo";
+  }
+  if (options.headless && !options.screenshotPath.empty()) {
+    return fail("--screenshot draws a window; it cannot be combined with --headless");
+  }
   if (!screen.empty()) {
     int w = 0, h = 0;
     char tail = 0;

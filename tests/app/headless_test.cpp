@@ -75,6 +75,8 @@ TEST(CommandLine, RefusesMalformedOptions) {
       {{"pitfolk", "--headless", "--seconds", "1", "--now", "tomorrow"}, "--now: expected"},
       {{"pitfolk", "--headless", "--seconds", "-1"}, ""},
       {{"pitfolk", "--report", "-"}, "--report needs --headless"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--screenshot", "a.png"}, "cannot be combined"},
+      {{"pitfolk", "--demo", "pacman"}, "--demo: the only demo is large-number"},
   };
   for (const auto& c : cases) {
     AppOptions o;
