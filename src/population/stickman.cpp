@@ -40,6 +40,12 @@ void Stickman::OnFirstFrame() {
       p.input.Subscribe(FingerEvent::Update, [this](const Finger& f) { OnFingerHold(f); });
 }
 
+// Going back to the pool stops the neighbour search; an agent put on the field again resumes it,
+// or it would walk on with the push it had in its last place.
+void Stickman::OnEnable() {
+  if (hasStarted()) StartRoutine(RepulsiveBehaviour());
+}
+
 void Stickman::OnDestroy() { Unsubscribe(); }
 
 void Stickman::Unsubscribe() {

@@ -81,6 +81,7 @@ class Stickman : public Component {
 
   ~Stickman() override;
 
+  void OnEnable() override;
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnPhysicsStep() override;
