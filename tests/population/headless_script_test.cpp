@@ -1,0 +1,74 @@
+// Scenarios as a script plays them, through the whole headless game: the finger in screen pixels.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/app_options.h"
+#include "app/game_session.h"
+
+namespace pitfolk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Script : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "population" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  nlohmann::json Run(const std::string& script, double seconds, const std::string& scene = "Main") {
+    std::ofstream(dir / "script.txt") << script;
+    AppOptions o;
+    o.headless = true;
+    o.seconds = seconds;
+    o.dataDir = (dir / "data").string();
+    o.seed = 3;
+    o.nowUnixSeconds = 1797933600.0;
+    o.scriptPath = (dir / "script.txt").string();
+    o.reportPath = (dir / "report.json").string();
+    o.scene = scene;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
+    std::ifstream in(dir / "report.json");
+    return nlohmann::json::parse(in);
+  }
+  fs::path dir;
+};
+
+TEST_F(Script, HoldAgentSendsTheCrowdIntoThePit) {
+  const auto r = Run("0.2 call MainSceneManager.OnNextButtonTutoClicked\n0.5 hold-agent 4\n", 7.0);
+  const auto& f = r["fields"];
+  const int gone = 150 - f["listStickmanInGame"].get<int>();
+  EXPECT_GE(gone, 3);
+  EXPECT_EQ(f["numStickmanKilled"].get<int>(), 1 + gone);
+  EXPECT_EQ(f["Pool.list"].get<int>(), gone);
+  EXPECT_EQ(r["store"]["atLeastOneKilled"], 1);
+  EXPECT_EQ(r["active"]["handUI"], false);
+  EXPECT_EQ(f["fingerTouching"], false);
+}
+
+TEST_F(Script, ASwipeAcrossTheCrowdFlicksAgentsIn) {
+  // The crowd's front row, behind the pit's back edge, is at y 491 on a 540 x 960 screen, x 237
+  // to 303 from one side of the pit to the other. In "Main_Cats" the first release unblocks play.
+  const auto r = Run("0.2 down 270 491\n0.3 up\n"
+                     "1 hold 270 491 2\n"
+                     "3.5 swipe 237 495 303 495 0.2\n",
+                     6.0, "Main_Cats");
+  EXPECT_GT(r["fields"]["numStickmanKilled"].get<int>(), 1);
+  EXPECT_EQ(r["store"]["atLeastOneKilled"], 1);
+}
+
+TEST_F(Script, HoldAgentWithoutAFieldIsLoggedNotFatal) {
+  const auto r = Run("0.5 hold-agent 1\n", 1.0, "Demo");
+  const std::string log = r["log"].dump();
+  EXPECT_NE(log.find("script line 1: hold-agent"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace pitfolk
