@@ -12,6 +12,7 @@
 #ifdef PITFOLK_HAS_SCENES
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
+#include "scenes/large_number_demo_data.h"
 #endif
 #ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
 #include "large_number/demo/large_number_demo_scene.h"
@@ -99,7 +100,15 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
 
   p.scenes.Register(DemoSceneName(), BuildDemoScene);
 #ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
-  p.scenes.Register(LargeNumberDemoSceneName(), [](Scene& s) { BuildLargeNumberDemoScene(s); });
+  LargeNumberDemoValues demoValues;
+#ifdef PITFOLK_HAS_SCENES
+  const std::string demoFile =
+      (options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir) +
+      "/scenes/LargeNumberDemo.toml";
+  if (!LargeNumberDemoData::Load(demoFile, demoValues, error)) return false;
+#endif
+  p.scenes.Register(LargeNumberDemoSceneName(),
+                    [demoValues](Scene& s) { BuildLargeNumberDemoScene(s, demoValues); });
 #endif
   std::string first = DemoSceneName();
 #ifdef PITFOLK_HAS_SCENES
