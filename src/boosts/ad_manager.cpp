@@ -1,10 +1,16 @@
 #include "boosts/ad_manager.h"
 
 #include "boosts/ab_test_manager.h"
+#include "boosts/cohort_features.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/ui_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
 #include "publisher_services/tarvik_plexa.h"
 
 namespace pitfolk {
@@ -14,14 +20,74 @@ void AdManager::OnCreate() {
   const CohortName cohort =
       _abTestManager != nullptr ? _abTestManager->GetPlayerCohort() : CohortName::Control;
   platform().log.Line(std::string(CohortNameText(cohort)));
+  SetInterstitialTimes(cohort);
+}
+
+void AdManager::SetInterstitialTimes(CohortName cohort) {
+  if (!CohortFeatures::Of(cohort).sixtySecondInterstitials) {
+    timeSinceStartedGame = initialTimeSinceStartedGame = kStandardInterstitialSeconds;
+    timeLeftSinceLastAd = initialTimeSinceLastAd = kStandardInterstitialSeconds;
+    return;
+  }
+  const bool returning =
+      platform().hasStore() && ReadKey(platform().store(), save_keys::kAtLeastOneKilled) != 0;
+  if (returning) {
+    // A returning player gets an interstitial as soon as the pacing runs.
+    timeSinceStartedGame = initialTimeSinceStartedGame = 0.0f;
+  } else {
+    // A new player skips the first countdown: pacing starts with the one between interstitials.
+    initialTimeSinceStartedGame = timeSinceStartedGame;
+    AdAlreadyWatched = true;
+  }
+  canCountDown = true;
+  timeLeftSinceLastAd = initialTimeSinceLastAd = kFrequentInterstitialSeconds;
+}
+
+void AdManager::OnFirstFrame() {
+  GameManager* gm = GameManager::Instance();
+  _mainSceneManager =
+      gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
+  if (_mainSceneManager == nullptr) {
+    _mainSceneManager = gameObject().scene().FindFirstComponent<MainSceneManager>();
+  }
+}
+
+void AdManager::ShowInterstitialAd() {
+  TarvikPlexa::ShowInterstitial(
+      [this, alive = std::weak_ptr<char>(alive_)] {
+        if (alive.lock()) OnInterstitialCallback();
+      },
+      true, kInterstitialPlacement);
+}
+
+void AdManager::OnInterstitialCallback() {
+  platform().log.Line("Interstitial successfully played.");
+  AdAlreadyWatched = true;
+}
+
+void AdManager::AskRewarded(const char* placement, std::function<void(bool)> answer) {
+  TarvikPlexa::ShowRewardedVideo(
+      [alive = std::weak_ptr<char>(alive_), answer = std::move(answer)](bool notSkipped) {
+        if (alive.lock()) answer(notSkipped);
+      },
+      placement);
+}
+
+void AdManager::OnDoubleUpFeverButtonClicked() {
+  AskRewarded(kDoubleUpFeverPlacement, [this](bool w) { OnRVFeverDoubleUpCallback(w); });
+}
+
+void AdManager::OnRVFeverDoubleUpCallback(bool notSkipped) {
+  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  MainSceneManager& msm = *_mainSceneManager;
+  if (msm.feverButton != nullptr) msm.feverButton->SetActive(true);
+  if (msm.uiManager != nullptr && msm.uiManager->FeverPopUp != nullptr) {
+    msm.uiManager->FeverPopUp->SetActive(false);
+  }
 }
 
 void AdManager::OnFreeUpgradeClicked() {
-  TarvikPlexa::ShowRewardedVideo(
-      [this, alive = std::weak_ptr<char>(alive_)](bool notSkipped) {
-        if (alive.lock()) OnRVFreeUpgradeCallback(notSkipped);
-      },
-      kFreeUpgradePlacement);
+  AskRewarded(kFreeUpgradePlacement, [this](bool w) { OnRVFreeUpgradeCallback(w); });
 }
 
 void AdManager::OnRVFreeUpgradeCallback(bool notSkipped) {
@@ -43,6 +109,9 @@ bool AdManager::RewardedAnswered(bool notSkipped) {
 void AdManager::Describe(Report& report) const {
   report.Field("timeSinceStartedGame", timeSinceStartedGame);
   report.Field("timeLeftSinceLastAd", timeLeftSinceLastAd);
+  report.Field("AdAlreadyWatched", AdAlreadyWatched);
+  report.Field("canCountDown", canCountDown);
+  report.Field("timerPaused", timerPaused);
   report.Field("categoryFreeUpgrade", categoryFreeUpgrade);
 }
 

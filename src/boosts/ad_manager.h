@@ -1,6 +1,7 @@
 #pragma once
-// The game's side of advertising in a play scene. This part holds the cohort source and the
-// free-upgrade rewarded offer; pacing of interstitials and the other offers build on it.
+// The game's side of advertising in a play scene: the cohort source, the interstitial countdowns
+// and their arming, interstitials on early game events, and the rewarded offers for the fever
+// double-up and the free upgrade. The per-frame pacing and the other offers build on it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,18 +11,40 @@
 namespace pitfolk {
 
 class ABTestManager;
+class MainSceneManager;
+enum class CohortName : int;
 
 class AdManager : public Component {
  public:
+  static constexpr const char* kInterstitialPlacement = "Interstitial_Ad";
+  static constexpr const char* kDoubleUpFeverPlacement = "DoubleUpFeverButtonRV";
   static constexpr const char* kFreeUpgradePlacement = "FreeUpgradeRV";
+  // Seconds to the first interstitial and between interstitials, by cohort family.
+  static constexpr float kStandardInterstitialSeconds = 90.0f;
+  static constexpr float kFrequentInterstitialSeconds = 60.0f;
   // A watched rewarded video pushes the next interstitial back by this much.
   static constexpr float kRewardedPushBackSeconds = 15.0f;
 
   // The cohort source, looked up on creation.
   ABTestManager* _abTestManager = nullptr;
+  // The main scene controller, taken on the first frame.
+  MainSceneManager* _mainSceneManager = nullptr;
   // Countdown to the first interstitial of the scene, and between interstitials.
-  float timeSinceStartedGame = 90.0f;
-  float timeLeftSinceLastAd = 90.0f;
+  float timeSinceStartedGame = kStandardInterstitialSeconds;
+  float timeLeftSinceLastAd = kStandardInterstitialSeconds;
+
+ private:
+  float initialTimeSinceStartedGame = kStandardInterstitialSeconds;
+  float initialTimeSinceLastAd = kStandardInterstitialSeconds;
+  // An interstitial has completed: the countdown between interstitials is the one in use.
+  bool AdAlreadyWatched = false;
+
+ public:
+  // The countdown between interstitials is armed; while it is not, early game events (shop
+  // closed, objective reached, wheel result) show an interstitial at once.
+  bool canCountDown = false;
+  // Both countdowns stand still (during a fever).
+  bool timerPaused = false;
   // Which upgrade the free-upgrade video pays ("CoupleSpeedUp", "LaboSpeedUp",
   // "FactorySpeedUp", "FingerSpeedUp"); set by the upgrade shop before it asks.
   std::string categoryFreeUpgrade;
@@ -30,13 +53,30 @@ class AdManager : public Component {
   std::function<void(const std::string& category)> freeUpgradeReward;
 
   void OnCreate() override;
+  void OnFirstFrame() override;
   void Describe(Report& report) const override;
+
+  // Asks the services for an interstitial; its completion comes to OnInterstitialCallback.
+  void ShowInterstitialAd();
+  void OnInterstitialCallback();
+
+  // The fever double-up pop-up's yes button: a video that brings the fever button back.
+  void OnDoubleUpFeverButtonClicked();
+  void OnRVFeverDoubleUpCallback(bool notSkipped);
 
   // Shows the free-upgrade video; its answer comes to OnRVFreeUpgradeCallback.
   void OnFreeUpgradeClicked();
   void OnRVFreeUpgradeCallback(bool notSkipped);
 
+  [[nodiscard]] bool GetAdAlreadyWatched() const { return AdAlreadyWatched; }
+  [[nodiscard]] float GetInitialTimeSinceStartedGame() const { return initialTimeSinceStartedGame; }
+  [[nodiscard]] float GetInitialTimeSinceLastAd() const { return initialTimeSinceLastAd; }
+
  private:
+  // The countdowns of the player's cohort, as a scene starts.
+  void SetInterstitialTimes(CohortName cohort);
+  // Asks for a rewarded video whose answer reaches `answer` only while this component lives.
+  void AskRewarded(const char* placement, std::function<void(bool)> answer);
   // Logs the outcome of a rewarded video; true when its reward is due.
   bool RewardedAnswered(bool notSkipped);
 
