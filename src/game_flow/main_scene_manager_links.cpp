@@ -1,7 +1,6 @@
 // The controller's calls into the subsystems built on the game flow: the agent pool, the shops,
-// ad pacing and cohorts. Their types are only declared here; until a subsystem's library fills
-// its call in, the call acts as if that subsystem were absent from the scene, so every step of
-// start-up and play runs without it.
+// ad pacing and cohorts. Each call acts as if its subsystem were absent when the scene has none,
+// so every step of start-up and play also runs in a scene built without it.
 #include "game_flow/main_scene_manager.h"
 
 #include "boosts/ab_test_manager.h"
@@ -59,8 +58,12 @@ void MainSceneManager::ShowShopBuildPage() {
   if (_shopManager != nullptr) _shopManager->OnBuildTabClicked();
 }
 
-// Closing the shop shows an interstitial while the ad pacing has not started counting down,
-// then starts it (canCountDown).
-void MainSceneManager::ShowInterstitialAfterShop() {}
+// Closing the shop shows an interstitial while the countdown between interstitials is not
+// armed, and arms it, so only the first close before a timed interstitial shows one.
+void MainSceneManager::ShowInterstitialAfterShop() {
+  if (_adManager == nullptr || _adManager->canCountDown) return;
+  _adManager->ShowInterstitialAd();
+  _adManager->canCountDown = true;
+}
 
 }  // namespace pitfolk

@@ -1,11 +1,13 @@
 #include "game_flow/ui_manager.h"
 
+#include "boosts/ad_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "publisher_services/tarvik_plexa.h"
 
 namespace pitfolk {
@@ -22,7 +24,7 @@ GameManager* UIManager::gameManager() {
 void UIManager::OnFirstFrame() {
   GameManager* gm = gameManager();
   sceneContext = gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
-  // _adManager: the first live AdManager, once ad pacing exists.
+  _adManager = gameObject().scene().FindFirstComponent<AdManager>();
 }
 
 void UIManager::OnUpdate() {
@@ -54,8 +56,7 @@ void UIManager::OnStatsButtonClicked() {
 }
 
 void UIManager::YesButtonDoubleUpFever() {
-  // The ad manager's OnDoubleUpFeverButtonClicked, once ad pacing exists.
-  if (_adManager == nullptr) return;
+  if (_adManager != nullptr) _adManager->OnDoubleUpFeverButtonClicked();
 }
 
 void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {

@@ -40,6 +40,7 @@ class UIManager : public Component {
   void OnNextLevelButtonClicked();
   void OnRetryButtonClicked();
   void OnStatsButtonClicked();
+  // The fever pop-up's yes button: asks the ad manager for the double-up video.
   void YesButtonDoubleUpFever();
   // DisableButton: the haptics-off mark bound with the button.
   void OnHapticsButtonClicked(GameObject* DisableButton);
