@@ -262,6 +262,24 @@ TEST_F(Agent, AFleeingAgentRunsFromTheHoleAndIsGoneBeyondFifteenWithoutReward) {
   EXPECT_EQ(agent.gameObject().layer, Stickman::kAgentLayer);
 }
 
+TEST_F(Agent, AnAgentThatLeftTheFieldMidStepIsPlacedWhereTheSpawnerPutsIt) {
+  // It escapes in the same update that moved it: that move must not follow it out of the pool.
+  Stickman& agent = Alone({0.0f, 0.8f, 14.2f});
+  MainSceneManager& m = msm();
+  agent.StartFleeing();
+  agent.isWalking = true;
+  Frames(1);
+  ASSERT_FALSE(agent.gameObject().activeSelf());
+  // The spawner takes it straight back (as its tick may, later in the same frame).
+  pool().list.erase(std::find(pool().list.begin(), pool().list.end(), &agent));
+  m.listStickmanInGame.push_back(&agent);
+  agent.transform().SetPosition({2.0f, 0.8f, 5.0f});
+  agent.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  agent.gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_LT(glm::distance(agent.transform().position(), glm::vec3(2.0f, 0.8f, 5.0f)), 0.2f);
+}
+
 TEST_F(Agent, AFleeingAgentThatGoesDownIsCreditedAndHidesTheAlert) {
   Stickman& agent = Alone();
   MainSceneManager& m = msm();

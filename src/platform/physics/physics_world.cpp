@@ -418,6 +418,9 @@ void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
   PhysicsBody* body = w.Find(id);
   if (body == nullptr || body->simulated == simulated) return;
   body->simulated = simulated;
+  // A move asked for before the object went inactive must not follow it out of the world and
+  // undo the placement it gets when it comes back.
+  if (!simulated) body->movePending = false;
   w.PlaceRigid(*body, false);
   w.Readd(*body);
 }
