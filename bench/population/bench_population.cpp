@@ -1,0 +1,234 @@
+// The population's cost on one core, headless: a full field of 150 agents walking (the whole
+// frame, and the game's own share: everything but the rigid-body solver's step), and a
+// ten-minute game with the finger held on the crowd.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/split_count.h"
+#include "platform/fixed_step_world.h"
+#include "platform/game_loop.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/platform.h"
+#include "platform/store/key_value_store.h"
+#include "population/game_controller.h"
+#include "population/pool.h"
+#include "population/stickman.h"
+#include "publisher_services/tarvik_plexa.h"
+#include "scenes/game_scenes.h"
+
+namespace pitfolk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 30.0f;
+constexpr double kBudgetMs = 1000.0 / 30.0;
+
+// The loop's fixed step with the solver's own step timed apart.
+class TimedWorld final : public FixedStepWorld {
+ public:
+  explicit TimedWorld(PhysicsWorld& world) : world_(world) {}
+  void FixedStep(float dt) override {
+    world_.SyncFromScene();
+    const auto t0 = Clock::now();
+    world_.Step(dt);
+    stepNs += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+    world_.DeliverTriggers();
+  }
+  long long stepNs = 0;
+
+ private:
+  PhysicsWorld& world_;
+};
+
+struct Game {
+  Log log;
+  PhysicsWorld world;
+  TimedWorld timed{world};
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory(log);
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<GameLoop> loop;
+  std::string dataDir;
+
+  Game() {
+    log.SetEchoToStderr(false);
+    dataDir = (std::filesystem::temp_directory_path() / "pitfolk-bench-population").string();
+    std::filesystem::create_directories(dataDir);
+    platform = std::make_unique<Platform>(log);
+    platform->SetStore(store.get());
+    platform->SetPhysics(&world, &timed);
+    platform->clock.UseGameTime(1800000000.0);
+    platform->reachability.SetOverride(true);
+    loop = std::make_unique<GameLoop>(*platform);
+    GameOptions options;
+    options.assetsDir = std::string(PITFOLK_SOURCE_DIR) + "/assets";
+    options.dataDir = dataDir;
+    std::string error;
+    if (!RegisterGameScenes(*platform, options, error)) std::fprintf(stderr, "%s\n", error.c_str());
+  }
+  ~Game() {
+    platform->scenes.Shutdown();
+    TarvikPlexa::Uninstall();
+  }
+  MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
+  Pool& pool() { return *platform->scenes.FindFirstComponent<Pool>(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) loop->RunFrame(kFrame);
+  }
+};
+
+// A crowd of 150 on the walkway behind the pit, rows 0.45 apart, facing the hole.
+std::vector<glm::vec3> CrowdPositions() {
+  std::vector<glm::vec3> at;
+  for (int row = 0; row < 10; ++row) {
+    for (int col = 0; col < 15; ++col) {
+      at.push_back({-5.6f + 0.8f * static_cast<float>(col), 0.8f, 3.5f + 0.45f * static_cast<float>(row)});
+    }
+  }
+  return at;
+}
+
+void PlaceCrowd(Game& g, const std::vector<glm::vec3>& at) {
+  MainSceneManager& m = g.msm();
+  while (!m.listStickmanInGame.empty()) {
+    Stickman* s = m.listStickmanInGame.back();
+    m.listStickmanInGame.pop_back();
+    g.pool().DestroyObjectPool(s);
+    s->ResetStickman();
+  }
+  for (const glm::vec3& p : at) {
+    Stickman* s = g.pool().GetObject();
+    if (s == nullptr) break;
+    m.listStickmanInGame.push_back(s);
+    s->transform().SetPosition(p);
+    s->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    s->gameObject().SetParent(m.stickmanParent, true);
+    s->gameObject().SetActive(true);
+  }
+}
+
+// 150 agents, every one walking under the finger and on its own; put back every half second
+// (about a unit walked) so the crowd keeps walking on the walkway instead of emptying into the pit.
+void BM_FullFieldWalking(benchmark::State& state) {
+  Game g;
+  WriteKey(*g.store, save_keys::kAtLeastOneKilled, 1);
+  g.platform->scenes.LoadSceneNow("Main");
+  g.Frames(3);
+  const std::vector<glm::vec3> crowd = CrowdPositions();
+  PlaceCrowd(g, crowd);
+  g.Frames(2);
+  MainSceneManager& m = g.msm();
+  long long frames = 0;
+  long long onField = 0;
+  long long walking = 0;
+  long long physicsSteps = 0;
+  g.timed.stepNs = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    if (frames % 15 == 14) {
+      // Put back as a teleport: the transform and the body's pending move both.
+      for (std::size_t i = 0; i < m.listStickmanInGame.size(); ++i) {
+        Stickman* s = m.listStickmanInGame[i];
+        s->transform().SetPosition(crowd[i % crowd.size()]);
+        s->_rigidbody->MovePosition(crowd[i % crowd.size()]);
+      }
+    }
+    for (Stickman* s : m.listStickmanInGame) s->isWalking = true;
+    g.loop->RunFrame(kFrame);
+    physicsSteps += g.loop->physicsStepsLastFrame();
+    ++frames;
+    onField += static_cast<long long>(m.listStickmanInGame.size());
+    for (Stickman* s : m.listStickmanInGame) walking += s->isWalking ? 1 : 0;
+  }
+  const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double frameMs = totalMs / static_cast<double>(frames);
+  const double bulletMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
+  state.counters["on_field"] = static_cast<double>(onField) / static_cast<double>(frames);
+  state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frames);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["bullet_step_ms"] = bulletMs;
+  state.counters["game_ms"] = frameMs - bulletMs;
+  state.counters["budget_pct"] = 100.0 * frameMs / kBudgetMs;
+  state.counters["steps_per_frame"] = static_cast<double>(physicsSteps) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FullFieldWalking)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same crowd left to itself: it walks to the pit and packs against the agents ahead.
+void BM_FullFieldStanding(benchmark::State& state) {
+  Game g;
+  WriteKey(*g.store, save_keys::kAtLeastOneKilled, 1);
+  g.platform->scenes.LoadSceneNow("Main");
+  g.Frames(3);
+  PlaceCrowd(g, CrowdPositions());
+  g.Frames(150);
+  long long frames = 0;
+  g.timed.stepNs = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    g.loop->RunFrame(kFrame);
+    ++frames;
+  }
+  const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                         static_cast<double>(frames);
+  const double bulletMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["bullet_step_ms"] = bulletMs;
+  state.counters["game_ms"] = frameMs - bulletMs;
+}
+BENCHMARK(BM_FullFieldStanding)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Ten minutes of a game in full production (all three buildings, 100 humans a second, a full
+// field) with the finger held on the agent nearest the hole, re-aimed every 3 s.
+void BM_TenMinuteGame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game g;
+    SplitCount::Save(*g.store, save_keys::kHumanCount, 100000);
+    WriteKey(*g.store, save_keys::kAtLeastOneKilled, 1);
+    WriteKey(*g.store, save_keys::kNumStickmanInstantiatedPerSec, 100);
+    WriteKey(*g.store, save_keys::kNumStickmanOnScreen, 150);
+    WriteKey(*g.store, save_keys::kCoupleBought, 1);
+    WriteKey(*g.store, save_keys::kLaboratoryBought, 1);
+    WriteKey(*g.store, save_keys::kFactoryBought, 1);
+    g.platform->scenes.LoadSceneNow("Main");
+    g.Frames(3);
+    MainSceneManager& m = g.msm();
+    m.gameHasStarted = true;
+    GameController& controller = *g.platform->scenes.FindFirstComponent<GameController>();
+    const uint64_t before = m.numStickmanKilled;
+    long long agentsDown = 0;
+    std::size_t idle = g.pool().list.size();
+    g.timed.stepNs = 0;
+    const auto start = Clock::now();
+    const int frames = 10 * 60 * 30;
+    for (int f = 0; f < frames; ++f) {
+      if (f % 90 == 0) {
+        std::string error;
+        controller.HoldAgent(2.9f, error);
+      }
+      g.loop->RunFrame(kFrame);
+      const std::size_t now = g.pool().list.size();
+      if (now > idle) agentsDown += static_cast<long long>(now - idle);
+      idle = now;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(wall);
+    state.counters["wall_s"] = wall;
+    state.counters["bullet_step_s"] = static_cast<double>(g.timed.stepNs) / 1e9;
+    state.counters["humans"] = static_cast<double>(m.numStickmanKilled - before);
+    state.counters["agents_down"] = static_cast<double>(agentsDown);
+    state.counters["on_field_end"] = static_cast<double>(m.listStickmanInGame.size());
+  }
+}
+BENCHMARK(BM_TenMinuteGame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace
+}  // namespace pitfolk
+
+BENCHMARK_MAIN();
