@@ -1,0 +1,311 @@
+// The shipped play scenes with the local publisher services: the shop screen's build page and
+// tab colours, the interstitial on closing the shop until the ad countdown is armed, the fever
+// double-up offer watched and declined, and the fleeing event switched by cohort.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/app_options.h"
+#include "app/game_session.h"
+#include "boosts/ad_manager.h"
+#include "economy/shop_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/ui_manager.h"
+#include "platform/game_loop.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform.h"
+#include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
+#include "publisher_services/local_publisher_services.h"
+#include "publisher_services/tarvik_plexa.h"
+#include "scenes/game_scenes.h"
+
+namespace pitfolk {
+namespace {
+
+namespace fs = std::filesystem;
+using Policy = LocalPublisherServices::RewardedPolicy;
+
+class ShopAndAds : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 30.0f;
+
+  ShopAndAds() {
+    log.SetEchoToStderr(false);
+    store = KeyValueStore::OpenInMemory(log);
+    platform = std::make_unique<Platform>(log);
+    platform->SetStore(store.get());
+    platform->SetPhysics(&world, &world);
+    platform->clock.UseGameTime(1800000000.0);
+    platform->reachability.SetOverride(true);
+    loop = std::make_unique<GameLoop>(*platform);
+    GameOptions options;
+    options.assetsDir = std::string(PITFOLK_SOURCE_DIR) + "/assets";
+    std::string error;
+    EXPECT_TRUE(RegisterGameScenes(*platform, options, error)) << error;
+  }
+  ~ShopAndAds() override {
+    platform->scenes.Shutdown();
+    TarvikPlexa::Uninstall();
+  }
+
+  // A returning player's "Main" (no tutorial in the way) with services placing the player in
+  // `cohort`; the services are kept so the test sees the cards they show.
+  void OpenPlaying(const std::string& cohort = "") {
+    services = LocalPublisherServices::Create(*platform, {std::string(), cohort});
+    TarvikPlexa::Install(LocalPublisherServices::CallsFor(services));
+    WriteKey(*store, save_keys::kAtLeastOneKilled, 1);
+    ASSERT_TRUE(platform->scenes.LoadSceneNow("Main"));
+    Frames(3);
+    msm().gameHasStarted = true;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) loop->RunFrame(kFrame);
+  }
+  bool Press(const std::string& name) {
+    GameObject* o = platform->scenes.Find(name);
+    Button* b = o != nullptr ? o->GetComponent<Button>() : nullptr;
+    return b != nullptr && b->Click();
+  }
+  GameObject& Named(const std::string& name) {
+    GameObject* o = platform->scenes.Find(name, true);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  Button& TabButton(const std::string& name) { return *Named(name).GetComponent<Button>(); }
+  [[nodiscard]] int Logged(const std::string& line) const {
+    const auto& l = log.lines();
+    return static_cast<int>(std::count(l.begin(), l.end(), line));
+  }
+  MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
+  UIManager& ui() { return *platform->scenes.FindFirstComponent<UIManager>(); }
+  AdManager& ads() { return *platform->scenes.FindFirstComponent<AdManager>(); }
+  ShopManager& shop() { return *platform->scenes.FindFirstComponent<ShopManager>(); }
+
+  Log log;
+  PhysicsWorld world;
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<GameLoop> loop;
+  std::shared_ptr<LocalPublisherServices> services;
+};
+
+TEST_F(ShopAndAds, TheShopOpensOnItsBuildPageWithTheBuildTabWhite) {
+  OpenPlaying();
+  ASSERT_TRUE(Press("shopButton"));
+  ASSERT_TRUE(Press("statsTab"));
+  const glm::vec4 marked{0.1f, 0.2f, 0.3f, 1.0f};
+  for (const char* tab : {"buildTab", "speedUpTab", "statsTab"})
+    TabButton(tab).colors.pressed = marked;
+  ASSERT_TRUE(Press("ShopCloseButton"));
+  ASSERT_TRUE(Press("shopButton"));
+
+  EXPECT_TRUE(Named("buildContent").activeSelf());
+  EXPECT_FALSE(Named("speedUpContent").activeSelf());
+  EXPECT_FALSE(Named("statsContent").activeSelf());
+  EXPECT_EQ(TabButton("buildTab").colors.normal, glm::vec4(1.0f));
+  for (const char* tab : {"speedUpTab", "statsTab"}) {
+    EXPECT_EQ(TabButton(tab).colors.normal, shop().normalColorTab) << tab;
+  }
+  EXPECT_NE(shop().normalColorTab, glm::vec4(1.0f)) << "the scene's unselected colour shows";
+  for (const char* tab : {"buildTab", "speedUpTab", "statsTab"}) {
+    EXPECT_EQ(TabButton(tab).colors.pressed, marked) << tab << ": only the normal colour changes";
+  }
+}
+
+TEST_F(ShopAndAds, ClosingTheShopShowsOneInterstitialAndArmsTheCountdown) {
+  OpenPlaying();
+  ASSERT_FALSE(ads().canCountDown);
+  ASSERT_TRUE(Press("shopButton"));
+  EXPECT_EQ(services->card(), LocalPublisherServices::Card::None) << "opening shows nothing";
+  ASSERT_TRUE(Press("ShopCloseButton"));
+  EXPECT_EQ(services->card(), LocalPublisherServices::Card::Interstitial);
+  EXPECT_EQ(services->cardPlacement(), "Interstitial_Ad");
+  EXPECT_TRUE(ads().canCountDown);
+  EXPECT_FALSE(ads().GetAdAlreadyWatched());
+  Frames(1);
+  EXPECT_EQ(services->interstitialsShown(), 1);
+  EXPECT_TRUE(ads().GetAdAlreadyWatched());
+  EXPECT_EQ(Logged("Interstitial successfully played."), 1);
+
+  // Closed again right away, and by the shop button's toggle: no more interstitials.
+  ASSERT_TRUE(Press("shopButton"));
+  ASSERT_TRUE(Press("ShopCloseButton"));
+  ASSERT_TRUE(Press("shopButton"));
+  ASSERT_TRUE(Press("shopButton"));
+  EXPECT_FALSE(ui().ShopUI->activeSelf());
+  Frames(2);
+  EXPECT_EQ(services->interstitialsShown(), 1);
+  EXPECT_EQ(services->card(), LocalPublisherServices::Card::None);
+}
+
+TEST_F(ShopAndAds, WatchedDoubleUpBringsTheFeverButtonBackAndClosesTheOffer) {
+  OpenPlaying();
+  GameObject& popUp = Named("FeverPopUp");
+  popUp.SetActive(true);
+  ASSERT_FALSE(msm().feverButton->activeSelf());
+  services->SetRewardedPolicy(Policy::Watch);
+  ASSERT_TRUE(Press("YesButtonDoubleUpFever"));
+  EXPECT_EQ(services->card(), LocalPublisherServices::Card::RewardedVideo);
+  EXPECT_EQ(services->cardPlacement(), "DoubleUpFeverButtonRV");
+  const float first = ads().timeSinceStartedGame;
+  Frames(1);
+  EXPECT_TRUE(msm().feverButton->activeSelf());
+  EXPECT_FALSE(popUp.activeSelf());
+  EXPECT_EQ(Logged("Ad watched"), 1);
+  EXPECT_FLOAT_EQ(ads().timeSinceStartedGame, first + 15.0f);
+}
+
+TEST_F(ShopAndAds, SkippedDoubleUpKeepsTheOfferUntilNoThanks) {
+  OpenPlaying();
+  GameObject& popUp = Named("FeverPopUp");
+  popUp.SetActive(true);
+  services->SetRewardedPolicy(Policy::Skip);
+  ASSERT_TRUE(Press("YesButtonDoubleUpFever"));
+  Frames(1);
+  EXPECT_TRUE(popUp.activeSelf());
+  EXPECT_FALSE(msm().feverButton->activeSelf());
+  EXPECT_EQ(Logged("Ad skipped or unavailable"), 1);
+  EXPECT_EQ(Logged("Ad watched"), 0);
+
+  // The decline button comes late; until then it cannot be pressed.
+  EXPECT_FALSE(Press("noThanksButton"));
+  Named("noThanksButton").SetActive(true);
+  ASSERT_TRUE(Press("noThanksButton"));
+  EXPECT_FALSE(popUp.activeSelf());
+  EXPECT_FALSE(msm().feverButton->activeSelf());
+  EXPECT_EQ(services->rewardedAnswered(), 1);
+}
+
+TEST_F(ShopAndAds, TheFleeingEventFollowsTheCohortAndTheFirstLaboratory) {
+  struct Case {
+    const char* cohort;
+    bool fleeing;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"AB9 Faster Level - Android", false},
+      {"AB11 Fever X2 - iOS", false},
+      {"AB12 Special Guy - Android", true},
+      {"AB13 Moving Hole - Android", false},
+      {"AB14 All AB 8 - iOS", true},
+      {"AB14 All AB New - Android", true},
+      {"AB15 All Except Fast Level - iOS", true},
+  };
+  for (const Case& c : cases) {
+    for (const bool labOwned : {true, false}) {
+      store->DeleteAll();
+      if (labOwned) WriteKey(*store, save_keys::kLaboratoriesOwned, 1);
+      OpenPlaying(c.cohort);
+      const std::string what = std::string(c.cohort) + (labOwned ? " with a lab" : " without");
+      MainSceneManager& m = msm();
+      EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.fleeing && labOwned) << what;
+      EXPECT_FLOAT_EQ(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
+      if (labOwned) continue;
+      // The first laboratory bought with its button turns the event on.
+      m.currency = 1000000;
+      ASSERT_TRUE(Press("shopButton")) << what;
+      Frames(1);
+      ASSERT_TRUE(Press("buyLaboratoryButton")) << what;
+      EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.fleeing) << what;
+    }
+  }
+}
+
+// The same shop toggle played by the headless app from a script, per cohort: the events the
+// local services write and the report's ad fields.
+class HeadlessShopAds : public ::testing::Test {
+ protected:
+  // An empty data folder holding a returning player's store.
+  void SeedReturningPlayer() {
+    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "game_flow" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Log log;
+    log.SetEchoToStderr(false);
+    auto opened = KeyValueStore::Open(dir.string(), log);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    WriteKey(*opened.store, save_keys::kAtLeastOneKilled, 1);
+  }
+  nlohmann::json Run(const std::string& script, double seconds, const std::string& cohort) {
+    const fs::path scriptFile = dir / "script.txt";
+    std::ofstream(scriptFile) << script;
+    AppOptions o;
+    o.headless = true;
+    o.seconds = seconds;
+    o.dataDir = dir.string();
+    o.seed = 5;
+    o.nowUnixSeconds = 1797933600.0;
+    o.scriptPath = scriptFile.string();
+    o.reportPath = "-";
+    o.scene = "Main";
+    o.cohort = cohort;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
+    return nlohmann::json::parse(out.str());
+  }
+  // The analytics lines of the run with this event name.
+  std::vector<nlohmann::json> Events(const std::string& name) const {
+    std::vector<nlohmann::json> found;
+    std::ifstream in(dir / LocalPublisherServices::kEventsFileName);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j.value("event", "") == name) found.push_back(j);
+    }
+    return found;
+  }
+  fs::path dir;
+};
+
+TEST_F(HeadlessShopAds, ShopToggleAndInterstitialArmingByCohort) {
+  struct Case {
+    const char* cohort;
+    std::size_t interstitials;
+    double timeSinceStartedGame;
+  };
+  // The 60-second cohort arms the countdown at start for a returning player, so closing the
+  // shop shows nothing; the others show one on the first close only.
+  const Case cases[] = {
+      {"", 1, 90.0},
+      {"AB14 All AB 8 - Android", 1, 90.0},
+      {"AB14 All AB New - iOS", 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SeedReturningPlayer();
+    const auto r =
+        Run("1 press shopButton\n"
+            "1.5 press ShopCloseButton\n"
+            "2 press shopButton\n"
+            "2.5 press ShopCloseButton\n",
+            3.0, c.cohort);
+    const auto requested = Events("interstitial_requested");
+    ASSERT_EQ(requested.size(), c.interstitials) << c.cohort;
+    for (const auto& e : requested) {
+      EXPECT_EQ(e["type"], "Interstitial_Ad") << c.cohort;
+      EXPECT_EQ(e["ignoreConditions"], true) << c.cohort;
+    }
+    EXPECT_EQ(Events("interstitial_shown").size(), c.interstitials) << c.cohort;
+    const auto& f = r["fields"];
+    EXPECT_EQ(f["canCountDown"], true) << c.cohort;
+    EXPECT_EQ(f["AdAlreadyWatched"], c.interstitials > 0) << c.cohort;
+    EXPECT_DOUBLE_EQ(f["timeSinceStartedGame"].get<double>(), c.timeSinceStartedGame) << c.cohort;
+    EXPECT_EQ(r["active"]["ShopUI"], false) << c.cohort;
+    const auto& log = r["log"];
+    const auto played = std::count(log.begin(), log.end(), "Interstitial successfully played.");
+    EXPECT_EQ(static_cast<std::size_t>(played), c.interstitials) << c.cohort;
+  }
+}
+
+}  // namespace
+}  // namespace pitfolk
