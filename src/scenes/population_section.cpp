@@ -30,6 +30,10 @@ constexpr int kPoolExecutionOrder = -100;
 // The figure is a little wider than the capsule (its arms), as deep.
 constexpr float kFigureWidthOverRadius = 2.6f;
 constexpr float kCursorSize = 110.0f;
+// The pit's square gap seen from above is darkened below the rim, so falling agents sink into the
+// dark rather than into the sky; no collider, they fall on through it.
+constexpr float kPitDepthBelowRim = 0.8f;
+constexpr float kPitDepthThickness = 0.05f;
 
 struct AgentShape {
   float radius;
@@ -90,6 +94,18 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data, const Popul
   }
   if (main != nullptr) main->pool = &pool;
   objects.named.emplace("Pool", &poolObject);
+
+  if (GameObject* hole = objects.Named("hole")) {
+    GameObject& depth = scene.CreateObject("PitDepth", hole->parent());
+    // The pit mesh's rim is half its height above the hole's position.
+    const glm::vec3 rim = hole->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    depth.transform().SetPosition(rim - glm::vec3(0.0f, kPitDepthBelowRim, 0.0f));
+    auto& mesh = depth.AddComponent<MeshRenderer>();
+    mesh.mesh = "box";
+    const float width = data.hole.radius * 2.0f;
+    mesh.size = {width, kPitDepthThickness, width};
+    mesh.material.color = data.hole.color;
+  }
 
   if (GameObject* container = objects.Named("stickmanParent")) container->AddComponent<StickmanParent>();
 
