@@ -21,6 +21,8 @@ constexpr int kMovingHoleLayer = 10;
 constexpr float kDiscHeight = 0.05f;
 constexpr float kLotHeight = 0.02f;
 constexpr float kMovingHoleDepth = 0.6f;
+// Above the walkway's top wherever the hole rides (0.73 at rest, 0.8 while steered).
+constexpr float kMovingHoleLookLift = 0.1f;
 
 MeshRenderer& AddMesh(GameObject& o, const char* mesh, glm::vec3 size, glm::vec4 color) {
   auto& m = o.AddComponent<MeshRenderer>();
@@ -57,15 +59,19 @@ void PlaySceneBuilder::BuildField() {
   GameObject& cover = Make("holeCover", &field);
   cover.transform().SetPosition(data_.holeCover.position);
   const float coverWidth = data_.holeCover.radius * 2.0f;
-  AddMesh(cover, "cylinder", glm::vec3(coverWidth, kDiscHeight, coverWidth), data_.holeCover.color);
+  // Square, as the walkway's gap under it is.
+  AddMesh(cover, "box", glm::vec3(coverWidth, kDiscHeight, coverWidth), data_.holeCover.color);
   cover.SetActive(false);
 
   GameObject& moving = Make("movingHole", &field);
   moving.layer = kMovingHoleLayer;
   moving.transform().SetPosition(data_.movingHole.position);
   const float movingWidth = data_.movingHole.radius * 2.0f;
-  AddMesh(moving, "cylinder", glm::vec3(movingWidth, kDiscHeight, movingWidth),
-          data_.movingHole.color);
+  // The hole rides just under the walkway's top; its flat look lies on top, on a child so
+  // the trigger keeps the hole's own place.
+  GameObject& look = Make("movingHoleLook", &moving);
+  look.transform().SetLocalPosition({0.0f, kMovingHoleLookLift, 0.0f});
+  AddMesh(look, "hole", glm::vec3(movingWidth, 1.0f, movingWidth), data_.movingHole.color);
   // A trigger the finger's ray finds and agents fall into; a little deep so none slips over it.
   moving.AddComponent<Collider>(ShapeDesc::Cylinder(data_.movingHole.radius, kMovingHoleDepth),
                                 /*isTrigger=*/true);
@@ -92,6 +98,7 @@ void PlaySceneBuilder::BuildField() {
 
 void PlaySceneBuilder::BuildBuildings() {
   static constexpr const char* kKinds[3] = {"Couple", "Laboratory", "Factory"};
+  static constexpr const char* kMeshes[3] = {"house", "lab", "factory"};
   GameObject& root = Make("Buildings");
   for (std::size_t i = 0; i < data_.buildings.size() && i < 3; ++i) {
     const PlaySceneData::Building& b = data_.buildings[i];
@@ -106,7 +113,9 @@ void PlaySceneBuilder::BuildBuildings() {
     building.tag = b.tag;
     // The scene file gives the building's foot; meshes and shapes are centred on their object.
     building.transform().SetPosition(b.position + glm::vec3(0.0f, b.size.y * 0.5f, 0.0f));
-    AddMesh(building, "building", b.size, b.color);
+    // Meshes face +z; the buildings stand at the back and face the pit and the camera.
+    building.transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
+    AddMesh(building, kMeshes[i], b.size, b.color);
     building.AddComponent<Collider>(ShapeDesc::Box(b.size));
     building.SetActive(false);
     objects_.buildings.push_back(&building);
