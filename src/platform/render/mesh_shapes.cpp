@@ -16,6 +16,7 @@ constexpr glm::vec3 kSkin{0.96f, 0.80f, 0.64f};
 constexpr glm::vec3 kEyes{0.08f, 0.07f, 0.07f};
 constexpr glm::vec3 kHoleDark{0.03f, 0.03f, 0.04f};
 constexpr glm::vec3 kHoleWall{0.12f, 0.10f, 0.10f};
+constexpr glm::vec3 kKerb{0.62f, 0.58f, 0.53f};
 constexpr glm::vec3 kRoof{0.62f, 0.22f, 0.18f};
 constexpr glm::vec3 kDoor{0.35f, 0.22f, 0.12f};
 constexpr glm::vec3 kWindow{0.70f, 0.85f, 0.95f};
@@ -82,14 +83,35 @@ void Figure(MeshBuilder& b, bool cat) {
   }
 }
 
+// A square well that fills the walkway's square gap, so what falls in drops where it is
+// seen to: a stone kerb flush with the walkway, walls in the material colour, a dark floor.
+// The walls stand just inside the gap, in front of the walkway slabs' own sides.
 void Pit(MeshBuilder& b) {
-  constexpr int kSides = 20;
+  constexpr float kOuter = 0.5f;
+  constexpr float kWall = 0.47f;
+  constexpr float kTop = 0.5f;
+  constexpr float kBottom = -0.5f;
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  b.SetTint(kKerb, false);
+  b.QuadDir({-kOuter, kTop, -kOuter}, {kOuter, kTop, -kOuter}, {kOuter, kTop, -kWall},
+            {-kOuter, kTop, -kWall}, up);
+  b.QuadDir({-kOuter, kTop, kWall}, {kOuter, kTop, kWall}, {kOuter, kTop, kOuter},
+            {-kOuter, kTop, kOuter}, up);
+  b.QuadDir({-kOuter, kTop, -kWall}, {-kWall, kTop, -kWall}, {-kWall, kTop, kWall},
+            {-kOuter, kTop, kWall}, up);
+  b.QuadDir({kWall, kTop, -kWall}, {kOuter, kTop, -kWall}, {kOuter, kTop, kWall},
+            {kWall, kTop, kWall}, up);
   b.SetTint({1.0f, 1.0f, 1.0f});
-  b.Ring(0.42f, 0.5f, 0.5f, kSides);
-  b.SetTint(kHoleWall, false);
-  b.InnerWall(0.42f, -0.5f, 0.5f, kSides);
+  for (float side : {-1.0f, 1.0f}) {
+    const float w = side * kWall;
+    b.QuadDir({-kWall, kTop, w}, {kWall, kTop, w}, {kWall, kBottom, w}, {-kWall, kBottom, w},
+              {0.0f, 0.0f, -side});
+    b.QuadDir({w, kTop, -kWall}, {w, kTop, kWall}, {w, kBottom, kWall}, {w, kBottom, -kWall},
+              {-side, 0.0f, 0.0f});
+  }
   b.SetTint(kHoleDark, false);
-  b.Disc(0.42f, -0.5f, kSides);
+  b.QuadDir({-kWall, kBottom, -kWall}, {kWall, kBottom, -kWall}, {kWall, kBottom, kWall},
+            {-kWall, kBottom, kWall}, up);
 }
 
 void Hole(MeshBuilder& b) {

@@ -6,7 +6,8 @@
 //   box, sphere, cylinder, capsule, cone, plane, disc, ring   plain solids
 //   agent, agent_cat     a little figure facing +z (a cat look for the second scene);
 //                        its legs and arms swing while the Animator's "isWalking" is on
-//   pit                  a dark round hole with a rim, its rim at the top (y = 0.5)
+//   pit                  a dark square well with a stone kerb at the top (y = 0.5); it fills
+//                        the walkway's square gap, so agents drop in where they are seen to
 //   hole                 a flat dark hole with a rim (the moving hole), lid: "cylinder"
 //   lot                  a flat building plot with a border
 //   building, house      a house with a pitched roof (the couples' building)
