@@ -253,6 +253,11 @@ class MainSceneManager : public SceneContextManager {
   }
 
  private:
+  // The boosts (src/boosts/) run on this controller's own boost state, private fields included.
+  friend class FeverTimer;
+  friend class MovingHole;
+  friend class SizeBoost;
+
   [[nodiscard]] KeyValueStore& store() const;
   // Both counts and the moment they were saved, so a catch-up after any stop (even a crash)
   // counts from the counts it restores.

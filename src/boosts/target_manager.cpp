@@ -1,0 +1,211 @@
+#include "boosts/target_manager.h"
+
+#include <algorithm>
+
+#include "boosts/ad_manager.h"
+#include "boosts/boost_particles.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "game_flow/split_count.h"
+#include "game_flow/ui_manager.h"
+#include "large_number/count_display.h"
+#include "platform/platform.h"
+#include "platform/report.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/text_label.h"
+
+namespace pitfolk {
+
+namespace {
+constexpr float kFeverMultiplier = 10.0f;
+
+void SetText(TextLabel* label, const std::string& text) {
+  if (label != nullptr) label->text = text;
+}
+void Show(GameObject* object) {
+  if (object != nullptr) object->SetActive(true);
+}
+}  // namespace
+
+std::string TargetManager::GroupedDigits(uint64_t number) {
+  std::string digits;
+  CountDisplay::AppendDigits(number, digits);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+void TargetManager::ConvertToLargeNumberObjective(uint64_t number, TextLabel* label,
+                                                  LargeNumber& numberLN) {
+  std::string scratch;
+  CountDisplay::Show(number, label != nullptr ? label->text : scratch, numberLN,
+                     kObjectivePlainMax, 1, kObjectivePrefix);
+}
+
+uint64_t TargetManager::Population() const {
+  return _mainSceneManager != nullptr ? _mainSceneManager->numStickmanKilled : 0;
+}
+
+void TargetManager::OnFirstFrame() {
+  if (GameManager* gm = GameManager::Instance()) {
+    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
+  }
+  if (_mainSceneManager == nullptr) {
+    _mainSceneManager = gameObject().scene().FindFirstComponent<MainSceneManager>();
+  }
+  _adManager = gameObject().scene().FindFirstComponent<AdManager>();
+
+  const uint64_t population = Population();
+  for (uint64_t threshold : listObjectives) {
+    if (threshold > population) {
+      ConvertToLargeNumberObjective(threshold, objectiveText, actualObjectiveLN);
+      actualObjective = threshold;
+      break;
+    }
+  }
+  isFeverAvailable = platform().hasStore() &&
+                     ReadKey(platform().store(), save_keys::kFeverAvailable) != 0;
+  UpdateStatsTab();
+}
+
+void TargetManager::UpdateStatsTab() {
+  if (!platform().hasStore()) return;
+  KeyValueStore& store = platform().store();
+  numObjectivesAlreadyCompleted = ReadKey(store, save_keys::kNumObjectivesCompleted);
+  const uint64_t population = Population();
+  int32_t reached = 0;
+  for (uint64_t threshold : listObjectives) {
+    if (population >= threshold) ++reached;
+  }
+  ShowReachedMarkers(population);
+  if (reached <= numObjectivesAlreadyCompleted) return;
+
+  numFeverToGive = reached - numObjectivesAlreadyCompleted;
+  // One fever, however many objectives were passed.
+  isFeverAvailable = true;
+  const auto row = [this](int32_t index, TextLabel* threshold, TextLabel* caption) {
+    const auto i = static_cast<std::size_t>(index);
+    SetText(threshold, GroupedDigits(listObjectives[i]));
+    if (i < listObjectivesText.size()) SetText(caption, listObjectivesText[i]);
+  };
+  if (numFeverToGive == 1) {
+    row(reached - 1, humansCreatedRecapUI1, firstObjectiveUIText);
+    Show(firstObjectiveUI);
+  } else {
+    row(reached - 2, humansCreatedRecapUI1, firstObjectiveUIText);
+    row(reached - 1, humansCreatedRecapUI2, secondObjectiveUIText);
+    Show(firstObjectiveUI);
+    Show(secondObjectiveUI);
+  }
+  StoreLastObjectiveCount();
+  WriteKey(store, save_keys::kNumObjectivesCompleted, reached);
+}
+
+void TargetManager::StoreLastObjectiveCount() {
+  if (platform().hasStore()) SplitCount::Save(platform().store(), save_keys::kObjective, actualObjective);
+}
+
+void TargetManager::OnUpdate() {
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr || listObjectives.empty()) return;
+  const uint64_t population = m->numStickmanKilled;
+  if (population >= listObjectives.back()) HideObjectiveLabel();
+
+  if (population >= actualObjective) {
+    const auto it = std::find(listObjectives.begin(), listObjectives.end(), actualObjective);
+    if (it != listObjectives.end()) {
+      const auto k = static_cast<std::size_t>(it - listObjectives.begin());
+      if (k + 1 < listObjectives.size()) {
+        actualObjective = listObjectives[k + 1];
+        ConvertToLargeNumberObjective(actualObjective, objectiveText, actualObjectiveLN);
+        StoreLastObjectiveCount();
+        if (platform().hasStore()) {
+          KeyValueStore& store = platform().store();
+          WriteKey(store, save_keys::kNumObjectivesCompleted,
+                   ReadKey(store, save_keys::kNumObjectivesCompleted) + 1);
+        }
+        if (playing) CelebrateCompletion(k);
+      } else {
+        // The last objective: nothing left to aim at, nothing counted.
+        HideObjectiveLabel();
+      }
+      ShowReachedMarkers(population);
+    }
+  }
+  if (isFeverAvailable) Show(m->feverButton);
+}
+
+void TargetManager::CelebrateCompletion(std::size_t k) {
+  MainSceneManager& m = *_mainSceneManager;
+  SetText(m.humansCreated, GroupedDigits(listObjectives[k]));
+  if (k < listObjectivesText.size()) SetText(objectiveCompletedPlaying, listObjectivesText[k]);
+  Show(m.feverButton);
+  if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
+  if (_adManager != nullptr && !_adManager->canCountDown) {
+    _adManager->ShowInterstitialAd();
+    _adManager->canCountDown = true;
+  }
+}
+
+void TargetManager::HideObjectiveLabel() {
+  if (objectiveText != nullptr) objectiveText->gameObject().SetActive(false);
+}
+
+void TargetManager::ShowReachedMarkers(uint64_t population) {
+  if (_mainSceneManager == nullptr) return;
+  const std::vector<GameObject*>& marks = _mainSceneManager->listObjectivesAchieved;
+  for (std::size_t i = 0; i < listObjectives.size() && i < marks.size(); ++i) {
+    if (population >= listObjectives[i]) Show(marks[i]);
+  }
+}
+
+void TargetManager::FeverButtonClicked() {
+  isFeverAvailable = false;
+  MainSceneManager* m = _mainSceneManager;
+  if (m == nullptr) return;
+  m->isFeverActivated = true;
+  m->productionBonusMultiplier = kFeverMultiplier;
+  m->clickedColor = m->feverColor;
+  BoostParticles::Play(m->sizeBoostParticlesParent);
+}
+
+void TargetManager::OnFocusChange(bool focus) {
+  if (!hasStarted() || !platform().hasStore()) return;
+  if (!focus) {
+    StoreLastObjectiveCount();
+    // A phone may end a game in the background without quitting it: the pending fever is kept.
+    WriteKey(platform().store(), save_keys::kFeverAvailable, isFeverAvailable ? 1 : 0);
+  }
+}
+
+void TargetManager::OnQuit() {
+  if (!hasStarted() || !platform().hasStore()) return;
+  WriteKey(platform().store(), save_keys::kFeverAvailable, isFeverAvailable ? 1 : 0);
+}
+
+void TargetManager::Describe(Report& report) const {
+  report.Field("listObjectives", static_cast<int64_t>(listObjectives.size()));
+  report.Field("actualObjective", actualObjective);
+  report.Field("playing", playing);
+  report.Field("numObjectivesAlreadyCompleted", numObjectivesAlreadyCompleted);
+  report.Field("numFeverToGive", numFeverToGive);
+  report.Field("isFeverAvailable", isFeverAvailable);
+  report.Label("objectiveText", objectiveText);
+  report.Label("objectiveCompletedPlaying", objectiveCompletedPlaying);
+  report.Label("humansCreatedRecapUI1", humansCreatedRecapUI1);
+  report.Label("firstObjectiveUIText", firstObjectiveUIText);
+  report.Label("humansCreatedRecapUI2", humansCreatedRecapUI2);
+  report.Label("secondObjectiveUIText", secondObjectiveUIText);
+  report.Active("objectiveText", objectiveText != nullptr ? &objectiveText->gameObject() : nullptr);
+  report.Active("firstObjectiveUI", firstObjectiveUI);
+  report.Active("secondObjectiveUI", secondObjectiveUI);
+}
+
+}  // namespace pitfolk
