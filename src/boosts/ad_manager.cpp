@@ -2,6 +2,7 @@
 
 #include "boosts/ab_test_manager.h"
 #include "boosts/cohort_features.h"
+#include "boosts/reward_wheel_controller.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
@@ -93,6 +94,15 @@ void AdManager::OnFreeUpgradeClicked() {
 void AdManager::OnRVFreeUpgradeCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped)) return;
   if (freeUpgradeReward) freeUpgradeReward(categoryFreeUpgrade);
+}
+
+void AdManager::OnRespinWheelClicked() {
+  AskRewarded(kRespinWheelPlacement, [this](bool w) { OnRespinWheelCallback(w); });
+}
+
+void AdManager::OnRespinWheelCallback(bool notSkipped) {
+  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  if (RewardWheelController* wheel = _mainSceneManager->rewardWheelController) wheel->StartWheel(false);
 }
 
 bool AdManager::RewardedAnswered(bool notSkipped) {

@@ -19,6 +19,7 @@ class AdManager : public Component {
   static constexpr const char* kInterstitialPlacement = "Interstitial_Ad";
   static constexpr const char* kDoubleUpFeverPlacement = "DoubleUpFeverButtonRV";
   static constexpr const char* kFreeUpgradePlacement = "FreeUpgradeRV";
+  static constexpr const char* kRespinWheelPlacement = "RespinWheelRV";
   // Seconds to the first interstitial and between interstitials, by cohort family.
   static constexpr float kStandardInterstitialSeconds = 90.0f;
   static constexpr float kFrequentInterstitialSeconds = 60.0f;
@@ -67,6 +68,11 @@ class AdManager : public Component {
   // Shows the free-upgrade video; its answer comes to OnRVFreeUpgradeCallback.
   void OnFreeUpgradeClicked();
   void OnRVFreeUpgradeCallback(bool notSkipped);
+
+  // The reward wheel's respin button: a watched video spins the wheel once more, with no
+  // further respin offered.
+  void OnRespinWheelClicked();
+  void OnRespinWheelCallback(bool notSkipped);
 
   [[nodiscard]] bool GetAdAlreadyWatched() const { return AdAlreadyWatched; }
   [[nodiscard]] float GetInitialTimeSinceStartedGame() const { return initialTimeSinceStartedGame; }

@@ -1,12 +1,15 @@
-// The objectives, the reward wheel and the fleeing event's tutorial live in libraries that are
-// not built yet; until they are, these calls act as if those components were absent: nothing
-// opens or hides. The upgrade shop's control is read through its header only (no link).
+// The objectives live in a library that is not built yet; until it is, their calls act as if the
+// component were absent. The reward wheel and the fleeing event's tutorial are the controller's
+// editor-set references: a scene without them opens and hides nothing. The upgrade shop's control
+// is read through its header only (no link).
 #include "population/population_links.h"
 
+#include "boosts/reward_wheel_controller.h"
 #include "economy/upgrades_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
+#include "population/fleeing_stickman_controller.h"
 
 namespace pitfolk {
 
@@ -20,8 +23,12 @@ void MarkPlaying() {}
 
 void HideObjectiveText(MainSceneManager& /*main*/) {}
 
-void OpenRewardWheelWithRespin(MainSceneManager& /*main*/) {}
+void OpenRewardWheelWithRespin(MainSceneManager& main) {
+  if (main.rewardWheelController != nullptr) main.rewardWheelController->StartWheel(true);
+}
 
-void StopFleeingTutorial(MainSceneManager& /*main*/) {}
+void StopFleeingTutorial(MainSceneManager& main) {
+  if (main.fleeingStickmanController != nullptr) main.fleeingStickmanController->StopFleeingRoutine();
+}
 
 }  // namespace pitfolk

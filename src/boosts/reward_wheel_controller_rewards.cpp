@@ -1,0 +1,156 @@
+// The four prizes of the wheel: a building, an upgrade level, a fever, or ten seconds of
+// production in DNA. Buildings and upgrades go through the shops' grant operations (no payment,
+// no paid flag); the higher kinds can be won once the player owns the kind below them.
+#include <limits>
+
+#include "boosts/reward_wheel_controller.h"
+#include "boosts/target_manager.h"
+#include "economy/shop_manager.h"
+#include "economy/upgrades_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
+#include "platform/particle_effect.h"
+#include "platform/platform.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/text_label.h"
+
+namespace pitfolk {
+
+namespace {
+
+constexpr const char* kYouWon = "You won :";
+
+// Draw limits: the draw runs over [0, limit), so a kind is reachable once the limit passes the
+// start of its range.
+constexpr int kBuildLimitWithFactory = 100;
+constexpr int kBuildLimitWithLaboratory = 83;
+constexpr int kFactoryFrom = 84;
+constexpr int kLaboratoryFrom = 56;
+constexpr int kUpgradeLimitWithFactory = 100;
+constexpr int kUpgradeLimitWithLaboratory = 90;
+constexpr int kUpgradeLimitWithCouple = 65;
+constexpr int kFactoryUpgradeFrom = 91;
+constexpr int kLaboratoryUpgradeFrom = 66;
+constexpr int kCoupleUpgradeFrom = 41;
+// With nothing owned the draw is always 0: the lowest kind.
+constexpr int kNothingOwnedLimit = 1;
+
+}  // namespace
+
+int32_t RewardWheelController::Stored(const IntKey& key) const {
+  const Platform& p = platform();
+  return p.hasStore() ? ReadKey(p.store(), key) : key.def;
+}
+
+bool RewardWheelController::SceneIsMain() const {
+  const Platform& p = platform();
+  return !p.hasStore() || ReadKey(p.store(), save_keys::kSceneName) == "Main";
+}
+
+void RewardWheelController::SetTexts(const std::string& description, const std::string& name) {
+  if (rewardDescriptionText != nullptr) rewardDescriptionText->text = description;
+  if (rewardnameText != nullptr) rewardnameText->text = name;
+}
+
+void RewardWheelController::GiveReward(const std::string& kind) {
+  MainSceneManager* m = Main();
+  if (m != nullptr && m->particleReward != nullptr) m->particleReward->Play();
+  if (kind == kBuild) {
+    BuildReward();
+  } else if (kind == kUpgrade) {
+    UpgradeReward();
+  } else if (kind == kFever) {
+    FeverReward();
+  } else {
+    MoneyReward();
+  }
+}
+
+void RewardWheelController::BuildReward() {
+  if (rewardDescriptionText != nullptr) rewardDescriptionText->text = kYouWon;
+  int limit = kNothingOwnedLimit;
+  if (Stored(save_keys::kFactoriesOwned) > 0) {
+    limit = kBuildLimitWithFactory;
+  } else if (Stored(save_keys::kLaboratoriesOwned) > 0) {
+    limit = kBuildLimitWithLaboratory;
+  }
+  const int r = platform().random.Range(0, limit);
+  MainSceneManager* m = Main();
+  ShopManager* shop = m != nullptr ? m->_shopManager : nullptr;
+  const bool main = SceneIsMain();
+  if (r >= kFactoryFrom) {
+    if (shop != nullptr) shop->AddFactory();
+    SetTexts(kYouWon, main ? "1 Factory!!" : "1 Mill!!");
+  } else if (r >= kLaboratoryFrom) {
+    if (shop != nullptr) shop->AddLaboratory();
+    SetTexts(kYouWon, main ? "1 Laboratory!!" : "1 Incubator!!");
+  } else {
+    if (shop != nullptr) shop->AddCouple();
+    SetTexts(kYouWon, main ? "1 Couple!!" : "1 Nursery!!");
+  }
+}
+
+void RewardWheelController::UpgradeReward() {
+  int limit = kNothingOwnedLimit;
+  if (Stored(save_keys::kFactoriesUpgradesOwned) > 0) {
+    limit = kUpgradeLimitWithFactory;
+  } else if (Stored(save_keys::kLaboratoriesUpgradesOwned) > 0) {
+    limit = kUpgradeLimitWithLaboratory;
+  } else if (Stored(save_keys::kCouplesUpgradesOwned) > 0) {
+    limit = kUpgradeLimitWithCouple;
+  }
+  const int r = platform().random.Range(0, limit);
+  MainSceneManager* m = Main();
+  UpgradesManager* upgrades = m != nullptr ? m->_upgradesManager : nullptr;
+  const bool main = SceneIsMain();
+  if (r >= kFactoryUpgradeFrom) {
+    if (upgrades != nullptr) upgrades->AddUpgradeFactory();
+    SetTexts(kYouWon, main ? "1 Factory speed up!!" : "1 Mill speed up!!");
+  } else if (r >= kLaboratoryUpgradeFrom) {
+    if (upgrades != nullptr) upgrades->AddUpgradeLaboratory();
+    SetTexts(kYouWon, main ? "1 Laboratory speed up!!" : "1 Incubator speed up!!");
+  } else if (r >= kCoupleUpgradeFrom) {
+    if (upgrades != nullptr) upgrades->AddUpgradeCouple();
+    SetTexts(kYouWon, main ? "1 Couple speed up!!" : "1 Nursery speed up!!");
+  } else {
+    if (upgrades != nullptr) upgrades->AddUpgradeFinger();
+    SetTexts(kYouWon, "1 Finger speed up!!");
+  }
+}
+
+void RewardWheelController::FeverReward() {
+  if (TargetManager::isFeverAvailable) {
+    // The fever already waiting on the button starts now; the prize waits in its place.
+    MainSceneManager* m = Main();
+    if (m != nullptr && m->_targetManager != nullptr) m->_targetManager->FeverButtonClicked();
+  }
+  TargetManager::isFeverAvailable = true;
+  SetTexts(kYouWon, "1 Fever!");
+}
+
+uint64_t RewardWheelController::MoneyAmount() {
+  const MainSceneManager* m = Main();
+  // A damaged negative rate pays nothing rather than wrapping around.
+  const int64_t rate = m != nullptr ? m->numStickmanInstantiatedPerSec : 0;
+  return rate > 0 ? static_cast<uint64_t>(rate * kMoneyProductionFactor) : 0;
+}
+
+void RewardWheelController::MoneyReward() {
+  const uint64_t amount = MoneyAmount();
+  if (MainSceneManager* m = Main()) {
+    // Only the currency grows; held at the top of its range.
+    m->currency = m->currency > std::numeric_limits<uint64_t>::max() - amount
+                      ? std::numeric_limits<uint64_t>::max()
+                      : m->currency + amount;
+    MainSceneManager::ConvertToLargeNumberCurrency(m->currency, m->currencyText, m->currencyLN);
+    // Stored at once, as a purchase is, so a prize is not lost to a stop before the next save.
+    if (platform().hasStore()) m->StoreCurrencyCount();
+  }
+  if (rewardDescriptionText != nullptr) rewardDescriptionText->text = kYouWon;
+  if (rewardnameText != nullptr) {
+    MainSceneManager::ConvertToLargeNumberCurrency(amount, rewardnameText, rewardQuantityLN);
+    rewardnameText->text += " DNA";
+  }
+}
+
+}  // namespace pitfolk

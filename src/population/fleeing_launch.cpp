@@ -1,0 +1,61 @@
+#include "population/fleeing_launch.h"
+
+#include <vector>
+
+#include "game_flow/main_scene_manager.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "population/fleeing_stickman_controller.h"
+#include "population/stickman.h"
+
+namespace pitfolk {
+
+bool InFleeingLaunchBand(glm::vec3 agent, glm::vec3 hole) {
+  return agent.z > hole.z + kLaunchBandNearZ && agent.z < hole.z + kLaunchBandFarZ &&
+         agent.x > -kLaunchBandHalfWidth && agent.x < kLaunchBandHalfWidth;
+}
+
+namespace {
+
+bool AnyInBand(const std::vector<Stickman*>& agents, glm::vec3 hole) {
+  for (const Stickman* s : agents) {
+    if (s != nullptr && InFleeingLaunchBand(s->transform().position(), hole)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Routine StartFleeingStickman(MainSceneManager& main) {
+  if (main.fleeingAlertUI != nullptr) main.fleeingAlertUI->SetActive(true);
+  co_await Wait(kFleeingAlertSeconds);
+  if (main.fleeingAlertUI != nullptr) main.fleeingAlertUI->SetActive(false);
+
+  if (main.hole == nullptr) co_return;
+  const glm::vec3 hole = main.hole->transform().position();
+  const std::vector<Stickman*>& agents = main.listStickmanInGame;
+  if (!AnyInBand(agents, hole)) co_return;
+
+  // Drawn with replacement among all the field's agents until one stands in the band; one that
+  // already flees may be drawn again.
+  Random& random = main.platform().random;
+  Stickman* chosen = nullptr;
+  while (chosen == nullptr) {
+    Stickman* s = agents[static_cast<std::size_t>(random.Range(0, static_cast<int>(agents.size())))];
+    if (s != nullptr && InFleeingLaunchBand(s->transform().position(), hole)) chosen = s;
+  }
+
+  if (main.fleeingAlertPrefab != nullptr) {
+    GameObject& agent = chosen->gameObject();
+    // The template places itself relative to its parent.
+    agent.scene().Instantiate(*main.fleeingAlertPrefab, agent.transform().position(),
+                              agent.transform().rotation(), &agent);
+  }
+  if (main.fleeingStickmanController != nullptr) {
+    main.fleeingStickmanController->SpawnFleeingStickman(chosen);
+  }
+  chosen->StartFleeing();
+}
+
+}  // namespace pitfolk
