@@ -10,6 +10,7 @@
 #include "scenes/play_scene_data.h"
 #include "scenes/preload_scene_builder.h"
 #include "scenes/scene_calls.h"
+#include "scenes/wheel_section.h"
 
 namespace pitfolk {
 
@@ -63,6 +64,7 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
 
   auto calls = std::make_shared<SceneCalls>();
   EconomySection::AddCalls(*calls);
+  WheelSection::AddCalls(*calls);
   Platform* p = &platform;
   platform.scriptCommands.Register(
       "call", [calls, p](const std::vector<std::string>& args, std::string& why) {

@@ -13,6 +13,7 @@
 #include "platform/ui/text_label.h"
 #include "scenes/economy_section.h"
 #include "scenes/population_section.h"
+#include "scenes/wheel_section.h"
 
 namespace pitfolk {
 
@@ -44,6 +45,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   BuildController();
   BuildPopulationSection(scene_, data_, data_.population, objects_);
   EconomySection::Build(scene_, data_, objects_);
+  WheelSection::Build(scene_, data_, objects_);
   BindButtons();
   return objects_;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenes/toml_reader.h"
+#include "scenes/wheel_data.h"
 
 namespace pitfolk {
 
@@ -226,6 +227,7 @@ bool Read(TomlReader& r, const std::string& sceneName, PlaySceneData& out, std::
   ReadShopAndWheel(r, d);
   ReadUi(r, d.ui);
   PopulationData::Read(r, d.population);
+  WheelData::Read(r, d.wheel);
   if (!r.ok()) {
     error = r.error();
     return false;

@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "scenes/population_data.h"
+#include "scenes/wheel_data.h"
 
 namespace pitfolk {
 
@@ -109,6 +110,7 @@ struct PlaySceneData {
   std::vector<std::string> wheelElementType;
   Ui ui;
   PopulationData population;
+  WheelData wheel;
 
   // Reads and checks PATH; false with a message naming the file, the key and what was expected.
   static bool Load(const std::string& path, const std::string& sceneName, PlaySceneData& out,

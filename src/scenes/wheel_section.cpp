@@ -1,0 +1,185 @@
+#include "scenes/wheel_section.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boosts/reward_wheel_controller.h"
+#include "game_flow/main_scene_manager.h"
+#include "platform/mesh_renderer.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
+#include "population/fleeing_alert_controller.h"
+#include "population/fleeing_launch.h"
+#include "population/fleeing_stickman_controller.h"
+#include "scenes/play_scene_data.h"
+#include "scenes/play_scene_objects.h"
+#include "scenes/scene_calls.h"
+#include "scenes/ui_factory.h"
+
+namespace pitfolk {
+
+namespace {
+
+template <class T>
+T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
+  GameObject* g = o.Named(name);
+  return g != nullptr ? g->GetComponent<T>() : nullptr;
+}
+
+void Bind(Button* button, std::function<void()> handler) {
+  if (button != nullptr) button->AddListener(std::move(handler));
+}
+
+GameObject& Owner(Scene& scene, PlaySceneObjects& objects, const std::string& name) {
+  GameObject& o = scene.CreateObject(name);
+  objects.named.emplace(name, &o);
+  return o;
+}
+
+Prefab AlertMarker(const WheelData& d) {
+  Prefab prefab;
+  prefab.name = "FleeingAlert";
+  prefab.build = [offset = d.alertOffset, size = d.alertSize, color = d.alertColor](GameObject& o) {
+    // Its placement on the agent, whatever the agent's own.
+    o.transform().SetLocalPosition(offset);
+    auto& mesh = o.AddComponent<MeshRenderer>();
+    mesh.mesh = "alert";
+    mesh.size = size;
+    mesh.material.color = color;
+    o.AddComponent<FleeingAlertController>();
+  };
+  return prefab;
+}
+
+void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
+  const PlaySceneObjects& o = objects;
+  auto& wheel = Owner(scene, objects, "RewardWheelController").AddComponent<RewardWheelController>();
+  wheel.wheelScreen = o.Named("RewardWheel");
+  wheel.wheelParent = o.Named("wheelParent");
+  wheel.wheelElement = o.wheelElement;
+  wheel.elementType = data.wheelElementType;
+  for (std::size_t i = 0; i < o.wheelElement.size(); ++i) {
+    GameObject* segment = o.wheelElement[i];
+    // The segment's transform mirrors its place on the canvas, so the swap under the pointer
+    // moves both.
+    if (const auto* rect = segment->GetComponent<UIRect>()) {
+      segment->transform().SetLocalPosition({rect->anchoredPosition, 0.0f});
+    }
+    Image* icon = ComponentOn<Image>(o, "WheelIcon" + std::to_string(i));
+    if (icon != nullptr && i < data.wheelElementType.size()) {
+      auto it = data.wheel.icons.find(data.wheelElementType[i]);
+      if (it != data.wheel.icons.end()) {
+        icon->sprite = it->second.sprite;
+        icon->color = it->second.color;
+      }
+    }
+    wheel.elementIcons.push_back(icon);
+    if (auto* amount = ComponentOn<TextLabel>(o, "rewardQuantityText" + std::to_string(i))) {
+      wheel.rewardQuantityText.push_back(amount);
+    }
+  }
+  // The first segment stands at the top, under the pointer.
+  wheel.selectedObject = o.wheelElement.empty() ? nullptr : o.wheelElement.front();
+  wheel.rewardPopup = o.Named("rewardPopup");
+  wheel.respinButton = ComponentOn<Button>(o, "respinButton");
+  wheel.continueButton = ComponentOn<Button>(o, "continueButton");
+  wheel.noThanksButton = ComponentOn<Button>(o, "WheelNoThanksButton");
+  wheel.rewardnameText = ComponentOn<TextLabel>(o, "rewardnameText");
+  wheel.rewardDescriptionText = ComponentOn<TextLabel>(o, "rewardDescriptionText");
+  wheel.rewardIcon = ComponentOn<Image>(o, "rewardIcon");
+  if (o.mainSceneManager != nullptr) o.mainSceneManager->rewardWheelController = &wheel;
+
+  RewardWheelController* w = &wheel;
+  Bind(wheel.respinButton, [w] { w->RespinWheel(); });
+  // The closing controls.
+  Bind(wheel.continueButton, [w] { w->CloseWheel(); });
+  Bind(wheel.noThanksButton, [w] { w->CloseWheel(); });
+}
+
+void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
+  const WheelData& d = data.wheel;
+  auto& tutorial =
+      Owner(scene, objects, "FleeingStickmanController").AddComponent<FleeingStickmanController>();
+  tutorial.alertMarker = AlertMarker(d);
+  if (GameObject* canvas = objects.Named("Canvas")) {
+    UiFactory ui(scene);
+    // Placed over the agent every frame, from the canvas's lower-left corner; its fingertip (the
+    // top) on the agent. Fingers go through it to the agent.
+    Image& hand = ui.Picture(*canvas, "firstTimeTuto", {0.0f, 0.0f}, {0.0f, 0.0f},
+                             {d.tutoSize, d.tutoSize}, "hand", d.tutoColor);
+    if (auto* rect = hand.gameObject().GetComponent<UIRect>()) rect->pivot = {0.5f, 1.0f};
+    hand.gameObject().SetActive(false);
+    tutorial.firstTimeTuto = &hand.gameObject();
+    objects.named.emplace("firstTimeTuto", &hand.gameObject());
+  }
+  if (MainSceneManager* m = objects.mainSceneManager) {
+    m->fleeingStickmanController = &tutorial;
+    m->fleeingAlertPrefab = &tutorial.alertMarker;
+  }
+}
+
+bool NoArguments(const std::vector<std::string>& args, std::string& error) {
+  if (args.size() == 1) return true;
+  error = "takes no arguments";
+  return false;
+}
+
+template <class T>
+T* Live(Platform& p, const char* type, std::string& error) {
+  T* target = p.scenes.FindFirstComponent<T>();
+  if (target == nullptr) error = std::string("no live ") + type + " in the scene";
+  return target;
+}
+
+}  // namespace
+
+void WheelSection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
+  BuildWheel(scene, data, objects);
+  BuildFleeing(scene, data, objects);
+}
+
+void WheelSection::AddCalls(SceneCalls& calls) {
+  for (const char* op : {"StartWheel", "RespinWheel", "CloseWheel"}) {
+    const std::string operation = op;
+    calls.Add("RewardWheelController." + operation,
+              [operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
+                if (!NoArguments(args, error)) return false;
+                auto* wheel = Live<RewardWheelController>(p, "RewardWheelController", error);
+                return wheel != nullptr && wheel->RunOperation(operation);
+              });
+  }
+  calls.Add("FleeingStickmanController.StopFleeingRoutine",
+            [](Platform& p, const std::vector<std::string>& args, std::string& error) {
+              if (!NoArguments(args, error)) return false;
+              auto* tutorial = Live<FleeingStickmanController>(p, "FleeingStickmanController", error);
+              if (tutorial == nullptr) return false;
+              tutorial->StopFleeingRoutine();
+              return true;
+            });
+  calls.Add("MainSceneManager.ActivateFleeingStickmanRoutine",
+            [](Platform& p, const std::vector<std::string>& args, std::string& error) {
+              if (!NoArguments(args, error)) return false;
+              auto* m = Live<MainSceneManager>(p, "MainSceneManager", error);
+              if (m == nullptr) return false;
+              m->ActivateFleeingStickmanRoutine();
+              return true;
+            });
+  // The launch at once, as the physics step starts it when the wait is over.
+  calls.Add("MainSceneManager.StartFleeingStickman",
+            [](Platform& p, const std::vector<std::string>& args, std::string& error) {
+              if (!NoArguments(args, error)) return false;
+              auto* m = Live<MainSceneManager>(p, "MainSceneManager", error);
+              if (m == nullptr) return false;
+              m->StartRoutine(StartFleeingStickman(*m));
+              return true;
+            });
+}
+
+}  // namespace pitfolk
