@@ -3,6 +3,8 @@
 #include "boosts/ab_test_manager.h"
 #include "boosts/cohort_features.h"
 #include "boosts/reward_wheel_controller.h"
+#include "boosts/moving_hole.h"
+#include "boosts/size_boost.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
@@ -103,6 +105,38 @@ void AdManager::OnRespinWheelClicked() {
 void AdManager::OnRespinWheelCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
   if (RewardWheelController* wheel = _mainSceneManager->rewardWheelController) wheel->StartWheel(false);
+}
+
+void AdManager::OnSkipBoostCooldownClicked() {
+  AskRewarded(kSkipBoostCooldownPlacement, [this](bool w) { OnSkipBoostCooldownCallback(w); });
+}
+
+void AdManager::OnSkipBoostCooldownCallback(bool notSkipped) {
+  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  _mainSceneManager->watchedAdSizeBoost = 1;
+  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kWatchedAdSizeBoost, 1);
+  SizeBoost(*_mainSceneManager).StartSizeBoost();
+}
+
+void AdManager::OnMoveHoleCooldownClicked() {
+  AskRewarded(kMoveHoleCooldownPlacement, [this](bool w) { OnMoveHoleCooldownCallback(w); });
+}
+
+void AdManager::OnMoveHoleCooldownCallback(bool notSkipped) {
+  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  _mainSceneManager->watchedAdMoveHole = 1;
+  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kWatchedAdMoveHole, 1);
+  MovingHole(*_mainSceneManager).MoveHoleBoost();
+}
+
+void AdManager::OnMultiplyMoveHoleEarningsClicked() {
+  AskRewarded(kMultiplyMoveHoleEarningsPlacement,
+              [this](bool w) { OnMultiplyMoveHoleEarningsClickedCallback(w); });
+}
+
+void AdManager::OnMultiplyMoveHoleEarningsClickedCallback(bool notSkipped) {
+  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  MovingHole(*_mainSceneManager).GrantTenfoldEarnings();
 }
 
 bool AdManager::RewardedAnswered(bool notSkipped) {

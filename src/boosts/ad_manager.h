@@ -20,6 +20,9 @@ class AdManager : public Component {
   static constexpr const char* kDoubleUpFeverPlacement = "DoubleUpFeverButtonRV";
   static constexpr const char* kFreeUpgradePlacement = "FreeUpgradeRV";
   static constexpr const char* kRespinWheelPlacement = "RespinWheelRV";
+  static constexpr const char* kSkipBoostCooldownPlacement = "BoostCooldownSkip";
+  static constexpr const char* kMoveHoleCooldownPlacement = "MoveHoleCooldownSkip";
+  static constexpr const char* kMultiplyMoveHoleEarningsPlacement = "MultiplyMoveHoleEarnings";
   // Seconds to the first interstitial and between interstitials, by cohort family.
   static constexpr float kStandardInterstitialSeconds = 90.0f;
   static constexpr float kFrequentInterstitialSeconds = 60.0f;
@@ -73,6 +76,18 @@ class AdManager : public Component {
   // further respin offered.
   void OnRespinWheelClicked();
   void OnRespinWheelCallback(bool notSkipped);
+
+  // The size-boost button during a cooldown: a watched video starts the next boost now.
+  void OnSkipBoostCooldownClicked();
+  void OnSkipBoostCooldownCallback(bool notSkipped);
+
+  // The moving-hole button during a cooldown: a watched video puts the hole out now.
+  void OnMoveHoleCooldownClicked();
+  void OnMoveHoleCooldownCallback(bool notSkipped);
+
+  // The moving hole's result: a watched video pays ten times the earnings.
+  void OnMultiplyMoveHoleEarningsClicked();
+  void OnMultiplyMoveHoleEarningsClickedCallback(bool notSkipped);
 
   [[nodiscard]] bool GetAdAlreadyWatched() const { return AdAlreadyWatched; }
   [[nodiscard]] float GetInitialTimeSinceStartedGame() const { return initialTimeSinceStartedGame; }

@@ -1,14 +1,15 @@
-// The objectives live in a library that is not built yet; until it is, their calls act as if the
-// component were absent. The reward wheel and the fleeing event's tutorial are the controller's
+// The objectives, the reward wheel and the fleeing event's tutorial are the controller's
 // editor-set references: a scene without them opens and hides nothing. The upgrade shop's control
 // is read through its header only (no link).
 #include "population/population_links.h"
 
 #include "boosts/reward_wheel_controller.h"
+#include "boosts/target_manager.h"
 #include "economy/upgrades_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
 #include "population/fleeing_stickman_controller.h"
 
 namespace pitfolk {
@@ -19,9 +20,13 @@ bool AutoJumpBought(const MainSceneManager& main) {
   return !upgrades->AutoJumpButton->gameObject().activeSelf();
 }
 
-void MarkPlaying() {}
+void MarkPlaying() { TargetManager::playing = true; }
 
-void HideObjectiveText(MainSceneManager& /*main*/) {}
+void HideObjectiveText(MainSceneManager& main) {
+  if (main._targetManager != nullptr && main._targetManager->objectiveText != nullptr) {
+    main._targetManager->objectiveText->gameObject().SetActive(false);
+  }
+}
 
 void OpenRewardWheelWithRespin(MainSceneManager& main) {
   if (main.rewardWheelController != nullptr) main.rewardWheelController->StartWheel(true);

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "publisher_services/local_publisher_services.h"
 #include "publisher_services/tarvik_plexa.h"
+#include "scenes/boosts_section.h"
 #include "scenes/economy_section.h"
 #include "scenes/play_scene_builder.h"
 #include "scenes/play_scene_data.h"
@@ -65,6 +66,7 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
   auto calls = std::make_shared<SceneCalls>();
   EconomySection::AddCalls(*calls);
   WheelSection::AddCalls(*calls);
+  BoostsSection::AddCalls(*calls);
   Platform* p = &platform;
   platform.scriptCommands.Register(
       "call", [calls, p](const std::vector<std::string>& args, std::string& why) {

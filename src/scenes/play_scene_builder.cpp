@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "scenes/boosts_section.h"
 #include "scenes/economy_section.h"
 #include "scenes/population_section.h"
 #include "scenes/wheel_section.h"
@@ -47,6 +48,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   EconomySection::Build(scene_, data_, objects_);
   WheelSection::Build(scene_, data_, objects_);
   BindButtons();
+  BoostsSection::Build(scene_, data_, objects_);
   return objects_;
 }
 

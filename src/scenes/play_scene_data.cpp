@@ -228,6 +228,7 @@ bool Read(TomlReader& r, const std::string& sceneName, PlaySceneData& out, std::
   ReadUi(r, d.ui);
   PopulationData::Read(r, d.population);
   WheelData::Read(r, d.wheel);
+  BoostsData::Read(r, d.boosts);
   if (!r.ok()) {
     error = r.error();
     return false;

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "scenes/boosts_data.h"
 #include "scenes/population_data.h"
 #include "scenes/wheel_data.h"
 
@@ -111,6 +112,7 @@ struct PlaySceneData {
   Ui ui;
   PopulationData population;
   WheelData wheel;
+  BoostsData boosts;
 
   // Reads and checks PATH; false with a message naming the file, the key and what was expected.
   static bool Load(const std::string& path, const std::string& sceneName, PlaySceneData& out,

@@ -1,0 +1,59 @@
+#include "boosts/boost_button.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/scene/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+
+namespace pitfolk {
+
+namespace {
+constexpr glm::vec4 kWhite{1.0f};
+// A stored cooldown is a float the store hands back as it was written; a damaged one must not
+// overflow the minutes.
+constexpr double kLongestCountdown = 99999.0 * 60.0;
+
+void SetShown(const Image* image, bool shown) {
+  if (image != nullptr) image->gameObject().SetActive(shown);
+}
+}  // namespace
+
+void BoostButton::Show(bool running, float remainingCooldown, int32_t watchedAd) const {
+  const bool cooldown = !running && remainingCooldown > 0.0f;
+  const bool mustWait = cooldown && watchedAd == 1;
+  if (button != nullptr) {
+    button->interactable = !running && !mustWait;
+    Image* tint = button->gameObject().GetComponent<Image>();
+    if (tint != nullptr && !running) tint->color = mustWait ? kWhite : originalColor;
+  }
+  SetShown(rvIcon, cooldown && !mustWait);
+  SetShown(logo, !mustWait);
+  if (timer != nullptr) {
+    timer->gameObject().SetActive(mustWait);
+    if (mustWait) timer->text = CountdownText(remainingCooldown);
+  }
+}
+
+void BoostButton::Activate() const {
+  if (button != nullptr) button->gameObject().SetActive(true);
+}
+
+void BoostButton::Deactivate() const {
+  if (button != nullptr) button->gameObject().SetActive(false);
+}
+
+std::string BoostButton::CountdownText(float seconds) {
+  double t = std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+  if (t > kLongestCountdown) t = kLongestCountdown;
+  const double minutes = std::floor(t / 60.0);
+  const double rest = std::floor(t - 60.0 * minutes);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(minutes),
+                static_cast<long long>(rest));
+  return text;
+}
+
+}  // namespace pitfolk

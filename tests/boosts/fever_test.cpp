@@ -1,0 +1,155 @@
+// The fever in the shipped scene: started from the fever button, counted down by the physics
+// step with the button's fill, the ad countdowns paused, ten credits a human, and the double-up
+// pop-up after every other fever.
+#include <cmath>
+
+#include "boosts/fever_timer.h"
+#include "boosts_fixture.h"
+#include "platform/particle_effect.h"
+#include "population/game_controller.h"
+
+namespace pitfolk::test {
+namespace {
+
+class Fever : public BoostsTest {
+ protected:
+  // A pending fever brings the button up on the next frame; the player presses it.
+  void StartFever() {
+    TargetManager::isFeverAvailable = true;
+    Frames(1);
+    ASSERT_TRUE(Press("feverButton"));
+  }
+  float Fill() { return Named("feverButton").GetComponent<Image>()->fillAmount; }
+  bool AuraPlaying() {
+    return Named("SizeBoostAura").GetComponent<ParticleEffect>()->isPlaying;
+  }
+};
+
+TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {
+  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  StartFever();
+  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_FALSE(TargetManager::isFeverAvailable);
+  EXPECT_EQ(m.clickedColor, m.feverColor);
+  EXPECT_TRUE(AuraPlaying());
+
+  Seconds(5.0);
+  EXPECT_NEAR(Fill(), 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
+  EXPECT_TRUE(ads().timerPaused);
+  Seconds(4.8);
+  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_NEAR(Fill(), 0.02f, 0.02f);
+
+  Seconds(0.3);
+  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FLOAT_EQ(m.feverTimeLeft, 10.0f);
+  EXPECT_FLOAT_EQ(Fill(), 1.0f);
+  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
+  EXPECT_EQ(m.clickedColor, m.selectedColor);
+  EXPECT_FALSE(Shown("feverButton"));
+  EXPECT_FALSE(ads().timerPaused);
+  EXPECT_FALSE(AuraPlaying());
+}
+
+TEST_F(Fever, TheFirstFeverOfASceneLastsTheSceneValue) {
+  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  m.feverTimeLeft = 3.0f;
+  StartFever();
+  Seconds(2.9);
+  EXPECT_TRUE(m.isFeverActivated);
+  Seconds(0.2);
+  EXPECT_FALSE(m.isFeverActivated);
+  // The next one lasts 10 s.
+  StartFever();
+  Seconds(9.9);
+  EXPECT_TRUE(m.isFeverActivated);
+  Seconds(0.2);
+  EXPECT_FALSE(m.isFeverActivated);
+}
+
+TEST_F(Fever, PopUpComesASecondAfterTheEndAndItsDeclineTwoSecondsLater) {
+  OpenWithPopulation(2000, std::nullopt);
+  StartFever();
+  Seconds(10.1);
+  ASSERT_FALSE(msm().isFeverActivated);
+  Seconds(0.8);
+  EXPECT_FALSE(Shown("FeverPopUp"));
+  Seconds(0.3);
+  EXPECT_TRUE(Shown("FeverPopUp"));
+  EXPECT_FALSE(Shown("noThanksButton"));
+  Seconds(0.2);
+  EXPECT_FLOAT_EQ(Named("FeverPopUp").transform().localScale().x, 1.0f);
+  Seconds(1.6);
+  EXPECT_FALSE(Shown("noThanksButton"));
+  Seconds(0.3);
+  EXPECT_TRUE(Shown("noThanksButton"));
+}
+
+TEST_F(Fever, TheDoubleUpIsOfferedAfterEveryOtherFever) {
+  OpenWithPopulation(2000, std::nullopt);
+  const bool offered[] = {true, false, true, false};
+  for (bool expected : offered) {
+    StartFever();
+    Seconds(13.5);
+    EXPECT_EQ(Shown("FeverPopUp"), expected);
+    if (Shown("FeverPopUp")) {
+      ASSERT_TRUE(Press("noThanksButton"));
+    }
+    EXPECT_FALSE(Shown("FeverPopUp"));
+  }
+}
+
+TEST_F(Fever, AWatchedDoubleUpBringsTheButtonBackForOneMoreFever) {
+  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  StartFever();
+  Seconds(13.5);
+  ASSERT_TRUE(Shown("FeverPopUp"));
+  Ads("watch");
+  ASSERT_TRUE(Press("YesButtonDoubleUpFever"));
+  Frames(2);
+  EXPECT_EQ(Logged("Ad watched"), 1);
+  EXPECT_FALSE(Shown("FeverPopUp"));
+  ASSERT_TRUE(Press("feverButton"));
+  EXPECT_TRUE(m.isFeverActivated);
+}
+
+TEST_F(Fever, PressingDuringAFeverUsesThePendingFeverWithoutExtendingIt) {
+  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  StartFever();
+  Seconds(4.0);
+  const float left = m.feverTimeLeft;
+  TargetManager::isFeverAvailable = true;
+  ASSERT_TRUE(Press("feverButton"));
+  EXPECT_FLOAT_EQ(m.feverTimeLeft, left);
+  EXPECT_FALSE(TargetManager::isFeverAvailable);
+  Seconds(6.2);
+  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FALSE(Shown("feverButton"));
+}
+
+// What one human dropped into the pit credits, with and without a fever.
+TEST_F(Fever, EveryHumanInTheHoleCreditsTenTimesDuringAFever) {
+  struct Case {
+    bool fever;
+    uint64_t perHuman;
+  };
+  for (const Case c : {Case{true, 10}, Case{false, 1}}) {
+    SCOPED_TRACE(c.fever ? "fever" : "no fever");
+    MainSceneManager& m = OpenWithPopulation(2000, std::nullopt, 150);
+    if (c.fever) StartFever();
+    const uint64_t before = m.numStickmanKilled;
+    const std::size_t onField = m.listStickmanInGame.size();
+    auto* controller = platform->scenes.FindFirstComponent<GameController>();
+    std::string error;
+    ASSERT_TRUE(controller->HoldAgent(1.5f, error)) << error;
+    Seconds(4.0);
+    ASSERT_EQ(m.isFeverActivated, c.fever);
+    const uint64_t fallen = onField - m.listStickmanInGame.size();
+    ASSERT_GT(fallen, 0u);
+    EXPECT_EQ(m.numStickmanKilled - before, c.perHuman * fallen);
+  }
+}
+
+}  // namespace
+}  // namespace pitfolk::test
