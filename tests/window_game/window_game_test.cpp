@@ -94,6 +94,18 @@ TEST_P(FirstScene, ShowsItsHudTextAndTheCrowdAfterTheTutorial) {
     EXPECT_LT(ink, 0.6) << name << " is a block of colour, not text";
   }
 
+  // Icons are drawn as their shapes, not as blocks of colour.
+  for (const char* name : {"DNAIcon", "sizeBoostLogo", "moveHoleLogo"}) {
+    const Image* icon = On<Image>(name);
+    ASSERT_NE(icon, nullptr) << name;
+    // The boosts' buttons come with the game's progress.
+    if (!icon->gameObject().activeInHierarchy()) continue;
+    const double ink =
+        frame.Share(RectOf(name), [&](glm::ivec4 p) { return NearColor(p, icon->color, 40); });
+    EXPECT_GT(ink, 0.1) << name << " is not drawn";
+    EXPECT_LT(ink, 0.7) << name << " is drawn as a block";
+  }
+
   const Camera* camera = Renderer::MainCamera(platform());
   ASSERT_NE(camera, nullptr);
   // Sky beside the field, under the HUD.

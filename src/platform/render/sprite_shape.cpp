@@ -14,9 +14,18 @@ SpriteShape SpriteShapeFromName(std::string_view sprite) {
       {"diamond", SpriteShape::Diamond}, {"star", SpriteShape::Star},
       {"hand", SpriteShape::Hand},       {"cross", SpriteShape::Cross},
       {"heart", SpriteShape::Heart},     {"bolt", SpriteShape::Bolt},
+      {"dna", SpriteShape::Dna},         {"hole", SpriteShape::Hole},
+      {"video", SpriteShape::Video},     {"pointer", SpriteShape::Pointer},
+      {"wheel", SpriteShape::Wheel},     {"Money", SpriteShape::Coin},
+      {"Build", SpriteShape::House},     {"Fever", SpriteShape::Flame},
+      {"Upgrade", SpriteShape::Arrow},
   };
   for (const Named& n : kNames) {
     if (n.name == sprite) return n.shape;
+  }
+  if (sprite.size() >= 2 && sprite[0] == 'x' &&
+      sprite.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    return SpriteShape::Multiplier;
   }
   return SpriteShape::Rounded;
 }

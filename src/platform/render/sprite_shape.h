@@ -4,7 +4,12 @@
 //   "" / "rect"          a flat rectangle (panels, bars)
 //   "rounded"            a rounded rectangle (buttons); unknown names draw this too
 //   "circle", "ring", "triangle" (pointing right), "diamond", "star", "hand" (a
-//   pointing hand for the tutorial), "cross" (a close mark), "heart", "bolt"
+//   pointing hand for the tutorial), "cross" (a close mark), "heart", "bolt",
+//   "dna" (a double helix, the currency), "hole" (a hole seen at a slant), "video"
+//   (a camera: a rewarded video), "pointer" (a triangle pointing down), "wheel" (a
+//   disc in eight segments), "Money" (a coin), "Build" (a house), "Fever" (a flame),
+//   "Upgrade" (an arrow up)
+//   "x2", "x10", ...     the multiplier written out in bold text
 #include <string_view>
 
 namespace pitfolk {
@@ -21,6 +26,17 @@ enum class SpriteShape {
   Cross,
   Heart,
   Bolt,
+  Dna,
+  Hole,
+  Video,
+  Pointer,
+  Wheel,
+  Coin,
+  House,
+  Flame,
+  Arrow,
+  // Not a distance shape: the renderer writes the name's number after a times sign.
+  Multiplier,
 };
 
 [[nodiscard]] SpriteShape SpriteShapeFromName(std::string_view sprite);

@@ -77,6 +77,15 @@ float sdHeart(vec2 p) {
   return sqrt(min(dot2(p - vec2(0.0, 1.0)), dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
 }
 
+float sdCircle(vec2 p, vec2 c, float r) { return length(p - c) - r; }
+float sdEllipse(vec2 p, vec2 r) { return (length(p / r) - 1.0) * min(r.x, r.y); }
+// One strand of a helix: a sine wave along y, its distance measured across the slope.
+float sdStrand(vec2 p, float a, float k, float phase) {
+  float s = a * sin(p.y * k + phase);
+  float slope = a * k * cos(p.y * k + phase);
+  return abs(p.x - s) / sqrt(1.0 + slope * slope);
+}
+
 float Shape(vec2 p, vec2 h) {
   float m = min(h.x, h.y);
   if (u_shape == 1) return sdRoundBox(p, h, m * 0.35);
@@ -100,6 +109,53 @@ float Shape(vec2 p, vec2 h) {
     float a = sdTriangle(p, vec2(0.3, 0.95) * m, vec2(-0.55, -0.12) * m, vec2(0.12, -0.12) * m);
     float b = sdTriangle(p, vec2(-0.3, -0.95) * m, vec2(0.55, 0.12) * m, vec2(-0.12, 0.12) * m);
     return min(a, b);
+  }
+  if (u_shape == 11) {
+    // Two strands twisting about each other, with rungs between them.
+    float k = 5.0 / m;
+    float strands = min(sdStrand(p, 0.42 * m, k, 0.0), sdStrand(p, 0.42 * m, k, 3.14159265)) - 0.08 * m;
+    float step = 0.21 * m;
+    float y = p.y - step * (floor(p.y / step) + 0.5);
+    float width = abs(0.42 * m * sin((p.y - y) * k));
+    float rungs = sdBox(vec2(p.x, y), vec2(width, 0.045 * m));
+    return max(min(strands, rungs), abs(p.y) - 0.92 * m);
+  }
+  if (u_shape == 12) {
+    // A hole seen from above at a slant: a rim and its dark opening.
+    float rim = abs(sdEllipse(p, vec2(0.86, 0.56) * m)) - 0.07 * m;
+    return min(rim, sdEllipse(p - vec2(0.0, -0.04 * m), vec2(0.62, 0.34) * m));
+  }
+  if (u_shape == 13) {
+    float body = sdRoundBox(p - vec2(-0.2, 0.0) * m, vec2(0.58, 0.46) * m, 0.14 * m);
+    float lens = sdTriangle(p, vec2(0.3, 0.0) * m, vec2(0.95, 0.42) * m, vec2(0.95, -0.42) * m);
+    return min(body, lens);
+  }
+  if (u_shape == 14) return sdTriangle(p, vec2(-0.8, 0.75) * m, vec2(0.8, 0.75) * m, vec2(0.0, -0.9) * m);
+  if (u_shape == 15) {
+    // A disc cut into eight segments, a segment centred at the top, around a hub.
+    float r = length(p);
+    float seg = 0.78539816;
+    float a = atan(p.x, p.y) + seg * 0.5;
+    float local = a - seg * floor(a / seg);
+    local = min(local, seg - local);
+    float spokes = max(r * sin(local) - 0.03 * m, 0.2 * m - r);
+    float hubGap = abs(r - 0.2 * m) - 0.03 * m;
+    return max(max(r - 0.98 * m, -spokes), -hubGap);
+  }
+  if (u_shape == 16) return min(abs(length(p) - 0.78 * m) - 0.12 * m, length(p) - 0.42 * m);
+  if (u_shape == 17) {
+    float walls = sdBox(p - vec2(0.0, -0.42) * m, vec2(0.6, 0.5) * m);
+    float roof = sdTriangle(p, vec2(-0.9, 0.05) * m, vec2(0.9, 0.05) * m, vec2(0.0, 0.9) * m);
+    return min(walls, roof);
+  }
+  if (u_shape == 18) {
+    float base = sdCircle(p, vec2(0.0, -0.38) * m, 0.55 * m);
+    float tip = sdTriangle(p, vec2(-0.52, -0.3) * m, vec2(0.52, -0.3) * m, vec2(0.1, 0.95) * m);
+    return min(base, tip);
+  }
+  if (u_shape == 19) {
+    float head = sdTriangle(p, vec2(-0.85, 0.05) * m, vec2(0.85, 0.05) * m, vec2(0.0, 0.95) * m);
+    return min(head, sdBox(p - vec2(0.0, -0.42) * m, vec2(0.3, 0.5) * m));
   }
   return -1e4;
 }
@@ -144,7 +200,8 @@ const Canvas* CanvasAbove(const GameObject* o) {
 // Product of the scales of the object and its UI parents (a pop-up's tween).
 float UiScale(const GameObject& object) {
   float s = 1.0f;
-  for (const GameObject* o = &object; o != nullptr && o->GetComponent<UIRect>() != nullptr; o = o->parent()) {
+  for (const GameObject* o = &object; o != nullptr && o->GetComponent<UIRect>() != nullptr;
+       o = o->parent()) {
     s *= o->transform().localScale().y;
   }
   return s;
@@ -220,8 +277,10 @@ void UiRenderer::DrawText(const void* owner, const std::string& text, const Scre
   const glm::vec2 box = rect.max - rect.min;
   // Too long for its box: shrink to fit rather than spill over the neighbours.
   float k = scale;
-  if (box.x > 0.0f && static_cast<float>(t->width) * k > box.x) k = box.x / static_cast<float>(t->width);
-  if (box.y > 0.0f && static_cast<float>(t->height) * k > box.y) k = box.y / static_cast<float>(t->height);
+  if (box.x > 0.0f && static_cast<float>(t->width) * k > box.x)
+    k = box.x / static_cast<float>(t->width);
+  if (box.y > 0.0f && static_cast<float>(t->height) * k > box.y)
+    k = box.y / static_cast<float>(t->height);
   const float w = static_cast<float>(t->width) * k;
   const float h = static_cast<float>(t->height) * k;
   float x = rect.min.x + (box.x - w) * 0.5f;
@@ -245,8 +304,18 @@ void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
     const glm::vec4 tint = tinted ? ButtonTint(*button) : glm::vec4(1.0f);
     const auto* field = object.GetComponent<InputField>();
     if (const auto* image = object.GetComponent<Image>(); image != nullptr && image->enabled()) {
-      DrawRect(rect, image->color * tint, SpriteShapeFromName(image->sprite), image->fillAmount,
-               image->fillDirection);
+      const SpriteShape shape = SpriteShapeFromName(image->sprite);
+      if (shape == SpriteShape::Multiplier) {
+        // "x2", "x10": the multiplier written out, as big as its box allows.
+        const float scale = UiScale(object);
+        if (scale > 0.0f) {
+          const std::string text = "\xC3\x97" + image->sprite.substr(1);
+          const int px = static_cast<int>(std::lround((rect.max.y - rect.min.y) * 0.8f / scale));
+          DrawText(image, text, rect, px, true, image->color * tint, TextAlignment::Center, scale);
+        }
+      } else {
+        DrawRect(rect, image->color * tint, shape, image->fillAmount, image->fillDirection);
+      }
     } else if (field != nullptr && field->enabled()) {
       DrawRect(rect, kFieldBox * tint, SpriteShape::Rounded);
     } else if (tinted) {
@@ -261,7 +330,8 @@ void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
       const int px = static_cast<int>(std::lround(height * 0.45f));
       const bool empty = field->text.empty();
       const std::string& shown = empty && !field->isFocused ? field->placeholder : field->text;
-      DrawText(field, shown, inner, px, false, empty ? kFieldPlaceholder : kFieldText, TextAlignment::Left);
+      DrawText(field, shown, inner, px, false, empty ? kFieldPlaceholder : kFieldText,
+               TextAlignment::Left);
       if (field->isFocused && std::fmod(time_, 1.0) < 0.5) {
         float caretX = inner.min.x;
         if (const TextTexture* t = empty ? nullptr : text_.Get(field, shown, px, false)) {
@@ -273,9 +343,11 @@ void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
         DrawRect(caret, kFieldText, SpriteShape::Rect);
       }
     }
-    if (const auto* label = object.GetComponent<TextLabel>(); label != nullptr && label->enabled()) {
+    if (const auto* label = object.GetComponent<TextLabel>();
+        label != nullptr && label->enabled()) {
       // Scale tweens shrink the drawn text, not the rasterised one: no re-render per frame.
-      const int px = static_cast<int>(std::lround(label->fontSize * UILayout::ScaleFactor(object, screen)));
+      const int px =
+          static_cast<int>(std::lround(label->fontSize * UILayout::ScaleFactor(object, screen)));
       DrawText(label, label->text, rect, px, label->bold, label->color, label->alignment,
                UiScale(object));
     }
