@@ -210,7 +210,10 @@ TEST_F(ShopAndAds, TheFleeingEventFollowsTheCohortAndTheFirstLaboratory) {
       const std::string what = std::string(c.cohort) + (labOwned ? " with a lab" : " without");
       MainSceneManager& m = msm();
       EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.fleeing && labOwned) << what;
-      EXPECT_FLOAT_EQ(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
+      // The physics steps of the first frames have begun counting it down where it runs.
+      EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f, c.fleeing ? 0.2f : 0.0f)
+          << what;
+      EXPECT_LE(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
       if (labOwned) continue;
       // The first laboratory bought with its button turns the event on.
       m.currency = 1000000;
