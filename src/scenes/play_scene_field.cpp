@@ -21,8 +21,9 @@ constexpr int kMovingHoleLayer = 10;
 constexpr float kDiscHeight = 0.05f;
 constexpr float kLotHeight = 0.02f;
 constexpr float kMovingHoleDepth = 0.6f;
-// Above the walkway's top wherever the hole rides (0.73 at rest, 0.8 while steered).
-constexpr float kMovingHoleLookLift = 0.1f;
+// Above the walkway's top and the pit cover (0.845) wherever the hole rides (0.73 at rest, 0.8
+// while steered).
+constexpr float kMovingHoleLookLift = 0.13f;
 
 MeshRenderer& AddMesh(GameObject& o, const char* mesh, glm::vec3 size, glm::vec4 color) {
   auto& m = o.AddComponent<MeshRenderer>();
