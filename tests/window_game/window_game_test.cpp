@@ -135,6 +135,30 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstScene,
                                            StartCase{"Main_Cats", "Main_Cats", "agent_cat", false}),
                          [](const auto& param) { return std::string(param.param.scene); });
 
+// A long label breaks into lines inside its box rather than shrinking to one tiny line.
+TEST_F(WindowGameStart, TutorialTextWrapsInsideItsBox) {
+  Open();
+  Play(0.8);
+  const TextLabel* text = On<TextLabel>("TutoText");
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->gameObject().activeInHierarchy()) << "a fresh game opens with the tutorial";
+  const ScreenRect r = RectOf("TutoText");
+  const auto ink = [&](glm::ivec4 p) { return NearColor(p, text->color, 60); };
+  int top = -1, bottom = -1;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y) {
+    if (frame.Share({{r.min.x, static_cast<float>(y)}, {r.max.x, static_cast<float>(y + 1)}}, ink) >
+        0.0) {
+      if (bottom < 0) bottom = y;
+      top = y;
+    }
+  }
+  const float fontPixels =
+      text->fontSize * UILayout::ScaleFactor(text->gameObject(), platform().screen);
+  EXPECT_GT(static_cast<float>(top - bottom), 2.0f * fontPixels)
+      << "the text stands on several lines";
+  EXPECT_GT(frame.Share(r, ink), 0.04) << "at its own size";
+}
+
 TEST_F(WindowGameStart, FingerHeldOnTheCrowdSendsItIntoThePit) {
   Open();
   script->Tap(0.5, "TutoNextButton");

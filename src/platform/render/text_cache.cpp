@@ -56,8 +56,16 @@ bool TextCache::Render(Entry& entry) {
   TTF_Font* font = Font(entry.pixelSize, entry.bold);
   if (font == nullptr) return false;
   ++renders_;
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+  TTF_SetFontWrappedAlign(font, entry.alignment == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                : entry.alignment == TextAlignment::Right
+                                    ? TTF_WRAPPED_ALIGN_RIGHT
+                                    : TTF_WRAPPED_ALIGN_CENTER);
+#endif
   // Wrap length 0: lines break only at the text's own newlines.
-  SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  SDL_Surface* raw =
+      TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                     static_cast<Uint32>(std::max(entry.wrapWidth, 0)));
   if (raw == nullptr) return false;
   // SDL_ttf gives BGRA bytes and GLES has no BGRA upload.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -67,7 +75,8 @@ bool TextCache::Render(Entry& entry) {
   glBindTexture(GL_TEXTURE_2D, entry.texture.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba->pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -79,16 +88,23 @@ bool TextCache::Render(Entry& entry) {
   return true;
 }
 
-const TextTexture* TextCache::Get(const void* owner, const std::string& text, int pixelSize, bool bold) {
+const TextTexture* TextCache::Get(const void* owner, const std::string& text, int pixelSize,
+                                  bool bold, int wrapWidth, TextAlignment alignment) {
   if (text.empty() || !ttfStarted_) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 400);
+  wrapWidth = std::max(wrapWidth, 0);
+  // One line needs no alignment of its own: it is placed in its box when drawn.
+  if (wrapWidth == 0) alignment = TextAlignment::Center;
   Entry& entry = entries_[owner];
   entry.lastUsed = frame_;
   const bool fresh = entry.texture.texture == 0 && entry.texture.width == 0;
-  if (fresh || entry.text != text || entry.pixelSize != pixelSize || entry.bold != bold) {
+  if (fresh || entry.text != text || entry.pixelSize != pixelSize || entry.bold != bold ||
+      entry.wrapWidth != wrapWidth || entry.alignment != alignment) {
     entry.text = text;
     entry.pixelSize = pixelSize;
     entry.bold = bold;
+    entry.wrapWidth = wrapWidth;
+    entry.alignment = alignment;
     if (!Render(entry)) {
       // Keep the key so a text that cannot render is not retried every frame.
       entry.texture.width = -1;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/render/text_texture.h"
+#include "platform/ui/text_label.h"
 
 struct _TTF_Font;
 
@@ -23,8 +24,10 @@ class TextCache {
   // Opens the regular and bold DejaVu Sans faces from the folder; false with a message.
   bool Init(const std::string& fontDir, std::string& error);
 
-  // Null for an empty text (nothing to draw).
-  const TextTexture* Get(const void* owner, const std::string& text, int pixelSize, bool bold);
+  // Null for an empty text (nothing to draw). A wrap width above 0 breaks lines at word
+  // boundaries to stay within that many pixels, aligned as asked.
+  const TextTexture* Get(const void* owner, const std::string& text, int pixelSize, bool bold,
+                         int wrapWidth = 0, TextAlignment alignment = TextAlignment::Center);
   // Drops the textures of owners not drawn for a while (hidden screens, destroyed labels).
   void EndFrame();
 
@@ -40,6 +43,8 @@ class TextCache {
     std::string text;
     int pixelSize = 0;
     bool bold = false;
+    int wrapWidth = 0;
+    TextAlignment alignment = TextAlignment::Center;
     TextTexture texture;
     std::uint64_t lastUsed = 0;
   };

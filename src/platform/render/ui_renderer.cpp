@@ -207,6 +207,9 @@ float UiScale(const GameObject& object) {
   return s;
 }
 
+// A label wraps when its box is this many font sizes tall (two lines with their spacing).
+constexpr float kWrapLines = 2.3f;
+
 // Dark text on the light field box; the caret blinks twice a second.
 constexpr glm::vec4 kFieldText{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr glm::vec4 kFieldPlaceholder{0.45f, 0.45f, 0.5f, 1.0f};
@@ -271,10 +274,16 @@ void UiRenderer::DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape s
 
 void UiRenderer::DrawText(const void* owner, const std::string& text, const ScreenRect& rect,
                           int pixelSize, bool bold, glm::vec4 color, TextAlignment alignment,
-                          float scale) {
-  const TextTexture* t = text_.Get(owner, text, pixelSize, bold);
-  if (t == nullptr || scale <= 0.0f) return;
+                          float scale, bool wrap) {
+  if (scale <= 0.0f) return;
   const glm::vec2 box = rect.max - rect.min;
+  // Lines are broken in unscaled pixels, so a pop-up's scale tween does not re-break them.
+  int wrapWidth = 0;
+  if (wrap && box.y / scale >= kWrapLines * static_cast<float>(pixelSize)) {
+    wrapWidth = static_cast<int>(std::lround(box.x / scale));
+  }
+  const TextTexture* t = text_.Get(owner, text, pixelSize, bold, wrapWidth, alignment);
+  if (t == nullptr) return;
   // Too long for its box: shrink to fit rather than spill over the neighbours.
   float k = scale;
   if (box.x > 0.0f && static_cast<float>(t->width) * k > box.x)
@@ -349,7 +358,7 @@ void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
       const int px =
           static_cast<int>(std::lround(label->fontSize * UILayout::ScaleFactor(object, screen)));
       DrawText(label, label->text, rect, px, label->bold, label->color, label->alignment,
-               UiScale(object));
+               UiScale(object), true);
     }
   }
   // A handler may change the tree while we draw; children are read by index.

@@ -32,9 +32,12 @@ class UiRenderer {
   // Leaves blending on and the depth test off.
   void Draw(Platform& platform, int width, int height);
 
-  // One text in a rect; `owner` keys its cached texture.
+  // One text in a rect; `owner` keys its cached texture. With `wrap`, a text too wide for
+  // the rect breaks into lines when the rect is tall enough for them; a text that still does
+  // not fit shrinks.
   void DrawText(const void* owner, const std::string& text, const ScreenRect& rect, int pixelSize,
-                bool bold, glm::vec4 color, TextAlignment alignment, float scale = 1.0f);
+                bool bold, glm::vec4 color, TextAlignment alignment, float scale = 1.0f,
+                bool wrap = false);
   void Begin(int width, int height);
   void EndFrame() { text_.EndFrame(); }
 
