@@ -178,7 +178,9 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
                               u.buttonColor, u.textColor);
     ui.Label(b.gameObject(), prices[i], kRight, {-150.0f, -60.0f}, {260.0f, 60.0f}, "",
              kTextFont, shopColors.priceColorActive);
-    Button& up = ui.MakeButton(speed, upgrades[i], kCentre, {0.0f, y}, {860.0f, 200.0f},
+    // Five rows on the speed-up page: the three buildings, auto jump, the finger.
+    const float speedY = 400.0f - 200.0f * static_cast<float>(i);
+    Button& up = ui.MakeButton(speed, upgrades[i], kCentre, {0.0f, speedY}, {860.0f, 170.0f},
                                caption + " speed up", u.buttonColor, u.textColor);
     ui.Picture(up.gameObject(), free[i], kTopRight, {-30.0f, -30.0f}, {70.0f, 70.0f}, "video",
                kWhite)
@@ -186,13 +188,13 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
         .SetActive(false);
     ui.Label(stats, owned[i], kCentre, {0.0f, y}, {860.0f, 80.0f}, "", kTextFont, u.textColor);
   }
-  Button& finger = ui.MakeButton(speed, "productivityFingerButton", kCentre, {0.0f, -450.0f},
-                                 {860.0f, 160.0f}, "Finger speed up", u.buttonColor, u.textColor);
+  Button& finger = ui.MakeButton(speed, "productivityFingerButton", kCentre, {0.0f, -400.0f},
+                                 {860.0f, 170.0f}, "Finger speed up", u.buttonColor, u.textColor);
   ui.Picture(finger.gameObject(), "FreePurchaseUpgradeFinger", kTopRight, {-30.0f, -30.0f},
              {70.0f, 70.0f}, "video", kWhite)
       .gameObject()
       .SetActive(false);
-  Button& jump = ui.MakeButton(speed, "AutoJumpButton", kCentre, {0.0f, -230.0f}, {860.0f, 160.0f},
+  Button& jump = ui.MakeButton(speed, "AutoJumpButton", kCentre, {0.0f, -200.0f}, {860.0f, 170.0f},
                                "Auto jump", u.buttonColor, u.textColor);
   ui.Label(jump.gameObject(), "autoJumpText", kRight, {-150.0f, -50.0f}, {260.0f, 60.0f}, "",
            kTextFont, shopColors.priceColorActive);
