@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boosts/reward_wheel_controller.h"
+#include "boosts/wheel_segment_layout.h"
 #include "game_flow/main_scene_manager.h"
 #include "platform/mesh_renderer.h"
 #include "platform/platform.h"
@@ -95,6 +96,9 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
   wheel.rewardDescriptionText = ComponentOn<TextLabel>(o, "rewardDescriptionText");
   wheel.rewardIcon = ComponentOn<Image>(o, "rewardIcon");
   if (o.mainSceneManager != nullptr) o.mainSceneManager->rewardWheelController = &wheel;
+  if (wheel.wheelParent != nullptr) {
+    wheel.wheelParent->AddComponent<WheelSegmentLayout>().segments = o.wheelElement;
+  }
 
   RewardWheelController* w = &wheel;
   Bind(wheel.respinButton, [w] { w->RespinWheel(); });

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,9 @@ TEST_F(RewardWheel, TheWheelStopsWithTheDrawnKindUnderThePointer) {
     EXPECT_EQ(LinesStartingWith("Reward : "), spin + 1);
     Seconds(2.0);
     EXPECT_GT(std::abs(TurnDegrees(*wheel().wheelParent)), 1.0f) << "still turning";
+    EXPECT_GT(glm::distance(wheel().selectedObject->GetComponent<UIRect>()->anchoredPosition, top),
+              1.0f)
+        << "the segments are drawn where the turn carries them";
     Seconds(kSpinSeconds - 0.4 - 2.0 - 0.2);
     EXPECT_FALSE(Shown("rewardPopup")) << "the pause before the result";
     Seconds(0.3);
@@ -129,7 +133,8 @@ TEST_F(RewardWheel, TheWheelStopsWithTheDrawnKindUnderThePointer) {
     int r = 0;
     ASSERT_TRUE(LastDraw(kind, r));
     EXPECT_EQ(SelectedKind(), kind);
-    EXPECT_EQ(wheel().selectedObject->GetComponent<UIRect>()->anchoredPosition, top);
+    const glm::vec2 drawnAt = wheel().selectedObject->GetComponent<UIRect>()->anchoredPosition;
+    EXPECT_LT(glm::distance(drawnAt, top), 0.5f) << "drawn under the pointer";
     EXPECT_NEAR(wheel().selectedObject->transform().localPosition().y, top.y, 0.01f);
     // Whole turns only: the wheel stands as it started.
     const float turn = TurnDegrees(*wheel().wheelParent);
