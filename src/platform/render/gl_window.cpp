@@ -7,10 +7,14 @@
 namespace pitfolk {
 
 namespace {
-const char* Text(const GLubyte* s) { return s != nullptr ? reinterpret_cast<const char*>(s) : "?"; }
+const char* Text(const GLubyte* s) {
+  return s != nullptr ? reinterpret_cast<const char*>(s) : "?";
+}
 }  // namespace
 
-GlWindow::~GlWindow() { Close(); }
+GlWindow::~GlWindow() {
+  Close();
+}
 
 bool GlWindow::Open(const std::string& title, int width, int height, std::string& error) {
   Close();
@@ -32,8 +36,9 @@ bool GlWindow::Open(const std::string& title, int width, int height, std::string
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open an OpenGL ES window: ") + SDL_GetError();
     Close();
@@ -48,7 +53,8 @@ bool GlWindow::Open(const std::string& title, int width, int height, std::string
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
-    error = std::string("the context is not OpenGL ES 3.0 or later but ") + Text(glGetString(GL_VERSION));
+    error = std::string("the context is not OpenGL ES 3.0 or later but ") +
+            Text(glGetString(GL_VERSION));
     Close();
     return false;
   }
@@ -81,7 +87,9 @@ void GlWindow::SetVsync(bool on) {
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 glm::ivec2 GlWindow::drawableSize() const {
   int w = 0, h = 0;

@@ -22,7 +22,9 @@ void MeshBuilder::SetTint(glm::vec3 rgb, bool byMaterial) {
   tint_ = glm::vec4(rgb, byMaterial ? 1.0f : 0.0f);
 }
 
-void MeshBuilder::SetLimb(float swing, float pivotY) { limb_ = {swing, pivotY}; }
+void MeshBuilder::SetLimb(float swing, float pivotY) {
+  limb_ = {swing, pivotY};
+}
 
 void MeshBuilder::Emit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward) {
   glm::vec3 n = glm::cross(b - a, c - a);
@@ -99,8 +101,8 @@ void MeshBuilder::Sphere(glm::vec3 center, float radius, int segments, int rings
     profile.push_back({radius * std::sin(t), radius * std::cos(t)});
   }
   const glm::mat4 saved = transform_;
-  transform_ = saved * glm::mat4(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 1.0f, 0.0f, center.x, center.y, center.z, 1.0f);
+  transform_ = saved * glm::mat4(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                                 0.0f, center.x, center.y, center.z, 1.0f);
   Lathe(profile, segments);
   transform_ = saved;
 }
@@ -113,8 +115,8 @@ void MeshBuilder::Hemisphere(glm::vec3 center, float radius, int segments, int r
   }
   profile.push_back({0.0f, 0.0f});
   const glm::mat4 saved = transform_;
-  transform_ = saved * glm::mat4(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 1.0f, 0.0f, center.x, center.y, center.z, 1.0f);
+  transform_ = saved * glm::mat4(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                                 0.0f, center.x, center.y, center.z, 1.0f);
   Lathe(profile, segments);
   transform_ = saved;
 }

@@ -26,8 +26,8 @@ void MeshLibrary::Upload() {
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)), all.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)),
+               all.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableVertexAttribArray(0);
@@ -41,7 +41,9 @@ void MeshLibrary::Upload() {
   glBindVertexArray(0);
 }
 
-void MeshLibrary::Bind() const { glBindVertexArray(vao_); }
+void MeshLibrary::Bind() const {
+  glBindVertexArray(vao_);
+}
 
 MeshRange MeshLibrary::Find(const std::string& name, bool& firstTimeUnknown) {
   firstTimeUnknown = false;

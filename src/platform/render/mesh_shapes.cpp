@@ -142,8 +142,8 @@ void House(MeshBuilder& b) {
             {-0.09f, -0.2f, 0.402f}, {0.0f, 0.0f, 1.0f});
   b.SetTint(kWindow, false);
   for (float x : {-0.27f, 0.27f}) {
-    b.QuadDir({x - 0.07f, -0.15f, 0.402f}, {x + 0.07f, -0.15f, 0.402f},
-              {x + 0.07f, -0.02f, 0.402f}, {x - 0.07f, -0.02f, 0.402f}, {0.0f, 0.0f, 1.0f});
+    b.QuadDir({x - 0.07f, -0.15f, 0.402f}, {x + 0.07f, -0.15f, 0.402f}, {x + 0.07f, -0.02f, 0.402f},
+              {x - 0.07f, -0.02f, 0.402f}, {0.0f, 0.0f, 1.0f});
   }
 }
 
@@ -200,13 +200,15 @@ void Alert(MeshBuilder& b) {
 
 const std::vector<std::string>& MeshShapes::Names() {
   static const std::vector<std::string> names = {
-      "box",  "sphere", "cylinder", "capsule",  "cone",  "plane",   "disc",
-      "ring", "agent",  "agent_cat", "pit",     "hole",  "lot",     "building",
-      "house", "lab",   "factory",  "alert"};
+      "box",  "sphere",   "cylinder", "capsule",   "cone",    "plane",
+      "disc", "ring",     "agent",    "agent_cat", "pit",     "hole",
+      "lot",  "building", "house",    "lab",       "factory", "alert"};
   return names;
 }
 
-bool MeshShapes::IsFigure(std::string_view name) { return name == "agent" || name == "agent_cat"; }
+bool MeshShapes::IsFigure(std::string_view name) {
+  return name == "agent" || name == "agent_cat";
+}
 
 bool MeshShapes::Build(std::string_view name, MeshData& out) {
   out.vertices.clear();

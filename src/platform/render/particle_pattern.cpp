@@ -32,7 +32,8 @@ Style StyleOf(std::string_view kind) {
 
 // Fixed random numbers per particle, in [0, 1).
 float Hash(int i, int k) {
-  std::uint32_t h = static_cast<std::uint32_t>(i) * 0x9E3779B1u + static_cast<std::uint32_t>(k) * 0x85EBCA77u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(i) * 0x9E3779B1u + static_cast<std::uint32_t>(k) * 0x85EBCA77u;
   h ^= h >> 15;
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;
@@ -41,8 +42,10 @@ float Hash(int i, int k) {
   return static_cast<float>(h & 0xFFFFFFu) / 16777216.0f;
 }
 
-const glm::vec4 kConfetti[5] = {{1.0f, 0.84f, 0.2f, 1.0f}, {0.95f, 0.3f, 0.35f, 1.0f},
-                                {0.3f, 0.8f, 0.45f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f},
+const glm::vec4 kConfetti[5] = {{1.0f, 0.84f, 0.2f, 1.0f},
+                                {0.95f, 0.3f, 0.35f, 1.0f},
+                                {0.3f, 0.8f, 0.45f, 1.0f},
+                                {0.3f, 0.6f, 1.0f, 1.0f},
                                 {0.9f, 0.5f, 1.0f, 1.0f}};
 
 }  // namespace

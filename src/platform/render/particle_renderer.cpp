@@ -45,7 +45,9 @@ void main() {
 }
 )";
 
-bool OnUi(const GameObject& o) { return o.GetComponent<UIRect>() != nullptr; }
+bool OnUi(const GameObject& o) {
+  return o.GetComponent<UIRect>() != nullptr;
+}
 
 }  // namespace
 
@@ -131,7 +133,8 @@ void ParticleRenderer::Flush(const glm::mat4& viewProj) {
   glBindVertexArray(0);
 }
 
-void ParticleRenderer::DrawWorld(Platform& platform, const glm::mat4& view, const glm::mat4& projection) {
+void ParticleRenderer::DrawWorld(Platform& platform, const glm::mat4& view,
+                                 const glm::mat4& projection) {
   // The camera's own right and up in the world make the sprites face it.
   const glm::mat4 inv = glm::inverse(view);
   right_ = glm::normalize(glm::vec3(inv[0]));

@@ -117,16 +117,19 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
       Item item;
       item.range = meshes_.Find(r->mesh, firstTimeUnknown);
       if (firstTimeUnknown) {
-        platform.log.Line("Renderer: no mesh named '" + r->mesh + "', drawing a box for '" + o.name + "'");
+        platform.log.Line("Renderer: no mesh named '" + r->mesh + "', drawing a box for '" +
+                          o.name + "'");
       }
       const glm::vec3 position = t.position();
       const glm::quat rotation = t.rotation();
       const glm::vec3 scale = t.lossyScale() * r->size;
-      item.model = glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
+      item.model =
+          glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
       item.color = r->material.color;
       if (MeshShapes::IsFigure(r->mesh)) {
         const Animator* animator = AnimatorOf(o);
-        item.swing = WalkSwing(animator != nullptr && animator->GetBool("isWalking"), time, PhaseOf(&o));
+        item.swing =
+            WalkSwing(animator != nullptr && animator->GetBool("isWalking"), time, PhaseOf(&o));
       }
       item.depth = -(view * glm::vec4(position, 1.0f)).z;
       (item.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
@@ -141,15 +144,17 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
           blob.range = disc_;
           blob.unlit = true;
           blob.color = {0.0f, 0.0f, 0.0f, 0.3f * upright * upright};
-          blob.model = glm::scale(glm::translate(glm::mat4(1.0f), feet + glm::vec3(0.0f, 0.01f, 0.0f)),
-                                  {width, 1.0f, width});
+          blob.model =
+              glm::scale(glm::translate(glm::mat4(1.0f), feet + glm::vec3(0.0f, 0.01f, 0.0f)),
+                         {width, 1.0f, width});
           shadows_.push_back(blob);
         }
       }
     }
   });
   // Near first: the depth test then skips shading what the crowd hides.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }

@@ -34,7 +34,9 @@ bool Screenshot::SavePng(const std::string& path, int width, int height,
 }
 
 glm::ivec4 Screenshot::PixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                        4u;
   if (x < 0 || y < 0 || x >= width || i + 3 >= rgba.size()) return glm::ivec4(-1);
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }

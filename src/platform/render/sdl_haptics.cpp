@@ -6,7 +6,9 @@
 
 namespace pitfolk {
 
-SdlHaptics::~SdlHaptics() { Detach(); }
+SdlHaptics::~SdlHaptics() {
+  Detach();
+}
 
 bool SdlHaptics::Attach(Haptics& haptics) {
   Detach();

@@ -66,7 +66,8 @@ InputField* SdlInput::FieldAt(glm::vec2 screen) {
     std::vector<InputField*> fields;
     scene.FindComponents(fields);
     for (InputField* f : fields) {
-      if (f->enabled() && UILayout::RectOf(f->gameObject(), platform_.screen).Contains(screen)) hit = f;
+      if (f->enabled() && UILayout::RectOf(f->gameObject(), platform_.screen).Contains(screen))
+        hit = f;
     }
   });
   return hit;
@@ -102,7 +103,8 @@ void SdlInput::KeyDown(const SDL_Event& event) {
   if (InputField* field = focusedField()) {
     if (key == SDLK_BACKSPACE) {
       PopCharacter(field->text);
-    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE || key == SDLK_TAB) {
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE ||
+               key == SDLK_TAB) {
       EndEditing();
     }
     return;
@@ -155,13 +157,15 @@ void SdlInput::Handle(const SDL_Event& e, Events& events) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && swallowed_.count(-1) == 0) {
-        input.TouchMove(-1, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        input.TouchMove(-1,
+                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         if (swallowed_.erase(-1) == 0) {
-          input.TouchMove(-1, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          input.TouchMove(-1,
+                          ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
           input.TouchUp(-1);
         }
       }
@@ -184,7 +188,8 @@ void SdlInput::Handle(const SDL_Event& e, Events& events) {
         SDL_GL_GetDrawableSize(window_, &w, &h);
         return glm::ivec2(w, h);
       }();
-      Press(id, {e.tfinger.x * static_cast<float>(size.x), (1.0f - e.tfinger.y) * static_cast<float>(size.y)});
+      Press(id, {e.tfinger.x * static_cast<float>(size.x),
+                 (1.0f - e.tfinger.y) * static_cast<float>(size.y)});
       break;
     }
     case SDL_FINGERMOTION:
@@ -194,7 +199,8 @@ void SdlInput::Handle(const SDL_Event& e, Events& events) {
       const int id = it->second;
       int w = 0, h = 0;
       SDL_GL_GetDrawableSize(window_, &w, &h);
-      const glm::vec2 p(e.tfinger.x * static_cast<float>(w), (1.0f - e.tfinger.y) * static_cast<float>(h));
+      const glm::vec2 p(e.tfinger.x * static_cast<float>(w),
+                        (1.0f - e.tfinger.y) * static_cast<float>(h));
       if (swallowed_.count(id) == 0) input.TouchMove(id, p);
       if (e.type == SDL_FINGERUP) {
         if (swallowed_.erase(id) == 0) input.TouchUp(id);

@@ -29,7 +29,8 @@ ShaderProgram::~ShaderProgram() {
   if (program_ != 0) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
+                          std::string& error) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
   if (vs == 0) return false;
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -56,8 +57,12 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
   return false;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+  glUseProgram(program_);
+}
 
-int ShaderProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+int ShaderProgram::Uniform(const char* name) const {
+  return glGetUniformLocation(program_, name);
+}
 
 }  // namespace pitfolk

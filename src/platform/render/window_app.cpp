@@ -34,7 +34,9 @@ int Fail(const std::string& message) {
 class RealClock {
  public:
   RealClock() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
-  [[nodiscard]] double Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+  [[nodiscard]] double Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
+  }
 
  private:
   double frequency_;
@@ -157,8 +159,10 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   if (!loop.hasQuit()) loop.Quit();
   if (capture && !saved) {
     char played[96];
-    std::snprintf(played, sizeof played, "%.2f of %.2f", platform.time.time - startGameTime, options.seconds);
-    return Fail(std::string("the run ended after ") + played + " game seconds; no screenshot was saved");
+    std::snprintf(played, sizeof played, "%.2f of %.2f", platform.time.time - startGameTime,
+                  options.seconds);
+    return Fail(std::string("the run ended after ") + played +
+                " game seconds; no screenshot was saved");
   }
   return exitCode;
 }
