@@ -231,6 +231,7 @@ bool RewardWheelController::RunOperation(std::string_view operation) {
 }
 
 void RewardWheelController::Describe(Report& report) const {
+  for (const auto& [kind, weight] : rewardWeight) report.Field("rewardWeight." + kind, weight);
   report.Field("initDone", initDone);
   report.Field("respinAvailable", respinAvailable);
   report.Field("wheelSpinning", spinning_);
