@@ -4,6 +4,7 @@
 // returning player's would be.
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "boosts/ad_manager.h"
 #include "boosts/target_manager.h"
+#include "game_flow/date_time_text.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
@@ -80,6 +82,13 @@ class BoostsTest : public ::testing::Test {
     ASSERT_TRUE(registered) << error;
   }
 
+  // Registers the scenes again with another cohort: the next scene opened plays it.
+  void Reboot(std::optional<std::string> cohort) {
+    TarvikPlexa::Uninstall();
+    registered = false;
+    Boot(std::move(cohort));
+  }
+
   // Opens a play scene straight away and runs its first frames.
   MainSceneManager& Open(std::optional<std::string> cohort = std::nullopt,
                          const std::string& scene = "Main") {
@@ -101,6 +110,24 @@ class BoostsTest : public ::testing::Test {
     MainSceneManager& m = Open(std::move(cohort));
     m.gameHasStarted = true;
     return m;
+  }
+
+  // Both boost cooldowns as a save made just now leaves them: the start-up restores them as
+  // they are (no time away).
+  void SeedCooldowns(float sizeBoost, float moveHole) {
+    // The saved time of day keeps whole seconds: start the save on one so no fraction is lost.
+    const double now = platform->clock.NowUnixSeconds();
+    platform->clock.Shift(std::ceil(now) - now);
+    WriteKey(*store, save_keys::kSizeBoostCooldown, sizeBoost);
+    WriteKey(*store, save_keys::kMoveHoleCooldown, moveHole);
+    WriteKey(*store, save_keys::kLastSavedTimeAndDate,
+             DateTimeText::Format(platform->clock.NowUnixSeconds()));
+  }
+
+  // One physics step of the controller, as the loop runs it.
+  void Step() {
+    platform->time.deltaTime = Time::kFixedDeltaTime;
+    msm().OnPhysicsStep();
   }
 
   static int ObjectivesUpTo(uint64_t population) {
