@@ -23,7 +23,8 @@ class Headless : public ::testing::Test {
     fs::create_directories(dir);
   }
   // Runs the game headless with a script in a fresh data folder; returns the report.
-  nlohmann::json Run(const std::string& script, const std::string& sub, double seconds = 5.0) {
+  nlohmann::json Run(const std::string& script, const std::string& sub, double seconds = 5.0,
+                     const std::string& scene = "Demo") {
     const fs::path data = dir / sub;
     fs::create_directories(data);
     const fs::path scriptFile = data / "script.txt";
@@ -36,7 +37,7 @@ class Headless : public ::testing::Test {
     o.nowUnixSeconds = 1797933600.0;
     o.scriptPath = scriptFile.string();
     o.reportPath = "-";
-    o.scene = "Demo";
+    o.scene = scene;
     std::ostringstream out, err;
     EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
     return nlohmann::json::parse(out.str());
@@ -54,6 +55,17 @@ TEST_F(Headless, SameSeedAndScriptGiveTheSameReport) {
   EXPECT_EQ(a["fields"]["ticks"], 3);
   EXPECT_EQ(a["labels"]["counterText"], "3 ticks, 3 taps");
   EXPECT_NEAR(a["gameSeconds"].get<double>(), 5.0, 1e-3);
+}
+
+TEST_F(Headless, TheWholeGameRepeatsForTheSameSeedAndScript) {
+  // Start-up through the preload scene, physics, the finger and a purchase attempt.
+  const std::string script =
+      "0.5 press TutoNextButton\n1 hold-agent 4\n6 press shopButton\n6.5 press buyCoupleButton\n";
+  const auto a = Run(script, "a", 8.0, "");
+  const auto b = Run(script, "b", 8.0, "");
+  EXPECT_EQ(a["scene"], "Main");
+  EXPECT_GT(a["fields"]["numStickmanKilled"].get<std::uint64_t>(), 1u);
+  EXPECT_EQ(a, b);
 }
 
 TEST_F(Headless, ProblemsDuringTheRunAreLoggedNotFatal) {
