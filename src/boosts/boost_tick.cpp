@@ -37,7 +37,8 @@ void BoostTick::Step(float dt) {
 
 void BoostTick::MovingHoleStep(float dt) {
   const std::vector<GameObject*>& marks = m_.listObjectivesAchieved;
-  const bool firstObjectiveReached = !marks.empty() && marks[0] != nullptr && marks[0]->activeSelf();
+  const bool firstObjectiveReached =
+      !marks.empty() && marks[0] != nullptr && marks[0]->activeSelf();
   if (!firstObjectiveReached) {
     HideButtonOf(m_.moveHoleButton);
     return;

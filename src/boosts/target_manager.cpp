@@ -45,8 +45,8 @@ std::string TargetManager::GroupedDigits(uint64_t number) {
 void TargetManager::ConvertToLargeNumberObjective(uint64_t number, TextLabel* label,
                                                   LargeNumber& numberLN) {
   std::string scratch;
-  CountDisplay::Show(number, label != nullptr ? label->text : scratch, numberLN,
-                     kObjectivePlainMax, 1, kObjectivePrefix);
+  CountDisplay::Show(number, label != nullptr ? label->text : scratch, numberLN, kObjectivePlainMax,
+                     1, kObjectivePrefix);
 }
 
 uint64_t TargetManager::Population() const {
@@ -70,8 +70,8 @@ void TargetManager::OnFirstFrame() {
       break;
     }
   }
-  isFeverAvailable = platform().hasStore() &&
-                     ReadKey(platform().store(), save_keys::kFeverAvailable) != 0;
+  isFeverAvailable =
+      platform().hasStore() && ReadKey(platform().store(), save_keys::kFeverAvailable) != 0;
   UpdateStatsTab();
 }
 
@@ -109,7 +109,8 @@ void TargetManager::UpdateStatsTab() {
 }
 
 void TargetManager::StoreLastObjectiveCount() {
-  if (platform().hasStore()) SplitCount::Save(platform().store(), save_keys::kObjective, actualObjective);
+  if (platform().hasStore())
+    SplitCount::Save(platform().store(), save_keys::kObjective, actualObjective);
 }
 
 void TargetManager::OnUpdate() {

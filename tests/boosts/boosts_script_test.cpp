@@ -105,10 +105,11 @@ TEST_F(BoostsScript, TheMovingHoleFreeAndThroughTheCooldownSkipVideo) {
     SCOPED_TRACE(c.cooldown);
     SetUp();
     Seed(2000, 1, c.cooldown);
-    const auto r = Run("0.5 ads watch\n"
-                       "1 press moveHoleButton\n"
-                       "3 press moveHoleButton\n",
-                       4.0, "AB13 Moving Hole - Android");
+    const auto r =
+        Run("0.5 ads watch\n"
+            "1 press moveHoleButton\n"
+            "3 press moveHoleButton\n",
+            4.0, "AB13 Moving Hole - Android");
     const auto& f = r["fields"];
     EXPECT_EQ(f["isMovingHoleActivated"], true);
     EXPECT_EQ(f["startTimerMoveHole"], false);
@@ -131,10 +132,11 @@ TEST_F(BoostsScript, TheMovingHoleFreeAndThroughTheCooldownSkipVideo) {
 TEST_F(BoostsScript, AnObjectiveReachedWhilePlayingOffersTheFeverThatThePressStarts) {
   // 1499 humans: the first agent held into the pit completes the first objective.
   Seed(1499, 0);
-  const auto r = Run("0.5 hold-agent 2\n"
-                     "5 press ObjectiveAchievedCloseButton\n"
-                     "5.5 press feverButton\n",
-                     8.0, "");
+  const auto r =
+      Run("0.5 hold-agent 2\n"
+          "5 press ObjectiveAchievedCloseButton\n"
+          "5.5 press feverButton\n",
+          8.0, "");
   const auto& f = r["fields"];
   EXPECT_EQ(f["playing"], true);
   EXPECT_EQ(f["isFeverActivated"], true);

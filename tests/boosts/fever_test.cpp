@@ -20,9 +20,7 @@ class Fever : public BoostsTest {
     ASSERT_TRUE(Press("feverButton"));
   }
   float Fill() { return Named("feverButton").GetComponent<Image>()->fillAmount; }
-  bool AuraPlaying() {
-    return Named("SizeBoostAura").GetComponent<ParticleEffect>()->isPlaying;
-  }
+  bool AuraPlaying() { return Named("SizeBoostAura").GetComponent<ParticleEffect>()->isPlaying; }
 };
 
 TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {

@@ -19,8 +19,8 @@ TEST(MovingHoleEarnings, SwallowedTimesOneAndATenthPerHumanPerSecondPlusOne) {
   };
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   const Case cases[] = {
-      {20, 9, 40},         {0, 9, 0},         {10, 0, 11},      {7, 4, 10},
-      {100, 99, 1100},     {1, -50, 0},       {kMax, kMax, kMax}, {3, 1000000, 300003},
+      {20, 9, 40},     {0, 9, 0},   {10, 0, 11},        {7, 4, 10},
+      {100, 99, 1100}, {1, -50, 0}, {kMax, kMax, kMax}, {3, 1000000, 300003},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MovingHole::Earnings(c.swallowed, c.perSecond), c.earned)
@@ -55,14 +55,10 @@ TEST_F(MovingHoleTest, OfferedOnceTheFirstObjectiveIsReachedInTheCohortsThatHave
     bool offered;
   };
   const Case cases[] = {
-      {kMovingHoleCohort, 1500, true},
-      {kMovingHoleCohort, 1499, false},
-      {"AB14 All AB 8 - iOS", 2000, true},
-      {"AB14 All AB New - Android", 2000, true},
-      {kEveryBoostCohort, 2000, true},
-      {"", 2000, false},
-      {kSizeBoostCohort, 2000, false},
-      {"AB9 Faster Level - iOS", 2000, false},
+      {kMovingHoleCohort, 1500, true},     {kMovingHoleCohort, 1499, false},
+      {"AB14 All AB 8 - iOS", 2000, true}, {"AB14 All AB New - Android", 2000, true},
+      {kEveryBoostCohort, 2000, true},     {"", 2000, false},
+      {kSizeBoostCohort, 2000, false},     {"AB9 Faster Level - iOS", 2000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cohort) + " " + std::to_string(c.population));

@@ -17,8 +17,9 @@ TEST(BoostCountdown, MinutesAndSecondsOfATime) {
     const char* text;
   };
   const Case cases[] = {
-      {75.0f, "01:15"},  {239.98f, "03:59"},  {240.0f, "04:00"},
-      {59.999f, "00:59"}, {0.5f, "00:00"},     {3600.0f, "60:00"},
+      {75.0f, "01:15"},  {239.98f, "03:59"},
+      {240.0f, "04:00"}, {59.999f, "00:59"},
+      {0.5f, "00:00"},   {3600.0f, "60:00"},
       {-5.0f, "00:00"},  {std::numeric_limits<float>::quiet_NaN(), "00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(BoostButton::CountdownText(c.seconds), c.text) << c.seconds;
@@ -39,14 +40,10 @@ TEST_F(SizeBoostTest, OfferedAbove1000HumansInTheCohortsThatHaveIt) {
     bool offered;
   };
   const Case cases[] = {
-      {kSizeBoostCohort, 1000, false},
-      {kSizeBoostCohort, 1001, true},
-      {kEveryBoostCohort, 5000, true},
-      {"AB14 All AB 8 - iOS", 5000, true},
-      {"AB14 All AB New - Android", 5000, true},
-      {"", 5000, false},
-      {kMovingHoleCohort, 5000, false},
-      {"AB12 Special Guy - iOS", 5000, false},
+      {kSizeBoostCohort, 1000, false},           {kSizeBoostCohort, 1001, true},
+      {kEveryBoostCohort, 5000, true},           {"AB14 All AB 8 - iOS", 5000, true},
+      {"AB14 All AB New - Android", 5000, true}, {"", 5000, false},
+      {kMovingHoleCohort, 5000, false},          {"AB12 Special Guy - iOS", 5000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cohort) + " " + std::to_string(c.population));

@@ -16,11 +16,8 @@ TEST(ObjectiveText, PlainUpTo9999ThenTheShortFormWithOneDecimal) {
     const char* text;
   };
   const Case cases[] = {
-      {1500, "Next Step: 1500"},
-      {9999, "Next Step: 9999"},
-      {10000, "Next Step: 10.0K"},
-      {2500000, "Next Step: 2.5M"},
-      {7000000000, "Next Step: 7.0B"},
+      {1500, "Next Step: 1500"},    {9999, "Next Step: 9999"},       {10000, "Next Step: 10.0K"},
+      {2500000, "Next Step: 2.5M"}, {7000000000, "Next Step: 7.0B"},
   };
   for (const Case& c : cases) {
     LargeNumber scratch;
@@ -50,7 +47,9 @@ class Objectives : public BoostsTest {
  protected:
   int StoredCount() { return StoredInt(save_keys::kNumObjectivesCompleted); }
   uint64_t StoredObjective() { return SplitCount::Load(*store, save_keys::kObjective); }
-  bool Marker(int i) { return msm().listObjectivesAchieved[static_cast<std::size_t>(i)]->activeSelf(); }
+  bool Marker(int i) {
+    return msm().listObjectivesAchieved[static_cast<std::size_t>(i)]->activeSelf();
+  }
 };
 
 TEST_F(Objectives, TheLabelNamesTheFirstThresholdAboveThePopulation) {
