@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -53,6 +54,12 @@ class FleeingEvent : public PopulationTest {
       if (child->GetComponent<FleeingAlertController>() != nullptr && !child->isDestroyed()) return child;
     }
     return nullptr;
+  }
+  // Alert markers left in the scene, shown or not.
+  [[nodiscard]] int Markers() {
+    std::vector<FleeingAlertController*> all;
+    platform->scenes.activeScene().FindComponents(all, true);
+    return static_cast<int>(all.size());
   }
   FleeingStickmanController& tutorial() { return *msm().fleeingStickmanController; }
   RewardWheelController& wheel() { return *msm().rewardWheelController; }
@@ -254,8 +261,7 @@ TEST_F(FleeingEvent, PushedIntoTheHoleItOpensTheWheelWithARespin) {
   ASSERT_TRUE(agent.isFleeing);
   ASSERT_TRUE(tutorial().firstTimeTuto->activeSelf());
   m.fleeingAlertUI->SetActive(true);
-  GameObject* marker = MarkerOn(agent);
-  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(MarkerOn(agent), nullptr);
   const uint64_t before = m.numStickmanKilled;
   EXPECT_FALSE(wheel().wheelScreen->activeSelf());
 
@@ -268,7 +274,7 @@ TEST_F(FleeingEvent, PushedIntoTheHoleItOpensTheWheelWithARespin) {
   EXPECT_FALSE(agent.isFleeing);
   EXPECT_FALSE(agent.gameObject().activeSelf());
   EXPECT_EQ(m.numStickmanKilled, before + 1);
-  EXPECT_TRUE(marker->isDestroyed() || marker->parent() != &agent.gameObject());
+  EXPECT_EQ(Markers(), 0) << "it went down with its agent";
   EXPECT_FALSE(m.fleeingAlertUI->activeSelf());
   EXPECT_FALSE(tutorial().firstTimeTuto->activeSelf());
   EXPECT_TRUE(wheel().wheelScreen->activeSelf());
@@ -290,7 +296,7 @@ TEST_F(FleeingEvent, AnAgentThatRunsOffTakesItsMarkerAndOpensNothing) {
   EXPECT_FALSE(agent.gameObject().activeSelf());
   EXPECT_EQ(m.numStickmanKilled, before);
   EXPECT_FALSE(wheel().wheelScreen->activeSelf());
-  EXPECT_EQ(MarkerOn(agent), nullptr);
+  EXPECT_EQ(Markers(), 0);
   // Placed again, it carries no alert.
   pool().list.erase(std::find(pool().list.begin(), pool().list.end(), &agent));
   m.listStickmanInGame.push_back(&agent);
@@ -314,7 +320,8 @@ TEST_F(FleeingEvent, TheMarkerFacesTheCameraAndGoesBelowTheField) {
   // The agent drops past the rim: the marker goes before the agent is credited.
   agent.transform().SetPosition({0.0f, -1.5f, HoleZ()});
   Frames(1);
-  EXPECT_TRUE(marker->isDestroyed() || MarkerOn(agent) == nullptr);
+  EXPECT_TRUE(agent.gameObject().activeSelf());
+  EXPECT_EQ(Markers(), 0);
 }
 
 }  // namespace
