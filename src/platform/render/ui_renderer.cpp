@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -19,10 +21,10 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_corner;
 uniform vec4 u_rect;
 uniform vec2 u_screen;
-out vec2 v_uv;
+out vec2 v_pixel;
 void main() {
-  v_uv = a_corner;
   vec2 p = u_rect.xy + a_corner * u_rect.zw;
+  v_pixel = p;
   gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -31,8 +33,11 @@ void main() {
 // 2D distance functions; fills cut the shape before it is drawn.
 const char* kFragment = R"(#version 300 es
 precision highp float;
-in vec2 v_uv;
-uniform vec4 u_rect;
+in vec2 v_pixel;
+// The element: its centre and half size in pixels, and its turn (cosine, sine); the quad
+// drawn (u_rect in the vertex stage) covers it however it is turned.
+uniform vec4 u_box;
+uniform vec2 u_turn;
 uniform vec4 u_color;
 uniform int u_shape;
 uniform float u_fill;
@@ -161,6 +166,11 @@ float Shape(vec2 p, vec2 h) {
 }
 
 void main() {
+  vec2 q = v_pixel - u_box.xy;
+  vec2 h = u_box.zw;
+  vec2 p = vec2(u_turn.x * q.x + u_turn.y * q.y, -u_turn.y * q.x + u_turn.x * q.y);
+  vec2 v_uv = p / (2.0 * h) + 0.5;
+  if (v_uv.x < 0.0 || v_uv.x > 1.0 || v_uv.y < 0.0 || v_uv.y > 1.0) discard;
   if (u_fill < 1.0) {
     if (u_fill <= 0.0) discard;
     if (u_fillDir == 0 && v_uv.x > u_fill) discard;
@@ -173,8 +183,6 @@ void main() {
       if (a > u_fill * 6.28318530718) discard;
     }
   }
-  vec2 h = u_rect.zw * 0.5;
-  vec2 p = (v_uv - 0.5) * u_rect.zw;
   float coverage = u_shape == 0 ? 1.0 : clamp(0.5 - Shape(p, h), 0.0, 1.0);
   vec4 c = u_color;
   if (u_useTex == 1) c.a *= texture(u_tex, vec2(v_uv.x, 1.0 - v_uv.y)).a;
@@ -207,6 +215,18 @@ float UiScale(const GameObject& object) {
   return s;
 }
 
+// Turn in the screen's plane (radians, counter-clockwise) of the object and its UI parents: a
+// wheel turning about z turns the images on it. Text stays upright.
+float UiTurn(const GameObject& object) {
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  for (const GameObject* o = &object; o != nullptr && o->GetComponent<UIRect>() != nullptr;
+       o = o->parent()) {
+    q = o->transform().localRotation() * q;
+  }
+  const glm::vec3 x = q * glm::vec3(1.0f, 0.0f, 0.0f);
+  return std::atan2(x.y, x.x);
+}
+
 // A label wraps when its box is this many font sizes tall (two lines with their spacing).
 constexpr float kWrapLines = 2.3f;
 
@@ -226,6 +246,8 @@ bool UiRenderer::Init(const std::string& fontDir, std::string& error) {
   if (!program_.Build(kVertex, kFragment, error)) return false;
   if (!text_.Init(fontDir, error)) return false;
   uRect_ = program_.Uniform("u_rect");
+  uBox_ = program_.Uniform("u_box");
+  uTurn_ = program_.Uniform("u_turn");
   uScreen_ = program_.Uniform("u_screen");
   uColor_ = program_.Uniform("u_color");
   uShape_ = program_.Uniform("u_shape");
@@ -258,10 +280,19 @@ void UiRenderer::Begin(int width, int height) {
 }
 
 void UiRenderer::DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape shape, float fill,
-                          FillDirection direction, unsigned texture) {
+                          FillDirection direction, unsigned texture, float turn) {
   const glm::vec2 size = rect.max - rect.min;
   if (size.x <= 0.0f || size.y <= 0.0f || color.a <= 0.0f) return;
-  glUniform4f(uRect_, rect.min.x, rect.min.y, size.x, size.y);
+  const glm::vec2 centre = rect.center();
+  const glm::vec2 half = size * 0.5f;
+  const float c = std::cos(turn);
+  const float s = std::sin(turn);
+  // The quad around the turned element.
+  const glm::vec2 reach(std::abs(c) * half.x + std::abs(s) * half.y,
+                        std::abs(s) * half.x + std::abs(c) * half.y);
+  glUniform4f(uRect_, centre.x - reach.x, centre.y - reach.y, reach.x * 2.0f, reach.y * 2.0f);
+  glUniform4f(uBox_, centre.x, centre.y, half.x, half.y);
+  glUniform2f(uTurn_, c, s);
   glUniform4f(uColor_, color.r, color.g, color.b, color.a);
   glUniform1i(uShape_, static_cast<int>(shape));
   glUniform1f(uFill_, std::clamp(fill, 0.0f, 1.0f));
@@ -323,7 +354,8 @@ void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
           DrawText(image, text, rect, px, true, image->color * tint, TextAlignment::Center, scale);
         }
       } else {
-        DrawRect(rect, image->color * tint, shape, image->fillAmount, image->fillDirection);
+        DrawRect(rect, image->color * tint, shape, image->fillAmount, image->fillDirection, 0,
+                 UiTurn(object));
       }
     } else if (field != nullptr && field->enabled()) {
       DrawRect(rect, kFieldBox * tint, SpriteShape::Rounded);

@@ -46,15 +46,17 @@ class UiRenderer {
 
  private:
   void DrawObject(Platform& platform, GameObject& object);
+  // `turn`: radians counter-clockwise about the rect's centre.
   void DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape shape, float fill = 1.0f,
-                FillDirection direction = FillDirection::Horizontal, unsigned texture = 0);
+                FillDirection direction = FillDirection::Horizontal, unsigned texture = 0,
+                float turn = 0.0f);
 
   ShaderProgram program_;
   TextCache text_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
-  int uRect_ = -1, uScreen_ = -1, uColor_ = -1, uShape_ = -1, uFill_ = -1, uFillDir_ = -1,
-      uUseTex_ = -1, uTex_ = -1;
+  int uRect_ = -1, uBox_ = -1, uTurn_ = -1, uScreen_ = -1, uColor_ = -1, uShape_ = -1, uFill_ = -1,
+      uFillDir_ = -1, uUseTex_ = -1, uTex_ = -1;
   std::vector<Canvas*> canvases_;
   int elements_ = 0;
   double time_ = 0.0;
