@@ -124,8 +124,8 @@ void RewardWheelController::SwapUnderPointer(const std::string& kind) {
   }
   Platform& p = platform();
   if (!candidates.empty() && selectedObject != nullptr) {
-    GameObject* picked =
-        candidates[static_cast<std::size_t>(p.random.Range(0, static_cast<int>(candidates.size())))];
+    GameObject* picked = candidates[static_cast<std::size_t>(
+        p.random.Range(0, static_cast<int>(candidates.size())))];
     if (picked != selectedObject) {
       Transform& a = picked->transform();
       Transform& b = selectedObject->transform();

@@ -42,7 +42,8 @@ Routine StartFleeingStickman(MainSceneManager& main) {
   Random& random = main.platform().random;
   Stickman* chosen = nullptr;
   while (chosen == nullptr) {
-    Stickman* s = agents[static_cast<std::size_t>(random.Range(0, static_cast<int>(agents.size())))];
+    Stickman* s =
+        agents[static_cast<std::size_t>(random.Range(0, static_cast<int>(agents.size())))];
     if (s != nullptr && InFleeingLaunchBand(s->transform().position(), hole)) chosen = s;
   }
 

@@ -61,7 +61,8 @@ void FleeingStickmanController::PlaceTutoOverAgent() {
   // Canvas units from the pointer's anchor in its parent's rectangle to the agent's pixel.
   ScreenRect parent{{0.0f, 0.0f},
                     {static_cast<float>(p.screen.width), static_cast<float>(p.screen.height)}};
-  if (firstTimeTuto->parent() != nullptr && firstTimeTuto->parent()->GetComponent<UIRect>() != nullptr) {
+  if (firstTimeTuto->parent() != nullptr &&
+      firstTimeTuto->parent()->GetComponent<UIRect>() != nullptr) {
     parent = UILayout::RectOf(*firstTimeTuto->parent(), p.screen);
   }
   const glm::vec2 anchorPoint = parent.min + rect->anchor * (parent.max - parent.min);

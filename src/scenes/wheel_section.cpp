@@ -61,7 +61,8 @@ Prefab AlertMarker(const WheelData& d) {
 
 void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
   const PlaySceneObjects& o = objects;
-  auto& wheel = Owner(scene, objects, "RewardWheelController").AddComponent<RewardWheelController>();
+  auto& wheel =
+      Owner(scene, objects, "RewardWheelController").AddComponent<RewardWheelController>();
   wheel.wheelScreen = o.Named("RewardWheel");
   wheel.wheelParent = o.Named("wheelParent");
   wheel.wheelElement = o.wheelElement;
@@ -162,7 +163,8 @@ void WheelSection::AddCalls(SceneCalls& calls) {
   calls.Add("FleeingStickmanController.StopFleeingRoutine",
             [](Platform& p, const std::vector<std::string>& args, std::string& error) {
               if (!NoArguments(args, error)) return false;
-              auto* tutorial = Live<FleeingStickmanController>(p, "FleeingStickmanController", error);
+              auto* tutorial =
+                  Live<FleeingStickmanController>(p, "FleeingStickmanController", error);
               if (tutorial == nullptr) return false;
               tutorial->StopFleeingRoutine();
               return true;

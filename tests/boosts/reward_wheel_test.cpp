@@ -328,9 +328,9 @@ TEST_F(RewardWheel, TheUpgradePrizeIsGrantedByTheUpgradesOwned) {
       {"Main", 0, 1, 0, {41.0 / 90, 25.0 / 90, 24.0 / 90, 0.0}},
       {"Main_Cats", 1, 0, 0, {0.41, 0.25, 0.25, 0.09}},
   };
-  const std::array<IntKey, 4> keys{save_keys::kFingerUpgradesOwned, save_keys::kCouplesUpgradesOwned,
-                                   save_keys::kLaboratoriesUpgradesOwned,
-                                   save_keys::kFactoriesUpgradesOwned};
+  const std::array<IntKey, 4> keys{
+      save_keys::kFingerUpgradesOwned, save_keys::kCouplesUpgradesOwned,
+      save_keys::kLaboratoriesUpgradesOwned, save_keys::kFactoriesUpgradesOwned};
   for (const Case& c : cases) {
     store->DeleteAll();
     WriteKey(*store, save_keys::kSceneName, std::string(c.scene));
@@ -453,13 +453,13 @@ class WheelScript : public ::testing::Test {
 };
 
 TEST_F(WheelScript, CalledThenRespunForAVideoThenClosed) {
-  const auto r = Run(
-      "0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
-      "0.5 call RewardWheelController.StartWheel\n"
-      "6 ads watch\n"
-      "6 press respinButton\n"
-      "12 press continueButton\n",
-      13.0);
+  const auto r =
+      Run("0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
+          "0.5 call RewardWheelController.StartWheel\n"
+          "6 ads watch\n"
+          "6 press respinButton\n"
+          "12 press continueButton\n",
+          13.0);
   int totals = 0, rewards = 0;
   for (const auto& line : r["log"]) {
     const std::string l = line.get<std::string>();
@@ -475,11 +475,11 @@ TEST_F(WheelScript, CalledThenRespunForAVideoThenClosed) {
 }
 
 TEST_F(WheelScript, APressOnAHiddenRespinDoesNothing) {
-  const auto r = Run(
-      "0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
-      "0.5 call RewardWheelController.StartWheel\n"
-      "1 press respinButton\n",
-      3.0);
+  const auto r =
+      Run("0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
+          "0.5 call RewardWheelController.StartWheel\n"
+          "1 press respinButton\n",
+          3.0);
   int rewards = 0;
   for (const auto& line : r["log"]) rewards += line.get<std::string>().rfind("Reward : ", 0) == 0;
   EXPECT_EQ(rewards, 1);

@@ -47,11 +47,13 @@ class FleeingEvent : public PopulationTest {
   [[nodiscard]] float HoleZ() { return msm().hole->transform().position().z; }
   [[nodiscard]] int Fleeing() {
     const auto& l = msm().listStickmanInGame;
-    return static_cast<int>(std::count_if(l.begin(), l.end(), [](const Stickman* s) { return s->isFleeing; }));
+    return static_cast<int>(
+        std::count_if(l.begin(), l.end(), [](const Stickman* s) { return s->isFleeing; }));
   }
   [[nodiscard]] static GameObject* MarkerOn(const Stickman& agent) {
     for (GameObject* child : agent.gameObject().children()) {
-      if (child->GetComponent<FleeingAlertController>() != nullptr && !child->isDestroyed()) return child;
+      if (child->GetComponent<FleeingAlertController>() != nullptr && !child->isDestroyed())
+        return child;
     }
     return nullptr;
   }
@@ -75,11 +77,18 @@ TEST(FleeingLaunchBand, StrictlyInsideTheBandBehindTheHole) {
     bool inside;
   };
   const Case cases[] = {
-      {{0.0f, 0.8f, 1.0f}, true},      {{0.99f, 0.8f, 0.51f}, true},  {{-0.99f, 0.8f, 2.09f}, true},
-      {{1.0f, 0.8f, 1.0f}, false},     {{-1.0f, 0.8f, 1.0f}, false},  {{0.0f, 0.8f, 0.5f}, false},
-      {{0.0f, 0.8f, 2.1f}, false},     {{0.0f, 0.8f, -1.0f}, false},  {{0.0f, 0.8f, 3.0f}, false},
+      {{0.0f, 0.8f, 1.0f}, true},
+      {{0.99f, 0.8f, 0.51f}, true},
+      {{-0.99f, 0.8f, 2.09f}, true},
+      {{1.0f, 0.8f, 1.0f}, false},
+      {{-1.0f, 0.8f, 1.0f}, false},
+      {{0.0f, 0.8f, 0.5f}, false},
+      {{0.0f, 0.8f, 2.1f}, false},
+      {{0.0f, 0.8f, -1.0f}, false},
+      {{0.0f, 0.8f, 3.0f}, false},
       // x is the world's, not relative to the hole: 1.4 is out though the hole is at 0.5.
-      {{1.4f, 0.8f, 1.0f}, false},     {{0.0f, -5.0f, 1.0f}, true},
+      {{1.4f, 0.8f, 1.0f}, false},
+      {{0.0f, -5.0f, 1.0f}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InFleeingLaunchBand(c.at, hole), c.inside) << c.at.x << ", " << c.at.z;
@@ -129,7 +138,8 @@ TEST_F(FleeingEvent, TheAlertShowsWhenTheWaitIsOverThenTheBandAgentRuns) {
   GameObject* marker = MarkerOn(agent);
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->parent(), &agent.gameObject());
-  EXPECT_GT(marker->transform().localPosition().y, 0.5f) << "above the agent, where its template puts it";
+  EXPECT_GT(marker->transform().localPosition().y, 0.5f)
+      << "above the agent, where its template puts it";
 }
 
 TEST_F(FleeingEvent, ADueLaunchWaitsInStepsOfThreeWhileTheShopIsOpenOrAFeverRuns) {
@@ -315,7 +325,8 @@ TEST_F(FleeingEvent, TheMarkerFacesTheCameraAndGoesBelowTheField) {
   GameObject* marker = MarkerOn(agent);
   ASSERT_NE(marker, nullptr);
   Frames(1);
-  const glm::vec3 toCamera = glm::normalize(camera().transform().position() - marker->transform().position());
+  const glm::vec3 toCamera =
+      glm::normalize(camera().transform().position() - marker->transform().position());
   EXPECT_GT(glm::dot(marker->transform().forward(), toCamera), 0.99f);
   // The agent drops past the rim: the marker goes before the agent is credited.
   agent.transform().SetPosition({0.0f, -1.5f, HoleZ()});

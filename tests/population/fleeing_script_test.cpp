@@ -62,11 +62,11 @@ TEST_F(FleeingScript, TheScheduleLaunchesThirtySecondsIntoAGameOfAFleeingCohort)
 }
 
 TEST_F(FleeingScript, ALaunchCalledAtOnceNeedsNoCohort) {
-  const auto r = Run(
-      "0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
-      "1 call MainSceneManager.StartFleeingStickman\n"
-      "5 call FleeingStickmanController.StopFleeingRoutine\n",
-      6.0, "");
+  const auto r =
+      Run("0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
+          "1 call MainSceneManager.StartFleeingStickman\n"
+          "5 call FleeingStickmanController.StopFleeingRoutine\n",
+          6.0, "");
   EXPECT_EQ(r["fields"]["isFleeingStickmanActivated"], false);
   EXPECT_EQ(r["fields"]["fleeingStickmen"], 1);
   EXPECT_EQ(r["active"]["firstTimeTuto"], false);

@@ -22,9 +22,8 @@ TEST(WheelData, ShippedScenesGiveEveryPrizeKindAnIconAndTheMarkerSitsAboveTheAge
   for (const char* name : {"Main", "Main_Cats"}) {
     PlaySceneData d;
     std::string error;
-    ASSERT_TRUE(PlaySceneData::Load(std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/" + name +
-                                        ".toml",
-                                    name, d, error))
+    ASSERT_TRUE(PlaySceneData::Load(
+        std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/" + name + ".toml", name, d, error))
         << error;
     EXPECT_GT(d.wheel.alertOffset.y, 0.9f) << "above an agent's head: " << name;
     ASSERT_EQ(d.wheel.icons.size(), 4u) << name;
@@ -47,7 +46,8 @@ TEST(WheelData, BrokenValuesAreNamedWithTheirKey) {
       {"alertOffset = [0.0, 1.35, 0.0]", "", "Main.toml: key 'fleeing.alertOffset': expected"},
       {"alertSize = [1.1, 0.6, 1.1]", "alertSize = [1.1, 0.0, 1.1]",
        "Main.toml: key 'fleeing.alertSize': expected a size above 0 each way"},
-      {"tutoSize = 150.0", "tutoSize = \"big\"", "Main.toml: key 'fleeing.tutoSize': expected a number"},
+      {"tutoSize = 150.0", "tutoSize = \"big\"",
+       "Main.toml: key 'fleeing.tutoSize': expected a number"},
       {"Fever = \"Fever\"", "", "Main.toml: key 'reward_wheel.icons.Fever': expected a string"},
       {"Upgrade = [0.55, 0.9, 0.4, 1.0]", "Upgrade = [0.55, 0.9, 1.4, 1.0]",
        "Main.toml: key 'reward_wheel.iconColors.Upgrade': expected colour components from 0 to 1"},
