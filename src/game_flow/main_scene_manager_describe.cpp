@@ -5,11 +5,15 @@
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
 
 namespace pitfolk {
 
 namespace {
-const GameObject* ObjectOf(const Button* b) { return b != nullptr ? &b->gameObject() : nullptr; }
+const GameObject* ObjectOf(const Component* c) {
+  return c != nullptr ? &c->gameObject() : nullptr;
+}
 }  // namespace
 
 void MainSceneManager::Describe(Report& report) const {
@@ -80,6 +84,24 @@ void MainSceneManager::Describe(Report& report) const {
   report.Active("fingerTutoMoveHole", fingerTutoMoveHole);
   report.Active("textTutoMoveHole", textTutoMoveHole);
   report.Active("fleeingAlertUI", fleeingAlertUI);
+  // The boost buttons' parts: which of icon, video badge and countdowns show, and the fills.
+  report.Active("sizeBoostLogo", ObjectOf(sizeBoostLogo));
+  report.Active("sizeBoostRVIcon", ObjectOf(sizeBoostRVIcon));
+  report.Active("sizeBoostTimer", ObjectOf(sizeBoostTimer));
+  report.Active("sizeBoostTimer4mins", ObjectOf(sizeBoostTimer4mins));
+  report.Active("moveHoleLogo", ObjectOf(moveHoleLogo));
+  report.Active("moveHoleRVIcon", ObjectOf(moveHoleRVIcon));
+  report.Active("moveHoleTimer", ObjectOf(moveHoleTimer));
+  if (sizeBoostButton != nullptr) {
+    report.Field("sizeBoostButton.interactable", sizeBoostButton->interactable);
+  }
+  if (moveHoleButton != nullptr) {
+    report.Field("moveHoleButton.interactable", moveHoleButton->interactable);
+  }
+  if (feverImageButton != nullptr) {
+    report.Field("feverImageButton.fillAmount", feverImageButton->fillAmount);
+  }
+  if (moveHoleLogo != nullptr) report.Field("moveHoleLogo.fillAmount", moveHoleLogo->fillAmount);
   for (std::size_t i = 0; i < listObjectivesAchieved.size(); ++i) {
     report.Active("listObjectivesAchieved[" + std::to_string(i) + "]", listObjectivesAchieved[i]);
   }

@@ -87,6 +87,10 @@ TEST_F(BoostsScript, PressedSizeBoostRunsAndTheReportNamesItsState) {
   EXPECT_EQ(f["productionBonusMultiplier"], 2.0);
   EXPECT_EQ(r["labels"]["sizeBoostTimer4mins"], "00:06");
   EXPECT_EQ(r["active"]["sizeBoostButton"], true);
+  EXPECT_EQ(f["sizeBoostButton.interactable"], false);
+  EXPECT_EQ(r["active"]["sizeBoostTimer4mins"], true);
+  EXPECT_EQ(r["active"]["sizeBoostRVIcon"], false);
+  EXPECT_EQ(r["active"]["sizeBoostLogo"], true);
   EXPECT_EQ(r["active"]["textTutoSizeBoost"], true);
   EXPECT_EQ(r["store"]["firstTimeButtonSizeBoost"], 1);
   EXPECT_EQ(r["store"]["watchedAdSizeBoost"], 0);
@@ -117,6 +121,8 @@ TEST_F(BoostsScript, TheMovingHoleFreeAndThroughTheCooldownSkipVideo) {
     EXPECT_EQ(f["watchedAdMoveHole"], c.watchedAdMoveHole);
     EXPECT_EQ(f["timeSinceStartedGame"], c.timeSinceStartedGame);
     EXPECT_EQ(r["active"]["movingHole"], true);
+    EXPECT_EQ(f["moveHoleButton.interactable"], false);
+    EXPECT_EQ(f["moveHoleLogo.fillAmount"], 1.0);
     EXPECT_EQ(r["active"]["holeCover"], true);
     EXPECT_EQ(r["active"]["textTutoMoveHole"], true);
     EXPECT_EQ(r["store"]["firstTimeButtonMoveHole"], 1);
