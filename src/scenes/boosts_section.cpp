@@ -28,44 +28,20 @@ namespace {
 // credited for the time away, so it runs after the controller's.
 constexpr int kTargetManagerExecutionOrder = 100;
 
-template <class T>
-T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
-  GameObject* g = o.Named(name);
-  return g != nullptr ? g->GetComponent<T>() : nullptr;
-}
-
 void SetShown(GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
 }
 
 void SetText(const PlaySceneObjects& o, const std::string& name, const std::string& text) {
-  if (auto* label = ComponentOn<TextLabel>(o, name)) label->text = text;
+  if (auto* label = o.ComponentOn<TextLabel>(name)) label->text = text;
 }
 
 // Only this handler runs on the button: what the scene bound there before is replaced.
 void BindOnly(const PlaySceneObjects& o, const std::string& name, std::function<void()> handler) {
-  if (auto* b = ComponentOn<Button>(o, name)) {
+  if (auto* b = o.ComponentOn<Button>(name)) {
     b->RemoveAllListeners();
     b->AddListener(std::move(handler));
   }
-}
-
-// What a script's call runs: `operation` on the first live T of the scene.
-template <class T>
-SceneCalls::Call CallOn(const char* type, std::function<void(T&)> operation) {
-  return [type, operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
-    if (args.size() != 1) {
-      error = "takes no arguments";
-      return false;
-    }
-    T* target = p.scenes.FindFirstComponent<T>();
-    if (target == nullptr) {
-      error = std::string("no live ") + type + " in the scene";
-      return false;
-    }
-    operation(*target);
-    return true;
-  };
 }
 
 void BuildTargetManager(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
@@ -76,15 +52,15 @@ void BuildTargetManager(Scene& scene, const PlaySceneData& data, PlaySceneObject
   auto& targets = owner.AddComponent<TargetManager>();
   targets.listObjectives = data.listObjectives;
   targets.listObjectivesText = data.listObjectivesText;
-  targets.objectiveText = ComponentOn<TextLabel>(o, "objectiveText");
+  targets.objectiveText = o.ComponentOn<TextLabel>("objectiveText");
   if (targets.objectiveText != nullptr) targets.objectiveText->text = data.boosts.objectiveText;
-  targets.objectiveCompletedPlaying = ComponentOn<TextLabel>(o, "objectiveCompletedPlaying");
-  targets.humansCreatedRecapUI1 = ComponentOn<TextLabel>(o, "humansCreatedRecapUI1");
+  targets.objectiveCompletedPlaying = o.ComponentOn<TextLabel>("objectiveCompletedPlaying");
+  targets.humansCreatedRecapUI1 = o.ComponentOn<TextLabel>("humansCreatedRecapUI1");
   targets.firstObjectiveUI = o.Named("firstObjectiveUI");
-  targets.firstObjectiveUIText = ComponentOn<TextLabel>(o, "firstObjectiveUIText");
-  targets.humansCreatedRecapUI2 = ComponentOn<TextLabel>(o, "humansCreatedRecapUI2");
+  targets.firstObjectiveUIText = o.ComponentOn<TextLabel>("firstObjectiveUIText");
+  targets.humansCreatedRecapUI2 = o.ComponentOn<TextLabel>("humansCreatedRecapUI2");
   targets.secondObjectiveUI = o.Named("secondObjectiveUI");
-  targets.secondObjectiveUIText = ComponentOn<TextLabel>(o, "secondObjectiveUIText");
+  targets.secondObjectiveUIText = o.ComponentOn<TextLabel>("secondObjectiveUIText");
 
   if (MainSceneManager* m = o.mainSceneManager) m->_targetManager = &targets;
   if (auto* controller = scene.FindFirstComponent<GameController>()) {
@@ -131,32 +107,32 @@ void BoostsSection::AddCalls(SceneCalls& calls) {
   using M = MainSceneManager;
   const char* main = "MainSceneManager";
   calls.Add("MainSceneManager.OnSizeBoostButtonClicked",
-            CallOn<M>(main, [](M& m) { SizeBoost(m).OnSizeBoostButtonClicked(); }));
+            SceneCalls::On<M>(main, [](M& m) { SizeBoost(m).OnSizeBoostButtonClicked(); }));
   calls.Add("MainSceneManager.StartSizeBoost",
-            CallOn<M>(main, [](M& m) { SizeBoost(m).StartSizeBoost(); }));
+            SceneCalls::On<M>(main, [](M& m) { SizeBoost(m).StartSizeBoost(); }));
   calls.Add("MainSceneManager.OnMoveHoleButtonClicked",
-            CallOn<M>(main, [](M& m) { MovingHole(m).OnMoveHoleButtonClicked(); }));
+            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).OnMoveHoleButtonClicked(); }));
   calls.Add("MainSceneManager.MoveHoleBoost",
-            CallOn<M>(main, [](M& m) { MovingHole(m).MoveHoleBoost(); }));
+            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MoveHoleBoost(); }));
   calls.Add("MainSceneManager.KeepEarningsFinalPopUpMoveHole",
-            CallOn<M>(main, [](M& m) { MovingHole(m).KeepEarningsFinalPopUpMoveHole(); }));
+            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).KeepEarningsFinalPopUpMoveHole(); }));
   calls.Add("MainSceneManager.MultiplyEarningsFinalPopUpMoveHole",
-            CallOn<M>(main, [](M& m) { MovingHole(m).MultiplyEarningsFinalPopUpMoveHole(); }));
+            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MultiplyEarningsFinalPopUpMoveHole(); }));
 
   using T = TargetManager;
   calls.Add("TargetManager.FeverButtonClicked",
-            CallOn<T>("TargetManager", [](T& t) { t.FeverButtonClicked(); }));
+            SceneCalls::On<T>("TargetManager", [](T& t) { t.FeverButtonClicked(); }));
 
   using A = AdManager;
   const char* ads = "AdManager";
   calls.Add("AdManager.OnDoubleUpFeverButtonClicked",
-            CallOn<A>(ads, [](A& a) { a.OnDoubleUpFeverButtonClicked(); }));
+            SceneCalls::On<A>(ads, [](A& a) { a.OnDoubleUpFeverButtonClicked(); }));
   calls.Add("AdManager.OnSkipBoostCooldownClicked",
-            CallOn<A>(ads, [](A& a) { a.OnSkipBoostCooldownClicked(); }));
+            SceneCalls::On<A>(ads, [](A& a) { a.OnSkipBoostCooldownClicked(); }));
   calls.Add("AdManager.OnMoveHoleCooldownClicked",
-            CallOn<A>(ads, [](A& a) { a.OnMoveHoleCooldownClicked(); }));
+            SceneCalls::On<A>(ads, [](A& a) { a.OnMoveHoleCooldownClicked(); }));
   calls.Add("AdManager.OnMultiplyMoveHoleEarningsClicked",
-            CallOn<A>(ads, [](A& a) { a.OnMultiplyMoveHoleEarningsClicked(); }));
+            SceneCalls::On<A>(ads, [](A& a) { a.OnMultiplyMoveHoleEarningsClicked(); }));
 }
 
 }  // namespace pitfolk

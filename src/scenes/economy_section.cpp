@@ -28,20 +28,8 @@ namespace pitfolk {
 
 namespace {
 
-template <class T>
-T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
-  GameObject* g = o.Named(name);
-  return g != nullptr ? g->GetComponent<T>() : nullptr;
-}
-
 void Bind(Button* button, std::function<void()> handler) {
   if (button != nullptr) button->AddListener(std::move(handler));
-}
-
-GameObject& Owner(Scene& scene, PlaySceneObjects& objects, const std::string& name) {
-  GameObject& o = scene.CreateObject(name);
-  objects.named.emplace(name, &o);
-  return o;
 }
 
 // Price labels of the four upgrades, on their buttons as the building prices are on theirs.
@@ -88,20 +76,10 @@ constexpr std::array<const char*, 13> kUpgradeOperations{
     "BuyAutoJumpButton",
 };
 
+// The shops run their operations by name.
 template <class T>
-SceneCalls::Call CallOn(const char* type, std::string operation) {
-  return [type, operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
-    if (args.size() != 1) {
-      error = "takes no arguments";
-      return false;
-    }
-    T* target = p.scenes.FindFirstComponent<T>();
-    if (target == nullptr) {
-      error = std::string("no live ") + type + " in the scene";
-      return false;
-    }
-    return target->RunOperation(operation);
-  };
+SceneCalls::Call RunOn(const char* type, std::string operation) {
+  return SceneCalls::On<T>(type, [operation](T& t) { return t.RunOperation(operation); });
 }
 
 }  // namespace
@@ -114,47 +92,47 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   // The shops live outside the shop screen: hiding the screen for a second after a first
   // building must not stop the routine that shows it again.
   scene.CreateObject("ABTestManager").AddComponent<ABTestManager>();
-  auto& ads = Owner(scene, objects, "AdManager").AddComponent<AdManager>();
-  auto& shop = Owner(scene, objects, "ShopManager").AddComponent<ShopManager>();
-  auto& upgrades = Owner(scene, objects, "UpgradesManager").AddComponent<UpgradesManager>();
+  auto& ads = objects.CreateNamed(scene, "AdManager").AddComponent<AdManager>();
+  auto& shop = objects.CreateNamed(scene, "ShopManager").AddComponent<ShopManager>();
+  auto& upgrades = objects.CreateNamed(scene, "UpgradesManager").AddComponent<UpgradesManager>();
 
   shop._SpawnStickman = scene.FindFirstComponent<SpawnStickman>();
   shop.priceAugmentation = data.shop.priceAugmentation;
-  shop.buyCoupleButton = ComponentOn<Button>(o, "buyCoupleButton");
-  shop.buyLaboratoryButton = ComponentOn<Button>(o, "buyLaboratoryButton");
-  shop.buyFactoryButton = ComponentOn<Button>(o, "buyFactoryButton");
+  shop.buyCoupleButton = o.ComponentOn<Button>("buyCoupleButton");
+  shop.buyLaboratoryButton = o.ComponentOn<Button>("buyLaboratoryButton");
+  shop.buyFactoryButton = o.ComponentOn<Button>("buyFactoryButton");
   shop.buildTab = o.Named("buildTab");
   shop.speedUpTab = o.Named("speedUpTab");
   shop.statsTab = o.Named("statsTab");
   shop.buildContent = o.Named("buildContent");
   shop.speedUpContent = o.Named("speedUpContent");
   shop.statsContent = o.Named("statsContent");
-  shop.couplePriceText = ComponentOn<TextLabel>(o, "couplePriceText");
-  shop.laboratoryPriceText = ComponentOn<TextLabel>(o, "laboratoryPriceText");
-  shop.factoryPriceText = ComponentOn<TextLabel>(o, "factoryPriceText");
-  shop.infoTextCouplesOwned = ComponentOn<TextLabel>(o, "infoTextCouplesOwned");
-  shop.infoTextLaboratoriesOwned = ComponentOn<TextLabel>(o, "infoTextLaboratoriesOwned");
-  shop.infoTextFactoriesOwned = ComponentOn<TextLabel>(o, "infoTextFactoriesOwned");
+  shop.couplePriceText = o.ComponentOn<TextLabel>("couplePriceText");
+  shop.laboratoryPriceText = o.ComponentOn<TextLabel>("laboratoryPriceText");
+  shop.factoryPriceText = o.ComponentOn<TextLabel>("factoryPriceText");
+  shop.infoTextCouplesOwned = o.ComponentOn<TextLabel>("infoTextCouplesOwned");
+  shop.infoTextLaboratoriesOwned = o.ComponentOn<TextLabel>("infoTextLaboratoriesOwned");
+  shop.infoTextFactoriesOwned = o.ComponentOn<TextLabel>("infoTextFactoriesOwned");
   shop.priceColorActive = data.shop.priceColorActive;
   shop.priceColorInactive = data.shop.priceColorInactive;
   shop.normalColorTab = data.shop.normalColorTab;
 
   upgrades._ShopManager = &shop;
-  upgrades.productivityCoupleButton = ComponentOn<Button>(o, "productivityCoupleButton");
-  upgrades.productivityLaboratoryButton = ComponentOn<Button>(o, "productivityLaboratoryButton");
-  upgrades.productivityFactoryButton = ComponentOn<Button>(o, "productivityFactoryButton");
-  upgrades.productivityFingerButton = ComponentOn<Button>(o, "productivityFingerButton");
+  upgrades.productivityCoupleButton = o.ComponentOn<Button>("productivityCoupleButton");
+  upgrades.productivityLaboratoryButton = o.ComponentOn<Button>("productivityLaboratoryButton");
+  upgrades.productivityFactoryButton = o.ComponentOn<Button>("productivityFactoryButton");
+  upgrades.productivityFingerButton = o.ComponentOn<Button>("productivityFingerButton");
   upgrades.FreePurchaseUpgradeCouple = o.Named("FreePurchaseUpgradeCouple");
   upgrades.FreePurchaseUpgradeLaboratory = o.Named("FreePurchaseUpgradeLaboratory");
   upgrades.FreePurchaseUpgradeFactory = o.Named("FreePurchaseUpgradeFactory");
   upgrades.FreePurchaseUpgradeFinger = o.Named("FreePurchaseUpgradeFinger");
-  upgrades.productivityCouplePriceText = ComponentOn<TextLabel>(o, "productivityCouplePriceText");
+  upgrades.productivityCouplePriceText = o.ComponentOn<TextLabel>("productivityCouplePriceText");
   upgrades.productivityLaboratoryPriceText =
-      ComponentOn<TextLabel>(o, "productivityLaboratoryPriceText");
-  upgrades.productivityFactoryPriceText = ComponentOn<TextLabel>(o, "productivityFactoryPriceText");
-  upgrades.productivityFingerPriceText = ComponentOn<TextLabel>(o, "productivityFingerPriceText");
-  upgrades.AutoJumpButton = ComponentOn<Button>(o, "AutoJumpButton");
-  upgrades.autoJumpText = ComponentOn<TextLabel>(o, "autoJumpText");
+      o.ComponentOn<TextLabel>("productivityLaboratoryPriceText");
+  upgrades.productivityFactoryPriceText = o.ComponentOn<TextLabel>("productivityFactoryPriceText");
+  upgrades.productivityFingerPriceText = o.ComponentOn<TextLabel>("productivityFingerPriceText");
+  upgrades.AutoJumpButton = o.ComponentOn<Button>("AutoJumpButton");
+  upgrades.autoJumpText = o.ComponentOn<TextLabel>("autoJumpText");
   upgrades.priceColorActive = data.shop.priceColorActive;
   upgrades.priceColorInactive = data.shop.priceColorInactive;
 
@@ -169,9 +147,9 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   Bind(shop.buyCoupleButton, [s] { s->BuyCoupleButton(); });
   Bind(shop.buyLaboratoryButton, [s] { s->BuyLaboratoryButton(); });
   Bind(shop.buyFactoryButton, [s] { s->BuyFactoryButton(); });
-  Bind(ComponentOn<Button>(o, "buildTab"), [s] { s->OnBuildTabClicked(); });
-  Bind(ComponentOn<Button>(o, "speedUpTab"), [s] { s->OnUpgradesTabClicked(); });
-  Bind(ComponentOn<Button>(o, "statsTab"), [s] { s->OnStatsTabClicked(); });
+  Bind(o.ComponentOn<Button>("buildTab"), [s] { s->OnBuildTabClicked(); });
+  Bind(o.ComponentOn<Button>("speedUpTab"), [s] { s->OnUpgradesTabClicked(); });
+  Bind(o.ComponentOn<Button>("statsTab"), [s] { s->OnStatsTabClicked(); });
   Bind(upgrades.productivityCoupleButton, [u] { u->BuyUpgradeCouple(); });
   Bind(upgrades.productivityLaboratoryButton, [u] { u->BuyUpgradeLaboratory(); });
   Bind(upgrades.productivityFactoryButton, [u] { u->BuyUpgradeFactory(); });
@@ -181,11 +159,11 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
 
 void EconomySection::AddCalls(SceneCalls& calls) {
   for (const char* op : kShopOperations) {
-    calls.Add(std::string("ShopManager.") + op, CallOn<ShopManager>("ShopManager", op));
+    calls.Add(std::string("ShopManager.") + op, RunOn<ShopManager>("ShopManager", op));
   }
-  calls.Add("ShopManager.CloseAndOpenShop", CallOn<ShopManager>("ShopManager", "CloseAndOpenShop"));
+  calls.Add("ShopManager.CloseAndOpenShop", RunOn<ShopManager>("ShopManager", "CloseAndOpenShop"));
   for (const char* op : kUpgradeOperations) {
-    calls.Add(std::string("UpgradesManager.") + op, CallOn<UpgradesManager>("UpgradesManager", op));
+    calls.Add(std::string("UpgradesManager.") + op, RunOn<UpgradesManager>("UpgradesManager", op));
   }
 }
 

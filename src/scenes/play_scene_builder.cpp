@@ -19,14 +19,8 @@
 namespace pitfolk {
 
 namespace {
-template <class T>
-T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
-  GameObject* g = o.Named(name);
-  return g != nullptr ? g->GetComponent<T>() : nullptr;
-}
-
 void OnClick(const PlaySceneObjects& o, const std::string& name, std::function<void()> handler) {
-  if (auto* b = ComponentOn<Button>(o, name)) b->AddListener(std::move(handler));
+  if (auto* b = o.ComponentOn<Button>(name)) b->AddListener(std::move(handler));
 }
 }  // namespace
 
@@ -89,11 +83,11 @@ void PlaySceneBuilder::BuildController() {
   m.uiManager = &ui;
   m.stickmanParent = o.Named("stickmanParent");
   m.hole = o.Named("hole");
-  m.stickmanCreated = ComponentOn<TextLabel>(o, "stickmanCreated");
-  m.particleReward = ComponentOn<ParticleEffect>(o, "particleReward");
-  m.stickmanKilledText = ComponentOn<TextLabel>(o, "stickmanKilledText");
+  m.stickmanCreated = o.ComponentOn<TextLabel>("stickmanCreated");
+  m.particleReward = o.ComponentOn<ParticleEffect>("particleReward");
+  m.stickmanKilledText = o.ComponentOn<TextLabel>("stickmanKilledText");
   m.numStickmanInstantiatedPerSecText =
-      ComponentOn<TextLabel>(o, "numStickmanInstantiatedPerSecText");
+      o.ComponentOn<TextLabel>("numStickmanInstantiatedPerSecText");
   m.shopButton = o.Named("shopButton");
   m.numStickmenVisibleInGame = c.numStickmenVisibleInGame;
   m.stickmanKilledAfterReduction = c.stickmanKilledAfterReduction;
@@ -102,46 +96,46 @@ void PlaySceneBuilder::BuildController() {
   m.feverColor = c.feverColor;
   m.sizeBoostColor = c.sizeBoostColor;
   m.sizeBoostSelectedColor = c.sizeBoostSelectedColor;
-  m.currencyText = ComponentOn<TextLabel>(o, "currencyText");
-  m.ADNParticles = ComponentOn<ParticleEffect>(o, "ADNParticles");
-  m.FeverParticles = ComponentOn<ParticleEffect>(o, "FeverParticles");
-  m.x2Particles = ComponentOn<ParticleEffect>(o, "x2Particles");
+  m.currencyText = o.ComponentOn<TextLabel>("currencyText");
+  m.ADNParticles = o.ComponentOn<ParticleEffect>("ADNParticles");
+  m.FeverParticles = o.ComponentOn<ParticleEffect>("FeverParticles");
+  m.x2Particles = o.ComponentOn<ParticleEffect>("x2Particles");
   m.feverButton = o.Named("feverButton");
   m.feverTimeLeft = c.feverTimeLeft;
-  m.feverImageButton = ComponentOn<Image>(o, "feverButton");
-  m.sizeBoostButton = ComponentOn<Button>(o, "sizeBoostButton");
+  m.feverImageButton = o.ComponentOn<Image>("feverButton");
+  m.sizeBoostButton = o.ComponentOn<Button>("sizeBoostButton");
   m.sizeBoostTimeLeft = c.sizeBoostTimeLeft;
   m.sizeBoostCooldown = c.sizeBoostCooldown;
-  m.sizeBoostLogo = ComponentOn<Image>(o, "sizeBoostLogo");
-  m.sizeBoostRVIcon = ComponentOn<Image>(o, "sizeBoostRVIcon");
-  m.sizeBoostTimer = ComponentOn<TextLabel>(o, "sizeBoostTimer");
-  m.sizeBoostTimer4mins = ComponentOn<TextLabel>(o, "sizeBoostTimer4mins");
+  m.sizeBoostLogo = o.ComponentOn<Image>("sizeBoostLogo");
+  m.sizeBoostRVIcon = o.ComponentOn<Image>("sizeBoostRVIcon");
+  m.sizeBoostTimer = o.ComponentOn<TextLabel>("sizeBoostTimer");
+  m.sizeBoostTimer4mins = o.ComponentOn<TextLabel>("sizeBoostTimer4mins");
   m.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
   m.originalColorSizeBoosteButton = c.originalColorSizeBoosteButton;
   m.fingerTutoSizeBoost = o.Named("fingerTutoSizeBoost");
   m.textTutoSizeBoost = o.Named("textTutoSizeBoost");
-  m.moveHoleButton = ComponentOn<Button>(o, "moveHoleButton");
+  m.moveHoleButton = o.ComponentOn<Button>("moveHoleButton");
   m.moveHoleTimeLeft = c.moveHoleTimeLeft;
   m.moveHoleCooldown = c.moveHoleCooldown;
   m.moveHoleRemainingCooldown = c.moveHoleRemainingCooldown;
-  m.moveHoleLogo = ComponentOn<Image>(o, "moveHoleLogo");
-  m.moveHoleRVIcon = ComponentOn<Image>(o, "moveHoleRVIcon");
+  m.moveHoleLogo = o.ComponentOn<Image>("moveHoleLogo");
+  m.moveHoleRVIcon = o.ComponentOn<Image>("moveHoleRVIcon");
   m.movingHole = o.Named("movingHole");
   m.holeCover = o.Named("holeCover");
   m.holeSpeed = c.holeSpeed;
   m.MovingHoleFinalPopUp = o.Named("MovingHoleFinalPopUp");
   m.x10MoveHolePopUp = o.Named("x10MoveHolePopUp");
-  m.amountEarnedText = ComponentOn<TextLabel>(o, "amountEarnedText");
-  m.humans10xText = ComponentOn<TextLabel>(o, "humans10xText");
-  m.humans10xConfirmedText = ComponentOn<TextLabel>(o, "humans10xConfirmedText");
-  m.moveHoleTimer = ComponentOn<TextLabel>(o, "moveHoleTimer");
+  m.amountEarnedText = o.ComponentOn<TextLabel>("amountEarnedText");
+  m.humans10xText = o.ComponentOn<TextLabel>("humans10xText");
+  m.humans10xConfirmedText = o.ComponentOn<TextLabel>("humans10xConfirmedText");
+  m.moveHoleTimer = o.ComponentOn<TextLabel>("moveHoleTimer");
   m.originalColorMoveHoleButton = c.originalColorMoveHoleButton;
   m.noThanksMovingHole = o.Named("noThanksMovingHole");
   m.fingerTutoMoveHole = o.Named("fingerTutoMoveHole");
   m.textTutoMoveHole = o.Named("textTutoMoveHole");
   m.fleeingStickmanCooldown = c.fleeingStickmanCooldown;
   m.fleeingAlertUI = o.Named("fleeingAlertUI");
-  m.humansCreated = ComponentOn<TextLabel>(o, "humansCreated");
+  m.humansCreated = o.ComponentOn<TextLabel>("humansCreated");
   for (std::size_t i = 0; i < data_.listObjectives.size(); ++i) {
     m.listObjectivesAchieved.push_back(o.Named("ObjectiveMark" + std::to_string(i)));
   }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
 namespace pitfolk {
 
 class Camera;
@@ -38,6 +41,18 @@ struct PlaySceneObjects {
   [[nodiscard]] GameObject* Named(const std::string& name) const {
     auto it = named.find(name);
     return it != named.end() ? it->second : nullptr;
+  }
+  // The T on the object of that name, or null when either is missing.
+  template <class T>
+  [[nodiscard]] T* ComponentOn(const std::string& name) const {
+    GameObject* g = Named(name);
+    return g != nullptr ? g->GetComponent<T>() : nullptr;
+  }
+  // A new root object that later sections can find by its name.
+  GameObject& CreateNamed(Scene& scene, const std::string& name) {
+    GameObject& o = scene.CreateObject(name);
+    named.emplace(name, &o);
+    return o;
   }
 };
 

@@ -12,23 +12,6 @@ namespace pitfolk {
 
 namespace {
 
-template <class T>
-SceneCalls::Call On(const char* type, void (T::*operation)()) {
-  return [type, operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
-    if (args.size() != 1) {
-      error = "takes no arguments";
-      return false;
-    }
-    T* target = p.scenes.FindFirstComponent<T>();
-    if (target == nullptr) {
-      error = std::string("no live ") + type + " in the scene";
-      return false;
-    }
-    (target->*operation)();
-    return true;
-  };
-}
-
 bool NumberArg(const std::vector<std::string>& args, double& out, std::string& error) {
   if (args.size() != 2) {
     error = "takes one number";
@@ -48,21 +31,21 @@ bool NumberArg(const std::vector<std::string>& args, double& out, std::string& e
 SceneCalls::SceneCalls() {
   using M = MainSceneManager;
   using U = UIManager;
-  Add("MainSceneManager.OnShopButtonClicked", On<M>("MainSceneManager", &M::OnShopButtonClicked));
+  Add("MainSceneManager.OnShopButtonClicked", SceneCalls::On<M>("MainSceneManager", &M::OnShopButtonClicked));
   Add("MainSceneManager.OnNextButtonTutoClicked",
-      On<M>("MainSceneManager", &M::OnNextButtonTutoClicked));
+      SceneCalls::On<M>("MainSceneManager", &M::OnNextButtonTutoClicked));
   Add("MainSceneManager.OnSettingsButtonClicked",
-      On<M>("MainSceneManager", &M::OnSettingsButtonClicked));
+      SceneCalls::On<M>("MainSceneManager", &M::OnSettingsButtonClicked));
   Add("MainSceneManager.OnGDPRComplianceClicked",
-      On<M>("MainSceneManager", &M::OnGDPRComplianceClicked));
-  Add("MainSceneManager.OnSuccess", On<M>("MainSceneManager", &M::OnSuccess));
+      SceneCalls::On<M>("MainSceneManager", &M::OnGDPRComplianceClicked));
+  Add("MainSceneManager.OnSuccess", SceneCalls::On<M>("MainSceneManager", &M::OnSuccess));
   Add("MainSceneManager.OnCloseButtonFinalSummaryClicked",
-      On<M>("MainSceneManager", &M::OnCloseButtonFinalSummaryClicked));
-  Add("UIManager.OnStartButtonClicked", On<U>("UIManager", &U::OnStartButtonClicked));
-  Add("UIManager.OnNextLevelButtonClicked", On<U>("UIManager", &U::OnNextLevelButtonClicked));
-  Add("UIManager.OnRetryButtonClicked", On<U>("UIManager", &U::OnRetryButtonClicked));
-  Add("UIManager.OnStatsButtonClicked", On<U>("UIManager", &U::OnStatsButtonClicked));
-  Add("UIManager.YesButtonDoubleUpFever", On<U>("UIManager", &U::YesButtonDoubleUpFever));
+      SceneCalls::On<M>("MainSceneManager", &M::OnCloseButtonFinalSummaryClicked));
+  Add("UIManager.OnStartButtonClicked", SceneCalls::On<U>("UIManager", &U::OnStartButtonClicked));
+  Add("UIManager.OnNextLevelButtonClicked", SceneCalls::On<U>("UIManager", &U::OnNextLevelButtonClicked));
+  Add("UIManager.OnRetryButtonClicked", SceneCalls::On<U>("UIManager", &U::OnRetryButtonClicked));
+  Add("UIManager.OnStatsButtonClicked", SceneCalls::On<U>("UIManager", &U::OnStatsButtonClicked));
+  Add("UIManager.YesButtonDoubleUpFever", SceneCalls::On<U>("UIManager", &U::YesButtonDoubleUpFever));
   Add("UIManager.OnHapticsButtonClicked",
       [](Platform& p, const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1) {

@@ -4,11 +4,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-namespace pitfolk {
+#include "platform/platform.h"
 
-class Platform;
+namespace pitfolk {
 
 class SceneCalls {
  public:
@@ -17,6 +18,29 @@ class SceneCalls {
 
   // The game flow's own operations.
   SceneCalls();
+
+  // A call without arguments that runs `operation` (a member function or a callable taking T&,
+  // returning nothing or whether it ran) on the first live T of the loaded scenes.
+  template <class T, class F>
+  static Call On(const char* type, F operation) {
+    return [type, operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
+      if (args.size() != 1) {
+        error = "takes no arguments";
+        return false;
+      }
+      T* target = p.scenes.FindFirstComponent<T>();
+      if (target == nullptr) {
+        error = std::string("no live ") + type + " in the scene";
+        return false;
+      }
+      if constexpr (std::is_void_v<std::invoke_result_t<F, T&>>) {
+        std::invoke(operation, *target);
+        return true;
+      } else {
+        return static_cast<bool>(std::invoke(operation, *target));
+      }
+    };
+  }
 
   void Add(const std::string& name, Call call) { calls_[name] = std::move(call); }
   [[nodiscard]] bool Has(const std::string& name) const { return calls_.count(name) != 0; }

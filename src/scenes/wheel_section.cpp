@@ -28,20 +28,8 @@ namespace pitfolk {
 
 namespace {
 
-template <class T>
-T* ComponentOn(const PlaySceneObjects& o, const std::string& name) {
-  GameObject* g = o.Named(name);
-  return g != nullptr ? g->GetComponent<T>() : nullptr;
-}
-
 void Bind(Button* button, std::function<void()> handler) {
   if (button != nullptr) button->AddListener(std::move(handler));
-}
-
-GameObject& Owner(Scene& scene, PlaySceneObjects& objects, const std::string& name) {
-  GameObject& o = scene.CreateObject(name);
-  objects.named.emplace(name, &o);
-  return o;
 }
 
 Prefab AlertMarker(const WheelData& d) {
@@ -62,7 +50,7 @@ Prefab AlertMarker(const WheelData& d) {
 void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
   const PlaySceneObjects& o = objects;
   auto& wheel =
-      Owner(scene, objects, "RewardWheelController").AddComponent<RewardWheelController>();
+      objects.CreateNamed(scene, "RewardWheelController").AddComponent<RewardWheelController>();
   wheel.wheelScreen = o.Named("RewardWheel");
   wheel.wheelParent = o.Named("wheelParent");
   wheel.wheelElement = o.wheelElement;
@@ -74,7 +62,7 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
     if (const auto* rect = segment->GetComponent<UIRect>()) {
       segment->transform().SetLocalPosition({rect->anchoredPosition, 0.0f});
     }
-    Image* icon = ComponentOn<Image>(o, "WheelIcon" + std::to_string(i));
+    Image* icon = o.ComponentOn<Image>("WheelIcon" + std::to_string(i));
     if (icon != nullptr && i < data.wheelElementType.size()) {
       auto it = data.wheel.icons.find(data.wheelElementType[i]);
       if (it != data.wheel.icons.end()) {
@@ -83,19 +71,19 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
       }
     }
     wheel.elementIcons.push_back(icon);
-    if (auto* amount = ComponentOn<TextLabel>(o, "rewardQuantityText" + std::to_string(i))) {
+    if (auto* amount = o.ComponentOn<TextLabel>("rewardQuantityText" + std::to_string(i))) {
       wheel.rewardQuantityText.push_back(amount);
     }
   }
   // The first segment stands at the top, under the pointer.
   wheel.selectedObject = o.wheelElement.empty() ? nullptr : o.wheelElement.front();
   wheel.rewardPopup = o.Named("rewardPopup");
-  wheel.respinButton = ComponentOn<Button>(o, "respinButton");
-  wheel.continueButton = ComponentOn<Button>(o, "continueButton");
-  wheel.noThanksButton = ComponentOn<Button>(o, "WheelNoThanksButton");
-  wheel.rewardnameText = ComponentOn<TextLabel>(o, "rewardnameText");
-  wheel.rewardDescriptionText = ComponentOn<TextLabel>(o, "rewardDescriptionText");
-  wheel.rewardIcon = ComponentOn<Image>(o, "rewardIcon");
+  wheel.respinButton = o.ComponentOn<Button>("respinButton");
+  wheel.continueButton = o.ComponentOn<Button>("continueButton");
+  wheel.noThanksButton = o.ComponentOn<Button>("WheelNoThanksButton");
+  wheel.rewardnameText = o.ComponentOn<TextLabel>("rewardnameText");
+  wheel.rewardDescriptionText = o.ComponentOn<TextLabel>("rewardDescriptionText");
+  wheel.rewardIcon = o.ComponentOn<Image>("rewardIcon");
   if (o.mainSceneManager != nullptr) o.mainSceneManager->rewardWheelController = &wheel;
   if (wheel.wheelParent != nullptr) {
     wheel.wheelParent->AddComponent<WheelSegmentLayout>().segments = o.wheelElement;
@@ -111,7 +99,7 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
 void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
   const WheelData& d = data.wheel;
   auto& tutorial =
-      Owner(scene, objects, "FleeingStickmanController").AddComponent<FleeingStickmanController>();
+      objects.CreateNamed(scene, "FleeingStickmanController").AddComponent<FleeingStickmanController>();
   tutorial.alertMarker = AlertMarker(d);
   if (GameObject* canvas = objects.Named("Canvas")) {
     UiFactory ui(scene);
