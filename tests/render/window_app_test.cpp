@@ -21,6 +21,15 @@
 #include "platform/ui/ui_rect.h"
 #include "render_fixture.h"
 
+namespace {
+// Under the build folder, so two builds testing at once never share a folder.
+inline std::filesystem::path TestDataDir() {
+  const std::filesystem::path d = std::filesystem::path(PITFOLK_BINARY_DIR) / "test-data" / "window";
+  std::filesystem::create_directories(d);
+  return d;
+}
+}  // namespace
+
 namespace pitfolk::test {
 namespace {
 
@@ -52,7 +61,7 @@ class WindowAppTest : public ::testing::Test {
     std::string why;
     if (!CanOpenGl(why)) GTEST_SKIP() << "no GL context here: " << why;
     log.SetEchoToStderr(false);
-    dir = std::filesystem::temp_directory_path() /
+    dir = TestDataDir() /
           ("pitfolk-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);

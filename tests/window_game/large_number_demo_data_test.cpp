@@ -9,6 +9,15 @@
 #include "app/game_session.h"
 #include "scenes/large_number_demo_data.h"
 
+namespace {
+// Under the build folder, so two builds testing at once never share a folder.
+inline std::filesystem::path TestDataDir() {
+  const std::filesystem::path d = std::filesystem::path(PITFOLK_BINARY_DIR) / "test-data" / "window";
+  std::filesystem::create_directories(d);
+  return d;
+}
+}  // namespace
+
 namespace pitfolk::test {
 namespace {
 
@@ -90,7 +99,7 @@ TEST(LargeNumberDemoData, MissingFileIsNamed) {
 // A bad demo file stops start-up like a bad play scene file, before any scene loads.
 TEST(LargeNumberDemoData, BadFileStopsTheSessionWithItsMessage) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "pitfolk-demo-data-session";
+      TestDataDir() / "pitfolk-demo-data-session";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "assets" / "scenes");
   const std::filesystem::path shipped =

@@ -24,6 +24,15 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_layout.h"
 
+namespace {
+// Under the build folder, so two builds testing at once never share a folder.
+inline std::filesystem::path TestDataDir() {
+  const std::filesystem::path d = std::filesystem::path(PITFOLK_BINARY_DIR) / "test-data" / "window";
+  std::filesystem::create_directories(d);
+  return d;
+}
+}  // namespace
+
 namespace pitfolk::test {
 
 // Offscreen through EGL, inside the phones' GLES 3.0, no sound device.
@@ -184,7 +193,7 @@ class WindowGameTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '-';
     }
-    dir = std::filesystem::temp_directory_path() / ("pitfolk-window-game-" + name);
+    dir = TestDataDir() / ("pitfolk-window-game-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     options.dataDir = (dir / "data").string();
