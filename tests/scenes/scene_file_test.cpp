@@ -58,7 +58,7 @@ TEST(SceneFile, BrokenFilesAreNamedWithTheirKey) {
        "Main.toml: key 'camera.persHorizontalFoV': expected a number, found a string"},
       {"persHorizontalFoV = 55.0", "persHorizontalFoV = 200.0",
        "Main.toml: key 'camera.persHorizontalFoV': expected degrees between 0 and 180"},
-      {"position = [0.0, 14.0, -8.5]", "position = [0.0, 14.0]",
+      {"position = [0.0, 10.5, -6.5]", "position = [0.0, 10.5]",
        "Main.toml: key 'camera.position': expected an array of 3 numbers, found an array of 2"},
       {"background = [0.56, 0.78, 0.93, 1.0]", "background = [0.56, 0.78, 1.93, 1.0]",
        "Main.toml: key 'camera.background': expected colour components from 0 to 1"},
