@@ -118,19 +118,6 @@ void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& obj
   }
 }
 
-bool NoArguments(const std::vector<std::string>& args, std::string& error) {
-  if (args.size() == 1) return true;
-  error = "takes no arguments";
-  return false;
-}
-
-template <class T>
-T* Live(Platform& p, const char* type, std::string& error) {
-  T* target = p.scenes.FindFirstComponent<T>();
-  if (target == nullptr) error = std::string("no live ") + type + " in the scene";
-  return target;
-}
-
 }  // namespace
 
 void WheelSection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
@@ -139,41 +126,23 @@ void WheelSection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjec
 }
 
 void WheelSection::AddCalls(SceneCalls& calls) {
+  using W = RewardWheelController;
+  using M = MainSceneManager;
   for (const char* op : {"StartWheel", "RespinWheel", "CloseWheel"}) {
     const std::string operation = op;
     calls.Add("RewardWheelController." + operation,
-              [operation](Platform& p, const std::vector<std::string>& args, std::string& error) {
-                if (!NoArguments(args, error)) return false;
-                auto* wheel = Live<RewardWheelController>(p, "RewardWheelController", error);
-                return wheel != nullptr && wheel->RunOperation(operation);
-              });
+              SceneCalls::On<W>("RewardWheelController",
+                                [operation](W& wheel) { return wheel.RunOperation(operation); }));
   }
   calls.Add("FleeingStickmanController.StopFleeingRoutine",
-            [](Platform& p, const std::vector<std::string>& args, std::string& error) {
-              if (!NoArguments(args, error)) return false;
-              auto* tutorial =
-                  Live<FleeingStickmanController>(p, "FleeingStickmanController", error);
-              if (tutorial == nullptr) return false;
-              tutorial->StopFleeingRoutine();
-              return true;
-            });
+            SceneCalls::On<FleeingStickmanController>(
+                "FleeingStickmanController", &FleeingStickmanController::StopFleeingRoutine));
   calls.Add("MainSceneManager.ActivateFleeingStickmanRoutine",
-            [](Platform& p, const std::vector<std::string>& args, std::string& error) {
-              if (!NoArguments(args, error)) return false;
-              auto* m = Live<MainSceneManager>(p, "MainSceneManager", error);
-              if (m == nullptr) return false;
-              m->ActivateFleeingStickmanRoutine();
-              return true;
-            });
+            SceneCalls::On<M>("MainSceneManager", &M::ActivateFleeingStickmanRoutine));
   // The launch at once, as the physics step starts it when the wait is over.
   calls.Add("MainSceneManager.StartFleeingStickman",
-            [](Platform& p, const std::vector<std::string>& args, std::string& error) {
-              if (!NoArguments(args, error)) return false;
-              auto* m = Live<MainSceneManager>(p, "MainSceneManager", error);
-              if (m == nullptr) return false;
-              m->StartRoutine(StartFleeingStickman(*m));
-              return true;
-            });
+            SceneCalls::On<M>("MainSceneManager",
+                              [](M& m) { m.StartRoutine(StartFleeingStickman(m)); }));
 }
 
 }  // namespace pitfolk
