@@ -28,10 +28,6 @@ namespace pitfolk {
 
 namespace {
 
-void Bind(Button* button, std::function<void()> handler) {
-  if (button != nullptr) button->AddListener(std::move(handler));
-}
-
 // Price labels of the four upgrades, on their buttons as the building prices are on theirs.
 void AddUpgradePriceLabels(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
   static constexpr std::array<std::pair<const char*, const char*>, 4> kLabels{{
@@ -144,17 +140,17 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
 
   ShopManager* s = &shop;
   UpgradesManager* u = &upgrades;
-  Bind(shop.buyCoupleButton, [s] { s->BuyCoupleButton(); });
-  Bind(shop.buyLaboratoryButton, [s] { s->BuyLaboratoryButton(); });
-  Bind(shop.buyFactoryButton, [s] { s->BuyFactoryButton(); });
-  Bind(o.ComponentOn<Button>("buildTab"), [s] { s->OnBuildTabClicked(); });
-  Bind(o.ComponentOn<Button>("speedUpTab"), [s] { s->OnUpgradesTabClicked(); });
-  Bind(o.ComponentOn<Button>("statsTab"), [s] { s->OnStatsTabClicked(); });
-  Bind(upgrades.productivityCoupleButton, [u] { u->BuyUpgradeCouple(); });
-  Bind(upgrades.productivityLaboratoryButton, [u] { u->BuyUpgradeLaboratory(); });
-  Bind(upgrades.productivityFactoryButton, [u] { u->BuyUpgradeFactory(); });
-  Bind(upgrades.productivityFingerButton, [u] { u->BuyUpgradeFinger(); });
-  Bind(upgrades.AutoJumpButton, [u] { u->BuyAutoJumpButton(); });
+  o.Bind(shop.buyCoupleButton, [s] { s->BuyCoupleButton(); });
+  o.Bind(shop.buyLaboratoryButton, [s] { s->BuyLaboratoryButton(); });
+  o.Bind(shop.buyFactoryButton, [s] { s->BuyFactoryButton(); });
+  o.OnClick("buildTab", [s] { s->OnBuildTabClicked(); });
+  o.OnClick("speedUpTab", [s] { s->OnUpgradesTabClicked(); });
+  o.OnClick("statsTab", [s] { s->OnStatsTabClicked(); });
+  o.Bind(upgrades.productivityCoupleButton, [u] { u->BuyUpgradeCouple(); });
+  o.Bind(upgrades.productivityLaboratoryButton, [u] { u->BuyUpgradeLaboratory(); });
+  o.Bind(upgrades.productivityFactoryButton, [u] { u->BuyUpgradeFactory(); });
+  o.Bind(upgrades.productivityFingerButton, [u] { u->BuyUpgradeFinger(); });
+  o.Bind(upgrades.AutoJumpButton, [u] { u->BuyAutoJumpButton(); });
 }
 
 void EconomySection::AddCalls(SceneCalls& calls) {

@@ -18,12 +18,6 @@
 
 namespace pitfolk {
 
-namespace {
-void OnClick(const PlaySceneObjects& o, const std::string& name, std::function<void()> handler) {
-  if (auto* b = o.ComponentOn<Button>(name)) b->AddListener(std::move(handler));
-}
-}  // namespace
-
 GameObject& PlaySceneBuilder::Make(const std::string& name, GameObject* parent) {
   return scene_.CreateObject(name, parent);
 }
@@ -156,22 +150,22 @@ void PlaySceneBuilder::BindButtons() {
       if (g != nullptr) g->SetActive(false);
     };
   };
-  OnClick(o, "shopButton", [m] { m->OnShopButtonClicked(); });
-  OnClick(o, "ShopCloseButton", [m] { m->OnShopButtonClicked(); });
-  OnClick(o, "statsButton", [ui] { ui->OnStatsButtonClicked(); });
-  OnClick(o, "TutoNextButton", [m] { m->OnNextButtonTutoClicked(); });
-  OnClick(o, "settingsButton", [m] { m->OnSettingsButtonClicked(); });
-  OnClick(o, "GDPRButton", [m] { m->OnGDPRComplianceClicked(); });
+  o.OnClick("shopButton", [m] { m->OnShopButtonClicked(); });
+  o.OnClick("ShopCloseButton", [m] { m->OnShopButtonClicked(); });
+  o.OnClick("statsButton", [ui] { ui->OnStatsButtonClicked(); });
+  o.OnClick("TutoNextButton", [m] { m->OnNextButtonTutoClicked(); });
+  o.OnClick("settingsButton", [m] { m->OnSettingsButtonClicked(); });
+  o.OnClick("GDPRButton", [m] { m->OnGDPRComplianceClicked(); });
   GameObject* offMark = o.Named("hapticsOffMark");
-  OnClick(o, "hapticsButton", [ui, offMark] { ui->OnHapticsButtonClicked(offMark); });
-  OnClick(o, "SuccesCloseButton", [m] { m->OnCloseButtonFinalSummaryClicked(); });
-  OnClick(o, "YesButtonDoubleUpFever", [ui] { ui->YesButtonDoubleUpFever(); });
+  o.OnClick("hapticsButton", [ui, offMark] { ui->OnHapticsButtonClicked(offMark); });
+  o.OnClick("SuccesCloseButton", [m] { m->OnCloseButtonFinalSummaryClicked(); });
+  o.OnClick("YesButtonDoubleUpFever", [ui] { ui->YesButtonDoubleUpFever(); });
   // Closing controls bound in the scene: they only hide their screen.
-  OnClick(o, "RecapCloseButton", hide("RecapUI"));
-  OnClick(o, "ObjectiveAchievedCloseButton", hide("ObjectiveAchievedUI"));
-  OnClick(o, "noThanksButton", hide("FeverPopUp"));
-  OnClick(o, "noThanksMovingHole", hide("MovingHoleFinalPopUp"));
-  OnClick(o, "x10MoveHoleCloseButton", hide("x10MoveHolePopUp"));
+  o.OnClick("RecapCloseButton", hide("RecapUI"));
+  o.OnClick("ObjectiveAchievedCloseButton", hide("ObjectiveAchievedUI"));
+  o.OnClick("noThanksButton", hide("FeverPopUp"));
+  o.OnClick("noThanksMovingHole", hide("MovingHoleFinalPopUp"));
+  o.OnClick("x10MoveHoleCloseButton", hide("x10MoveHolePopUp"));
 }
 
 }  // namespace pitfolk

@@ -2,12 +2,14 @@
 // What the play scene builder made: the components of the game flow and every named object, so
 // the builders of the subsystems built on the game flow (agents, shops, boosts) can attach their
 // components to them.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/button.h"
 
 namespace pitfolk {
 
@@ -47,6 +49,14 @@ struct PlaySceneObjects {
   [[nodiscard]] T* ComponentOn(const std::string& name) const {
     GameObject* g = Named(name);
     return g != nullptr ? g->GetComponent<T>() : nullptr;
+  }
+  // Adds the handler to the button's listeners; nothing when there is no button.
+  static void Bind(Button* button, std::function<void()> handler) {
+    if (button != nullptr) button->AddListener(std::move(handler));
+  }
+  // The same for the button on the object of that name.
+  void OnClick(const std::string& name, std::function<void()> handler) const {
+    Bind(ComponentOn<Button>(name), std::move(handler));
   }
   // A new root object that later sections can find by its name.
   GameObject& CreateNamed(Scene& scene, const std::string& name) {

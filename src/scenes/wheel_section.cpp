@@ -28,10 +28,6 @@ namespace pitfolk {
 
 namespace {
 
-void Bind(Button* button, std::function<void()> handler) {
-  if (button != nullptr) button->AddListener(std::move(handler));
-}
-
 Prefab AlertMarker(const WheelData& d) {
   Prefab prefab;
   prefab.name = "FleeingAlert";
@@ -90,16 +86,16 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
   }
 
   RewardWheelController* w = &wheel;
-  Bind(wheel.respinButton, [w] { w->RespinWheel(); });
+  o.Bind(wheel.respinButton, [w] { w->RespinWheel(); });
   // The closing controls.
-  Bind(wheel.continueButton, [w] { w->CloseWheel(); });
-  Bind(wheel.noThanksButton, [w] { w->CloseWheel(); });
+  o.Bind(wheel.continueButton, [w] { w->CloseWheel(); });
+  o.Bind(wheel.noThanksButton, [w] { w->CloseWheel(); });
 }
 
 void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
   const WheelData& d = data.wheel;
-  auto& tutorial =
-      objects.CreateNamed(scene, "FleeingStickmanController").AddComponent<FleeingStickmanController>();
+  auto& tutorial = objects.CreateNamed(scene, "FleeingStickmanController")
+                       .AddComponent<FleeingStickmanController>();
   tutorial.alertMarker = AlertMarker(d);
   if (GameObject* canvas = objects.Named("Canvas")) {
     UiFactory ui(scene);
@@ -140,9 +136,9 @@ void WheelSection::AddCalls(SceneCalls& calls) {
   calls.Add("MainSceneManager.ActivateFleeingStickmanRoutine",
             SceneCalls::On<M>("MainSceneManager", &M::ActivateFleeingStickmanRoutine));
   // The launch at once, as the physics step starts it when the wait is over.
-  calls.Add("MainSceneManager.StartFleeingStickman",
-            SceneCalls::On<M>("MainSceneManager",
-                              [](M& m) { m.StartRoutine(StartFleeingStickman(m)); }));
+  calls.Add(
+      "MainSceneManager.StartFleeingStickman",
+      SceneCalls::On<M>("MainSceneManager", [](M& m) { m.StartRoutine(StartFleeingStickman(m)); }));
 }
 
 }  // namespace pitfolk
