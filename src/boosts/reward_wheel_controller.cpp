@@ -246,12 +246,10 @@ void RewardWheelController::Describe(Report& report) const {
   }
   report.Active("wheelScreen", wheelScreen);
   report.Active("rewardPopup", rewardPopup);
-  report.Active("respinButton", respinButton != nullptr ? &respinButton->gameObject() : nullptr);
-  report.Active("continueButton",
-                continueButton != nullptr ? &continueButton->gameObject() : nullptr);
+  report.Active("respinButton", ObjectOf(respinButton));
+  report.Active("continueButton", ObjectOf(continueButton));
   // The fever pop-up has a noThanksButton of its own.
-  report.Active("RewardWheelController.noThanksButton",
-                noThanksButton != nullptr ? &noThanksButton->gameObject() : nullptr);
+  report.Active("RewardWheelController.noThanksButton", ObjectOf(noThanksButton));
 }
 
 }  // namespace pitfolk

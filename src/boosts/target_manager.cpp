@@ -204,7 +204,7 @@ void TargetManager::Describe(Report& report) const {
   report.Label("firstObjectiveUIText", firstObjectiveUIText);
   report.Label("humansCreatedRecapUI2", humansCreatedRecapUI2);
   report.Label("secondObjectiveUIText", secondObjectiveUIText);
-  report.Active("objectiveText", objectiveText != nullptr ? &objectiveText->gameObject() : nullptr);
+  report.Active("objectiveText", ObjectOf(objectiveText));
   report.Active("firstObjectiveUI", firstObjectiveUI);
   report.Active("secondObjectiveUI", secondObjectiveUI);
 }

@@ -35,10 +35,6 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
   if (label != nullptr) label->color = color;
 }
 
-const GameObject* ObjectOf(const Button* b) {
-  return b != nullptr ? &b->gameObject() : nullptr;
-}
-
 void AppendSigned(int64_t value, std::string& out) {
   if (value < 0) out.push_back('-');
   // The magnitude in unsigned arithmetic, so the most negative value has one too.

@@ -29,10 +29,6 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
   if (label != nullptr) label->color = color;
 }
 
-const GameObject* ObjectOf(const Button* b) {
-  return b != nullptr ? &b->gameObject() : nullptr;
-}
-
 }  // namespace
 
 // Everything that differs between the four upgrades.

@@ -10,12 +10,6 @@
 
 namespace pitfolk {
 
-namespace {
-const GameObject* ObjectOf(const Component* c) {
-  return c != nullptr ? &c->gameObject() : nullptr;
-}
-}  // namespace
-
 void MainSceneManager::Describe(Report& report) const {
   SceneContextManager::Describe(report);
   report.Field("fingerTouching", fingerTouching);

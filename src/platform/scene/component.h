@@ -20,6 +20,10 @@ class Component {
 
   [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
   [[nodiscard]] Transform& transform() const;
+  // The object a component is on; null for no component (a report's optional buttons).
+  [[nodiscard]] static GameObject* ObjectOf(const Component* component) {
+    return component != nullptr ? component->gameObject_ : nullptr;
+  }
   [[nodiscard]] Platform& platform() const;
 
   [[nodiscard]] bool enabled() const { return enabled_; }
