@@ -2,10 +2,9 @@
 
 #include "boosts/ab_test_manager.h"
 #include "boosts/cohort_features.h"
-#include "boosts/reward_wheel_controller.h"
 #include "boosts/moving_hole.h"
+#include "boosts/reward_wheel_controller.h"
 #include "boosts/size_boost.h"
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
@@ -47,12 +46,7 @@ void AdManager::SetInterstitialTimes(CohortName cohort) {
 }
 
 void AdManager::OnFirstFrame() {
-  GameManager* gm = GameManager::Instance();
-  _mainSceneManager =
-      gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
-  if (_mainSceneManager == nullptr) {
-    _mainSceneManager = gameObject().scene().FindFirstComponent<MainSceneManager>();
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
 }
 
 void AdManager::ShowInterstitialAd() {
@@ -104,7 +98,8 @@ void AdManager::OnRespinWheelClicked() {
 
 void AdManager::OnRespinWheelCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
-  if (RewardWheelController* wheel = _mainSceneManager->rewardWheelController) wheel->StartWheel(false);
+  if (RewardWheelController* wheel = _mainSceneManager->rewardWheelController)
+    wheel->StartWheel(false);
 }
 
 void AdManager::OnSkipBoostCooldownClicked() {

@@ -4,7 +4,6 @@
 
 #include "boosts/ad_manager.h"
 #include "boosts/boost_particles.h"
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
@@ -54,12 +53,7 @@ uint64_t TargetManager::Population() const {
 }
 
 void TargetManager::OnFirstFrame() {
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
-  if (_mainSceneManager == nullptr) {
-    _mainSceneManager = gameObject().scene().FindFirstComponent<MainSceneManager>();
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _adManager = gameObject().scene().FindFirstComponent<AdManager>();
 
   const uint64_t population = Population();

@@ -10,7 +10,6 @@
 #include "boosts/cohort_features.h"
 #include "economy/price_formula.h"
 #include "economy/production_rate.h"
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
@@ -125,12 +124,7 @@ const CohortPrices& ShopManager::Prices() const {
 }
 
 void ShopManager::OnFirstFrame() {
-  GameManager* gm = GameManager::Instance();
-  _mainSceneManager =
-      gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
-  if (_mainSceneManager == nullptr) {
-    _mainSceneManager = gameObject().scene().FindFirstComponent<MainSceneManager>();
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   if (_SpawnStickman == nullptr) {
     _SpawnStickman = gameObject().scene().FindFirstComponent<SpawnStickman>();
   }

@@ -8,7 +8,6 @@
 #include "boosts/cohort_features.h"
 #include "economy/price_formula.h"
 #include "economy/shop_manager.h"
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "large_number/count_display.h"
@@ -141,12 +140,7 @@ CohortName UpgradesManager::Cohort() const {
 }
 
 void UpgradesManager::OnFirstFrame() {
-  GameManager* gm = GameManager::Instance();
-  _mainSceneManager =
-      gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
-  if (_mainSceneManager == nullptr) {
-    _mainSceneManager = gameObject().scene().FindFirstComponent<MainSceneManager>();
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
 
   const KeyValueStore& s = store();
   for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {

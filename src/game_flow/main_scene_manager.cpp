@@ -16,7 +16,16 @@
 
 namespace pitfolk {
 
-KeyValueStore& MainSceneManager::store() const { return platform().store(); }
+KeyValueStore& MainSceneManager::store() const {
+  return platform().store();
+}
+
+MainSceneManager* MainSceneManager::Locate(const Scene& scene) {
+  GameManager* gm = GameManager::Instance();
+  auto* current =
+      gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
+  return current != nullptr ? current : scene.FindFirstComponent<MainSceneManager>();
+}
 
 void MainSceneManager::OnFirstFrame() {
   InstantiateLevel();
@@ -34,8 +43,8 @@ void MainSceneManager::OnFirstFrame() {
   if (numStickmanKilled >= kProductionPhaseCount) {
     numStickmanOnScreen = ReadKey(store(), save_keys::kNumStickmanOnScreen);
     // 32-bit arithmetic as stored; kept inside the int range instead of overflowing.
-    const int64_t produced = static_cast<int64_t>(numStickmanInstantiatedPerSec) *
-                             static_cast<int64_t>(timeInSeconds);
+    const int64_t produced =
+        static_cast<int64_t>(numStickmanInstantiatedPerSec) * static_cast<int64_t>(timeInSeconds);
     const int64_t wanted = std::clamp<int64_t>(int64_t{numStickmanOnScreen} + produced,
                                                std::numeric_limits<int32_t>::min(),
                                                std::numeric_limits<int32_t>::max());
@@ -79,7 +88,9 @@ void MainSceneManager::InstantiateLevel() {
   gameObject().scene().Instantiate(levels.GetLevelById(gm->levelToPlay), transform().position());
 }
 
-void MainSceneManager::ActivateFleeingStickmanRoutine() { isFleeingStickmanActivated = true; }
+void MainSceneManager::ActivateFleeingStickmanRoutine() {
+  isFleeingStickmanActivated = true;
+}
 
 void MainSceneManager::OnFocusChange(bool focus) {
   // Before start-up the fields hold no restored state; saving them would overwrite the save.

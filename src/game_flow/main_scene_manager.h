@@ -31,6 +31,7 @@ class KeyValueStore;
 class ParticleEffect;
 class Pool;
 class RewardWheelController;
+class Scene;
 class ShopManager;
 class Stickman;
 class TargetManager;
@@ -206,9 +207,14 @@ class MainSceneManager : public SceneContextManager {
   bool alreadyDone2 = false;
 
  public:
+  // The game manager's current context when it is a play scene's, else the first live one in
+  // `scene` (a scene opened without the preload scene); null when there is none.
+  [[nodiscard]] static MainSceneManager* Locate(const Scene& scene);
+
   // Hooks.
   void OnFirstFrame() override;
-  // The clock of the timed features; ends by flipping idUpdate (main_scene_manager_physics_step.cpp).
+  // The clock of the timed features; ends by flipping idUpdate
+  // (main_scene_manager_physics_step.cpp).
   void OnPhysicsStep() override;
   void OnFocusChange(bool focus) override;
   void OnQuit() override;
