@@ -5,8 +5,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/ad_manager.h"
 #include "boosts/cohort_features.h"
 #include "economy/price_formula.h"
 #include "economy/production_rate.h"
@@ -112,11 +110,7 @@ KeyValueStore& ShopManager::store() const {
 }
 
 CohortName ShopManager::Cohort() const {
-  if (_mainSceneManager == nullptr || _mainSceneManager->_adManager == nullptr ||
-      _mainSceneManager->_adManager->_abTestManager == nullptr) {
-    return CohortName::Control;
-  }
-  return _mainSceneManager->_adManager->_abTestManager->GetPlayerCohort();
+  return _mainSceneManager != nullptr ? _mainSceneManager->PlayerCohort() : CohortName::Control;
 }
 
 const CohortPrices& ShopManager::Prices() const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "boosts/ab_test_manager.h"
 #include "boosts/ad_manager.h"
 #include "boosts/cohort_features.h"
 #include "economy/price_formula.h"
@@ -132,11 +131,7 @@ KeyValueStore& UpgradesManager::store() const {
 }
 
 CohortName UpgradesManager::Cohort() const {
-  if (_mainSceneManager == nullptr || _mainSceneManager->_adManager == nullptr ||
-      _mainSceneManager->_adManager->_abTestManager == nullptr) {
-    return CohortName::Control;
-  }
-  return _mainSceneManager->_adManager->_abTestManager->GetPlayerCohort();
+  return _mainSceneManager != nullptr ? _mainSceneManager->PlayerCohort() : CohortName::Control;
 }
 
 void UpgradesManager::OnFirstFrame() {

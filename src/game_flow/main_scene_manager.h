@@ -39,6 +39,7 @@ class TextLabel;
 class UIManager;
 class UpgradesManager;
 struct Prefab;
+enum class CohortName : int;
 
 class MainSceneManager : public SceneContextManager {
  public:
@@ -248,6 +249,9 @@ class MainSceneManager : public SceneContextManager {
   void OnGDPRComplianceClicked();
   void OnSuccess() override;
   void OnCloseButtonFinalSummaryClicked();
+
+  // The player's cohort, read from the ad manager's cohort holder; Control while either is absent.
+  [[nodiscard]] CohortName PlayerCohort() const;
 
   // Read-only views of private state, for the systems that watch it (report, tests).
   [[nodiscard]] int32_t GetNumStickmanOnScreen() const { return numStickmanOnScreen; }

@@ -27,7 +27,9 @@ void MainSceneManager::BuildPool() {
   if (pool != nullptr) pool->FirstBatch();
 }
 
-bool MainSceneManager::PoolHasAgents() const { return pool != nullptr && !pool->list.empty(); }
+bool MainSceneManager::PoolHasAgents() const {
+  return pool != nullptr && !pool->list.empty();
+}
 
 // Pool.GetObject, then the agent joins listStickmanInGame, active, under stickmanParent.
 bool MainSceneManager::PlaceAgentFromPool() {
@@ -42,8 +44,12 @@ bool MainSceneManager::PlaceAgentFromPool() {
 // The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
 // AB15AllExceptFasterLevel, read from the ad manager's cohort holder, have the event.
 bool MainSceneManager::CohortHasFleeingEvent() const {
-  if (_adManager == nullptr || _adManager->_abTestManager == nullptr) return false;
-  return CohortFeatures::Of(_adManager->_abTestManager->GetPlayerCohort()).fleeingHuman;
+  return CohortFeatures::Of(PlayerCohort()).fleeingHuman;
+}
+
+CohortName MainSceneManager::PlayerCohort() const {
+  if (_adManager == nullptr || _adManager->_abTestManager == nullptr) return CohortName::Control;
+  return _adManager->_abTestManager->GetPlayerCohort();
 }
 
 // ActivateFleeingStickmanRoutine on the shop's firstFactoryBoughtEvent.
