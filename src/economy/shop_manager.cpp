@@ -228,9 +228,7 @@ void ShopManager::Buy(Kind kind) {
     k.justBought = 0;
   } else {
     k.justBought = 1;
-    msm.currency -= k.price;
-    msm.StoreCurrencyCount();
-    MainSceneManager::ConvertToLargeNumberCurrency(msm.currency, msm.currencyText, msm.currencyLN);
+    msm.SpendCurrency(k.price);
   }
   alreadyBoughtItem = 1;
   WriteKey(store(), save_keys::kAlreadyBoughtItem, 1);

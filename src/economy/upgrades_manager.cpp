@@ -245,9 +245,7 @@ void UpgradesManager::Buy(Kind kind) {
     k.justBought = 0;
   } else {
     k.justBought = 1;
-    msm.currency -= k.price;
-    msm.StoreCurrencyCount();
-    MainSceneManager::ConvertToLargeNumberCurrency(msm.currency, msm.currencyText, msm.currencyLN);
+    msm.SpendCurrency(k.price);
   }
   Raise(kind, false);
 }
@@ -322,9 +320,7 @@ void UpgradesManager::BuyAutoJumpButton() {
   if (msm.currency < cost) return;
   WriteKey(store(), save_keys::kAutoJumpBought, 1);
   if (AutoJumpButton != nullptr) AutoJumpButton->gameObject().SetActive(false);
-  msm.currency -= cost;
-  msm.StoreCurrencyCount();
-  MainSceneManager::ConvertToLargeNumberCurrency(msm.currency, msm.currencyText, msm.currencyLN);
+  msm.SpendCurrency(cost);
 }
 
 void UpgradesManager::OnFreeUpgradeWatched(const std::string& category) {

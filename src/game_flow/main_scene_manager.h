@@ -238,6 +238,8 @@ class MainSceneManager : public SceneContextManager {
                                               LargeNumber& numberLN);
   void StoreStickmanCount();
   void StoreCurrencyCount();
+  // Takes `amount` (at most the currency) from the currency, saves it and shows it.
+  void SpendCurrency(uint64_t amount);
   [[nodiscard]] uint64_t GetTotalAmountStickmanKilled() const;
   [[nodiscard]] uint64_t GetTotalAmountCurrency() const;
   Routine SaveDataUpdateUI();

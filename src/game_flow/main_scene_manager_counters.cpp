@@ -63,6 +63,12 @@ void MainSceneManager::StoreCurrencyCount() {
   SplitCount::Save(store(), save_keys::kCurrency, currency);
 }
 
+void MainSceneManager::SpendCurrency(uint64_t amount) {
+  currency -= amount;
+  StoreCurrencyCount();
+  ConvertToLargeNumberCurrency(currency, currencyText, currencyLN);
+}
+
 uint64_t MainSceneManager::GetTotalAmountStickmanKilled() const {
   return SplitCount::Load(store(), save_keys::kHumanCount);
 }
