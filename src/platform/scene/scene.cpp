@@ -147,28 +147,24 @@ void Scene::RunFirstFrames() {
   }
 }
 
-void Scene::RunUpdates() {
+void Scene::RunStartedHook(void (Component::*hook)()) {
   const std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject& o = *objects_[i];
     if (!o.activeInHierarchy_ || o.pendingDestroy_) continue;
     for (std::size_t j = 0; j < o.components_.size(); ++j) {
       Component& c = *o.components_[j];
-      if (c.started_ && c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) c.OnUpdate();
+      if (c.started_ && c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) (c.*hook)();
     }
   }
 }
 
+void Scene::RunUpdates() {
+  RunStartedHook(&Component::OnUpdate);
+}
+
 void Scene::RunPhysicsStep() {
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject& o = *objects_[i];
-    if (!o.activeInHierarchy_ || o.pendingDestroy_) continue;
-    for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      Component& c = *o.components_[j];
-      if (c.started_ && c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) c.OnPhysicsStep();
-    }
-  }
+  RunStartedHook(&Component::OnPhysicsStep);
 }
 
 void Scene::DeliverFocus(bool hasFocus) {

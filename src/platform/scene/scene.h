@@ -95,6 +95,8 @@ class Scene {
   void Teardown(GameObject& o);
   std::unique_ptr<GameObject> Release(GameObject& o);
   void Adopt(std::unique_ptr<GameObject> o);
+  // One per-frame hook on every started, enabled component of the active objects, in order.
+  void RunStartedHook(void (Component::*hook)());
 
   Platform& platform_;
   std::string name_;
