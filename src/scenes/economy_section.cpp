@@ -72,12 +72,6 @@ constexpr std::array<const char*, 13> kUpgradeOperations{
     "BuyAutoJumpButton",
 };
 
-// The shops run their operations by name.
-template <class T>
-SceneCalls::Call RunOn(const char* type, std::string operation) {
-  return SceneCalls::On<T>(type, [operation](T& t) { return t.RunOperation(operation); });
-}
-
 }  // namespace
 
 void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
@@ -155,11 +149,13 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
 
 void EconomySection::AddCalls(SceneCalls& calls) {
   for (const char* op : kShopOperations) {
-    calls.Add(std::string("ShopManager.") + op, RunOn<ShopManager>("ShopManager", op));
+    calls.Add(std::string("ShopManager.") + op, SceneCalls::ByName<ShopManager>("ShopManager", op));
   }
-  calls.Add("ShopManager.CloseAndOpenShop", RunOn<ShopManager>("ShopManager", "CloseAndOpenShop"));
+  calls.Add("ShopManager.CloseAndOpenShop",
+            SceneCalls::ByName<ShopManager>("ShopManager", "CloseAndOpenShop"));
   for (const char* op : kUpgradeOperations) {
-    calls.Add(std::string("UpgradesManager.") + op, RunOn<UpgradesManager>("UpgradesManager", op));
+    calls.Add(std::string("UpgradesManager.") + op,
+              SceneCalls::ByName<UpgradesManager>("UpgradesManager", op));
   }
 }
 

@@ -125,10 +125,8 @@ void WheelSection::AddCalls(SceneCalls& calls) {
   using W = RewardWheelController;
   using M = MainSceneManager;
   for (const char* op : {"StartWheel", "RespinWheel", "CloseWheel"}) {
-    const std::string operation = op;
-    calls.Add("RewardWheelController." + operation,
-              SceneCalls::On<W>("RewardWheelController",
-                                [operation](W& wheel) { return wheel.RunOperation(operation); }));
+    calls.Add(std::string("RewardWheelController.") + op,
+              SceneCalls::ByName<W>("RewardWheelController", op));
   }
   calls.Add("FleeingStickmanController.StopFleeingRoutine",
             SceneCalls::On<FleeingStickmanController>(
