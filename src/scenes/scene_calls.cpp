@@ -31,7 +31,8 @@ bool NumberArg(const std::vector<std::string>& args, double& out, std::string& e
 SceneCalls::SceneCalls() {
   using M = MainSceneManager;
   using U = UIManager;
-  Add("MainSceneManager.OnShopButtonClicked", SceneCalls::On<M>("MainSceneManager", &M::OnShopButtonClicked));
+  Add("MainSceneManager.OnShopButtonClicked",
+      SceneCalls::On<M>("MainSceneManager", &M::OnShopButtonClicked));
   Add("MainSceneManager.OnNextButtonTutoClicked",
       SceneCalls::On<M>("MainSceneManager", &M::OnNextButtonTutoClicked));
   Add("MainSceneManager.OnSettingsButtonClicked",
@@ -42,25 +43,16 @@ SceneCalls::SceneCalls() {
   Add("MainSceneManager.OnCloseButtonFinalSummaryClicked",
       SceneCalls::On<M>("MainSceneManager", &M::OnCloseButtonFinalSummaryClicked));
   Add("UIManager.OnStartButtonClicked", SceneCalls::On<U>("UIManager", &U::OnStartButtonClicked));
-  Add("UIManager.OnNextLevelButtonClicked", SceneCalls::On<U>("UIManager", &U::OnNextLevelButtonClicked));
+  Add("UIManager.OnNextLevelButtonClicked",
+      SceneCalls::On<U>("UIManager", &U::OnNextLevelButtonClicked));
   Add("UIManager.OnRetryButtonClicked", SceneCalls::On<U>("UIManager", &U::OnRetryButtonClicked));
   Add("UIManager.OnStatsButtonClicked", SceneCalls::On<U>("UIManager", &U::OnStatsButtonClicked));
-  Add("UIManager.YesButtonDoubleUpFever", SceneCalls::On<U>("UIManager", &U::YesButtonDoubleUpFever));
-  Add("UIManager.OnHapticsButtonClicked",
-      [](Platform& p, const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1) {
-          error = "takes no arguments";
-          return false;
-        }
-        auto* ui = p.scenes.FindFirstComponent<UIManager>();
-        if (ui == nullptr) {
-          error = "no live UIManager in the scene";
-          return false;
-        }
-        // The mark the scene binds with the button.
-        ui->OnHapticsButtonClicked(p.scenes.Find("hapticsOffMark", true));
-        return true;
-      });
+  Add("UIManager.YesButtonDoubleUpFever",
+      SceneCalls::On<U>("UIManager", &U::YesButtonDoubleUpFever));
+  // With the mark the scene binds with the button.
+  Add("UIManager.OnHapticsButtonClicked", SceneCalls::On<U>("UIManager", [](U& ui) {
+        ui.OnHapticsButtonClicked(ui.platform().scenes.Find("hapticsOffMark", true));
+      }));
   Add("CheckInternet.CheckInternetConnection",
       On<CheckInternet>("CheckInternet", &CheckInternet::CheckInternetConnection));
   Add("ProgressBarUI.UpdateProgressFill",
