@@ -144,12 +144,11 @@ void ShopManager::OnFirstFrame() {
     WriteOwnedLine(kind);
   }
 
-  GetTotalPriceCouple();
-  ConvertToLargeNumberPrice(couplePrice, couplePriceText, couplePriceLN);
-  GetTotalPriceLaboratory();
-  ConvertToLargeNumberPrice(laboratoryPrice, laboratoryPriceText, laboratoryPriceLN);
-  GetTotalPriceFactory();
-  ConvertToLargeNumberPrice(factoryPrice, factoryPriceText, factoryPriceLN);
+  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory}) {
+    ComputePrice(kind);
+    KindRefs k = Refs(kind);
+    ConvertToLargeNumberPrice(k.price, k.priceText, k.priceLN);
+  }
 
   justBoughtCouple = ReadKey(s, save_keys::kJustBoughtCouple);
   justBoughtLabo = ReadKey(s, save_keys::kJustBoughtLabo);
@@ -246,17 +245,7 @@ void ShopManager::Acquire(Kind kind, bool bought) {
     AddToCount(kind);
   }
 
-  switch (kind) {
-    case Kind::Couple:
-      GetTotalPriceCouple();
-      break;
-    case Kind::Laboratory:
-      GetTotalPriceLaboratory();
-      break;
-    case Kind::Factory:
-      GetTotalPriceFactory();
-      break;
-  }
+  ComputePrice(kind);
   ConvertToLargeNumberPrice(k.price, k.priceText, k.priceLN);
 
   KeyValueStore& s = store();
@@ -295,6 +284,20 @@ void ShopManager::ShowRate() {
   std::string& text = msm.numStickmanInstantiatedPerSecText->text;
   text.clear();
   AppendSigned(msm.numStickmanInstantiatedPerSec, text);
+}
+
+void ShopManager::ComputePrice(Kind kind) {
+  switch (kind) {
+    case Kind::Couple:
+      GetTotalPriceCouple();
+      break;
+    case Kind::Laboratory:
+      GetTotalPriceLaboratory();
+      break;
+    case Kind::Factory:
+      GetTotalPriceFactory();
+      break;
+  }
 }
 
 void ShopManager::GetTotalPriceCouple() {

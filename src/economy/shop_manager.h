@@ -144,6 +144,8 @@ class ShopManager : public Component {
   void Acquire(Kind kind, bool bought);
   void AddToRate(Kind kind);
   void AddToCount(Kind kind);
+  // The kind's GetTotalPrice... operation.
+  void ComputePrice(Kind kind);
   void RefreshBuyButton(Button* button, TextLabel* priceText, uint64_t price, uint64_t currency);
   void ShowTab(GameObject* tab, GameObject* content);
   void WriteOwnedLine(Kind kind);
