@@ -2,10 +2,11 @@
 // full crowd, a finger held on it, beside the same window doing nothing but clear and swap
 // (the floor) in the same run; and the running game's resident memory.
 //
-// The game frame is the window's own: the loop's step at the game's 1/30 s, the renderer,
-// glFinish (the offscreen driver's swap does not wait), the swap. Two floors: unthrottled
-// (thousands of frames a second; no real scene halves that on a software rasterizer) and
-// paced to 60 Hz as a display's vsync would pace it.
+// The game frame is the window's own: the loop's step, the renderer, glFinish (the offscreen
+// driver's swap does not wait), the swap. The headline run steps the game by the real time the
+// previous frame took, as the unthrottled window does; a second run steps it by a whole 1/30 s
+// every frame, the worst case for the game's own work. Two floors: unthrottled and paced to
+// 60 Hz as a display's vsync would pace it.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -53,11 +54,25 @@ double StatusMegabytes(const char* key) {
   return 0.0;
 }
 
+// Where a frame's time goes, in milliseconds.
+struct Phases {
+  double loop = 0.0;
+  double draw = 0.0;
+  double finish = 0.0;
+  double swap = 0.0;
+  int frames = 0;
+  void Reset() { *this = Phases(); }
+  [[nodiscard]] double Mean(double total) const { return frames > 0 ? total / frames : 0.0; }
+};
+
 struct Figures {
   double floorFps = 0.0;
   double floor60Fps = 0.0;
   double gameFps = 0.0;
+  double fixedStepFps = 0.0;
   double idleFps = 0.0;
+  Phases phases;
+  Phases fixedPhases;
   double worstMs = 0.0;
   double p99Ms = 0.0;
   double slowShare = 0.0;
@@ -112,13 +127,29 @@ struct Bench {
 
   Platform& platform() { return session->platform(); }
 
-  void Frame() {
+  Phases phases;
+
+  // One frame stepped by `dt` game seconds.
+  void Frame(float dt = kGameFrame) {
     Platform& p = session->platform();
-    session->loop().RunFrame(kGameFrame);
+    const auto t0 = Clock::now();
+    session->loop().RunFrame(dt);
+    const auto t1 = Clock::now();
     renderer.Draw(p, p.screen.width, p.screen.height);
+    const auto t2 = Clock::now();
     glFinish();
+    const auto t3 = Clock::now();
     window.Swap();
+    const auto t4 = Clock::now();
+    phases.loop += Ms(t1 - t0);
+    phases.draw += Ms(t2 - t1);
+    phases.finish += Ms(t3 - t2);
+    phases.swap += Ms(t4 - t3);
+    ++phases.frames;
     ++frame;
+  }
+  static double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
   }
 
   [[nodiscard]] std::size_t Walking() {
@@ -213,20 +244,29 @@ void BM_Floor_ClearAndSwap_Vsync60(benchmark::State& state) {
   figures.floor60Fps = Fps(state, Seconds(Clock::now() - start));
 }
 
-void GameFrames(benchmark::State& state, bool finger) {
+enum class Run { FingerRealTime, FingerFixedStep, Idle };
+
+void GameFrames(benchmark::State& state, Run run) {
   if (!Ready(state)) return;
   Bench& b = Shared();
   Platform& p = b.platform();
+  const bool finger = run != Run::Idle;
   if (!finger && p.input.IsTouching(kFinger)) p.input.TouchUp(kFinger);
   std::vector<double> frameMs;
   frameMs.reserve(4096);
   std::size_t agents = 0;
   std::size_t walking = 0;
+  b.phases.Reset();
+  // The first frame is stepped by the game's own frame time.
+  float dt = kGameFrame;
   for (auto _ : state) {
     if (finger && b.frame % kReaimFrames == 0) b.AimFinger();
     const auto t0 = Clock::now();
-    b.Frame();
-    frameMs.push_back(Seconds(Clock::now() - t0) * 1000.0);
+    b.Frame(run == Run::FingerFixedStep ? kGameFrame : dt);
+    const double ms = Seconds(Clock::now() - t0) * 1000.0;
+    frameMs.push_back(ms);
+    // The window clamps a stall the same way.
+    dt = static_cast<float>(std::min(ms / 1000.0, 0.25));
     walking += b.Walking();
   }
   // Frames per second of the frames themselves, without the bench's own counting between them.
@@ -251,7 +291,16 @@ void GameFrames(benchmark::State& state, bool finger) {
   state.counters["meshDraws"] = b.renderer.meshDrawsLastFrame();
   state.counters["rssMB"] = StatusMegabytes("VmRSS");
   state.counters["peakMB"] = StatusMegabytes("VmHWM");
-  if (finger) {
+  const Phases& ph = b.phases;
+  state.counters["loopMs"] = ph.Mean(ph.loop);
+  state.counters["drawMs"] = ph.Mean(ph.draw);
+  state.counters["finishMs"] = ph.Mean(ph.finish);
+  state.counters["swapMs"] = ph.Mean(ph.swap);
+  if (run == Run::FingerFixedStep) {
+    figures.fixedStepFps = fps;
+    figures.fixedPhases = ph;
+  } else if (finger) {
+    figures.phases = ph;
     figures.gameFps = fps;
     figures.worstMs = worst;
     figures.p99Ms = p99;
@@ -267,11 +316,15 @@ void GameFrames(benchmark::State& state, bool finger) {
 
 // "Main" with its crowd, a finger held on the front rows: figures walk, fall, are credited.
 void BM_Main_FingerOnCrowd(benchmark::State& state) {
-  GameFrames(state, true);
+  GameFrames(state, Run::FingerRealTime);
+}
+// The same, every frame a whole 1/30 s of game: physics steps and routines at their most.
+void BM_Main_FingerOnCrowd_FixedStep(benchmark::State& state) {
+  GameFrames(state, Run::FingerFixedStep);
 }
 // The same field standing still.
 void BM_Main_Idle(benchmark::State& state) {
-  GameFrames(state, false);
+  GameFrames(state, Run::Idle);
 }
 
 BENCHMARK(BM_Floor_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -280,18 +333,32 @@ BENCHMARK(BM_Floor_ClearAndSwap_Vsync60)
     ->UseRealTime()
     ->Iterations(120);
 BENCHMARK(BM_Main_FingerOnCrowd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Main_FingerOnCrowd_FixedStep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_Main_Idle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintFigures() {
   const Figures& f = figures;
   if (f.gameFps <= 0.0) return;
-  std::printf(
-      "\nGame window at 540 x 960 (Mesa software rendering, offscreen, glFinish each frame):\n");
+  std::printf("\nGame window at 540 x 960 (Mesa software rendering, %s, glFinish each frame):\n",
+              std::getenv("DISPLAY") != nullptr ? "X server" : "offscreen");
   std::printf(
       "  Main, finger on the crowd: %.0f fps (%.0f agents on the field, %.1f walking on average; "
       "worst frame %.1f ms, "
       "99th percentile %.1f ms, %.1f%% of frames over 33.3 ms)\n",
       f.gameFps, f.agents, f.walking, f.worstMs, f.p99Ms, f.slowShare * 100.0);
+  const Phases& ph = f.phases;
+  std::printf("    per frame: game %.2f ms, drawing %.2f ms, glFinish %.2f ms, swap %.2f ms\n",
+              ph.Mean(ph.loop), ph.Mean(ph.draw), ph.Mean(ph.finish), ph.Mean(ph.swap));
+  if (f.fixedStepFps > 0.0) {
+    const Phases& fx = f.fixedPhases;
+    std::printf(
+        "  Main, finger, 1/30 s a frame: %.0f fps (game %.2f ms, drawing %.2f ms, glFinish %.2f ms, "
+        "swap %.2f ms)\n",
+        f.fixedStepFps, fx.Mean(fx.loop), fx.Mean(fx.draw), fx.Mean(fx.finish), fx.Mean(fx.swap));
+  }
   if (f.idleFps > 0.0) std::printf("  Main, standing crowd:       %.0f fps\n", f.idleFps);
   if (f.floorFps > 0.0) {
     std::printf(
