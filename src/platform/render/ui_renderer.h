@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/render/shader_program.h"
 #include "platform/render/sprite_shape.h"
 #include "platform/render/text_cache.h"
+#include "platform/render/ui_shader_set.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
@@ -19,6 +20,7 @@ namespace pitfolk {
 
 class Canvas;
 class GameObject;
+class Log;
 class Platform;
 
 class UiRenderer {
@@ -50,13 +52,20 @@ class UiRenderer {
   void DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape shape, float fill = 1.0f,
                 FillDirection direction = FillDirection::Horizontal, unsigned texture = 0,
                 float turn = 0.0f);
+  // The cache's texture; forgets which texture is bound when the text had to be rasterised.
+  const TextTexture* Text(const void* owner, const std::string& text, int pixelSize, bool bold,
+                          int wrapWidth = 0, TextAlignment alignment = TextAlignment::Center);
+  void ReportShaderError(const UiShaderKey& key, const std::string& error);
 
-  ShaderProgram program_;
+  UiShaderSet shaders_;
   TextCache text_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
-  int uRect_ = -1, uBox_ = -1, uTurn_ = -1, uScreen_ = -1, uColor_ = -1, uShape_ = -1, uFill_ = -1,
-      uFillDir_ = -1, uUseTex_ = -1, uTex_ = -1;
+  // GL state as this pass left it; reset by Begin, as other passes change it in between.
+  const UiShader* current_ = nullptr;
+  unsigned boundTexture_ = 0;
+  glm::vec2 screen_{0.0f};
+  Log* log_ = nullptr;
   std::vector<Canvas*> canvases_;
   int elements_ = 0;
   double time_ = 0.0;
