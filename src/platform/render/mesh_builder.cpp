@@ -13,7 +13,8 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kHalfPi = 1.57079632679f;
 
 glm::vec3 Around(float radius, float y, int i, int segments) {
-  const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+  // The last step lands exactly on the first, so the seam's corners can be shared.
+  const float a = kTwoPi * static_cast<float>(i % segments) / static_cast<float>(segments);
   return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 }  // namespace

@@ -3,41 +3,46 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
-#include <vector>
 
+#include "platform/render/indexed_mesh.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/render/mesh_welder.h"
 
 namespace pitfolk {
 
 MeshLibrary::~MeshLibrary() {
+  if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
 void MeshLibrary::Upload() {
-  std::vector<MeshVertex> all;
+  IndexedMesh all;
   MeshData mesh;
   for (const std::string& name : MeshShapes::Names()) {
     MeshShapes::Build(name, mesh);
-    ranges_[name] = MeshRange{static_cast<int>(all.size()), static_cast<int>(mesh.vertices.size())};
-    all.insert(all.end(), mesh.vertices.begin(), mesh.vertices.end());
+    ranges_[name] = MeshWelder::Append(mesh, all);
   }
+  points_ = static_cast<int>(all.points.size());
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)),
-               all.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.points.size() * sizeof(MeshPoint)),
+               all.points.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(all.indices.size() * sizeof(std::uint32_t)),
+               all.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshPoint));
   const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshPoint, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshPoint, tint)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, tint)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, limb)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshPoint, limb)));
   glBindVertexArray(0);
 }
 

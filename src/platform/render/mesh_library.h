@@ -1,5 +1,7 @@
 #pragma once
-// Every mesh of MeshShapes in one vertex buffer, uploaded once.
+// Every mesh of MeshShapes as shared corners and indices in one pair of buffers,
+// uploaded once. Its vertex array reads the corners at attributes 0 (position),
+// 1 (tint) and 2 (limb); a caller adds its per-instance attributes from 3 on.
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +12,8 @@ namespace pitfolk {
 
 class MeshLibrary {
  public:
+  static constexpr unsigned kFirstFreeAttribute = 3;
+
   MeshLibrary() = default;
   ~MeshLibrary();
   MeshLibrary(const MeshLibrary&) = delete;
@@ -20,10 +24,14 @@ class MeshLibrary {
   // An unknown name draws as a box; `unknown` tells the caller to say so once.
   [[nodiscard]] MeshRange Find(const std::string& name, bool& firstTimeUnknown);
   [[nodiscard]] int triangleCount(const std::string& name) const;
+  // Shared corners in the buffer, for all meshes together.
+  [[nodiscard]] int pointCount() const { return points_; }
 
  private:
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
+  unsigned ibo_ = 0;
+  int points_ = 0;
   std::map<std::string, MeshRange, std::less<>> ranges_;
   std::set<std::string, std::less<>> warned_;
 };

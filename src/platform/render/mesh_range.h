@@ -1,5 +1,5 @@
 #pragma once
-// Where one named mesh sits in the shared vertex buffer.
+// Where one named mesh sits in the shared index buffer: its first index and how many.
 namespace pitfolk {
 
 struct MeshRange {

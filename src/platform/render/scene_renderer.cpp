@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,46 +20,81 @@ namespace pitfolk {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// Attribute locations of the instance buffer, after the mesh's own.
+constexpr unsigned kRows = MeshLibrary::kFirstFreeAttribute;
+constexpr unsigned kColor = kRows + 3;
+constexpr unsigned kSwing = kColor + 1;
+
+// The face's normal comes from the screen in the fragment shader, so a corner can be
+// shared by faces that meet at an angle; colour is one per face, hence flat.
+const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_tint;
-layout(location = 3) in vec2 a_limb;
-uniform mat4 u_mvp;
-uniform mat3 u_normal;
-uniform vec4 u_color;
-uniform float u_swing;
-out vec3 v_normal;
-out vec4 v_color;
+layout(location = 1) in vec4 a_tint;
+layout(location = 2) in vec2 a_limb;
+layout(location = 3) in vec4 i_row0;
+layout(location = 4) in vec4 i_row1;
+layout(location = 5) in vec4 i_row2;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in float i_swing;
+uniform mat4 u_viewProj;
+out highp vec3 v_world;
+flat out vec4 v_color;
 void main() {
   vec3 p = a_position;
-  vec3 n = a_normal;
   if (a_limb.x != 0.0) {
-    float a = u_swing * a_limb.x;
+    float a = i_swing * a_limb.x;
     float c = cos(a);
     float s = sin(a);
-    vec3 q = p - vec3(0.0, a_limb.y, 0.0);
-    p = vec3(q.x, c * q.y - s * q.z, s * q.y + c * q.z) + vec3(0.0, a_limb.y, 0.0);
-    n = vec3(n.x, c * n.y - s * n.z, s * n.y + c * n.z);
+    float y = p.y - a_limb.y;
+    p = vec3(p.x, c * y - s * p.z + a_limb.y, s * y + c * p.z);
   }
-  v_color = vec4(mix(a_tint.rgb, a_tint.rgb * u_color.rgb, a_tint.w), u_color.a);
-  v_normal = u_normal * n;
-  gl_Position = u_mvp * vec4(p, 1.0);
+  vec4 h = vec4(p, 1.0);
+  v_world = vec3(dot(i_row0, h), dot(i_row1, h), dot(i_row2, h));
+  v_color = vec4(mix(a_tint.rgb, a_tint.rgb * i_color.rgb, a_tint.w), i_color.a);
+  gl_Position = u_viewProj * vec4(v_world, 1.0);
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// u_eye: the camera's position (w = 1), or for a parallel view the way toward it (w = 0).
+const char* kLitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 v_normal;
-in vec4 v_color;
-uniform float u_unlit;
+in highp vec3 v_world;
+flat in vec4 v_color;
+uniform highp vec4 u_eye;
 uniform vec3 u_light;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
+  highp vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+  // Only faces turned to the camera survive culling, so the normal points at it.
+  n = dot(n, u_eye.xyz - v_world * u_eye.w) < 0.0 ? -n : n;
   float sky = mix(0.50, 0.68, n.y * 0.5 + 0.5);
   float light = sky + 0.48 * max(dot(n, u_light), 0.0);
-  o_color = vec4(v_color.rgb * mix(light, 1.0, u_unlit), v_color.a);
+  o_color = vec4(v_color.rgb * light, v_color.a);
+}
+)";
+
+// Shadow blobs: the instance colour as it is, unlit.
+const char* kBlobVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_row0;
+layout(location = 4) in vec4 i_row1;
+layout(location = 5) in vec4 i_row2;
+layout(location = 6) in vec4 i_color;
+uniform mat4 u_viewProj;
+flat out vec4 v_color;
+void main() {
+  vec4 h = vec4(a_position, 1.0);
+  v_color = i_color;
+  gl_Position = u_viewProj * vec4(dot(i_row0, h), dot(i_row1, h), dot(i_row2, h), 1.0);
+}
+)";
+
+const char* kBlobFragment = R"(#version 300 es
+precision mediump float;
+flat in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = v_color;
 }
 )";
 
@@ -78,6 +114,29 @@ const Animator* AnimatorOf(const GameObject& o) {
   return nullptr;
 }
 
+// The model matrix T * R * S as the rows the shaders read.
+void SetRows(SceneInstance& instance, glm::vec3 position, const glm::mat3& rotation,
+             glm::vec3 scale) {
+  for (int row = 0; row < 3; ++row) {
+    instance.rows[row] = {rotation[0][row] * scale.x, rotation[1][row] * scale.y,
+                          rotation[2][row] * scale.z, position[row]};
+  }
+}
+
+// Where the camera is (w = 1), or for a parallel projection the way toward it (w = 0):
+// the point every sight line meets, found back from clip space.
+glm::vec4 EyeOf(const glm::mat4& viewProj) {
+  glm::vec4 eye = glm::inverse(viewProj) * glm::vec4(0.0f, 0.0f, -1.0f, 0.0f);
+  const float size = glm::length(glm::vec3(eye));
+  if (std::abs(eye.w) > 1e-6f * size) return eye / eye.w;
+  return {glm::vec3(eye) / size, 0.0f};
+}
+
+bool SameDraw(const SceneBatch& batch, const MeshRange& range, bool mirrored) {
+  return batch.range.first == range.first && batch.range.count == range.count &&
+         batch.mirrored == mirrored;
+}
+
 }  // namespace
 
 float SceneRenderer::WalkSwing(bool walking, double time, float phase) {
@@ -87,25 +146,37 @@ float SceneRenderer::WalkSwing(bool walking, double time, float phase) {
   return kAmplitude * static_cast<float>(std::sin(time * kStepsPerSecond * 6.2831853 + phase));
 }
 
+SceneRenderer::~SceneRenderer() {
+  if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!program_.Build(kVertex, kFragment, error)) return false;
-  uMvp_ = program_.Uniform("u_mvp");
-  uNormal_ = program_.Uniform("u_normal");
-  uColor_ = program_.Uniform("u_color");
-  uSwing_ = program_.Uniform("u_swing");
-  uUnlit_ = program_.Uniform("u_unlit");
-  uLight_ = program_.Uniform("u_light");
+  if (!lit_.Build(kLitVertex, kLitFragment, error)) return false;
+  if (!blob_.Build(kBlobVertex, kBlobFragment, error)) return false;
+  uLitViewProj_ = lit_.Uniform("u_viewProj");
+  uLight_ = lit_.Uniform("u_light");
+  uEye_ = lit_.Uniform("u_eye");
+  uBlobViewProj_ = blob_.Uniform("u_viewProj");
   meshes_.Upload();
+  glGenBuffers(1, &instanceBuffer_);
+  meshes_.Bind();
+  for (unsigned a = kRows; a <= kSwing; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
   bool unknown = false;
   disc_ = meshes_.Find("disc", unknown);
   return true;
 }
 
-void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
+void SceneRenderer::Collect(Platform& platform, const glm::mat4& viewProj) {
   opaque_.clear();
   shadows_.clear();
   transparent_.clear();
   const double time = platform.time.time;
+  // Clip-space z grows with the distance from the camera, whichever way the view is built.
+  const glm::vec4 depthRow(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
   platform.scenes.ForEachScene([&](Scene& scene) {
     found_.clear();
     scene.FindComponents(found_);
@@ -123,16 +194,16 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
       const glm::vec3 position = t.position();
       const glm::quat rotation = t.rotation();
       const glm::vec3 scale = t.lossyScale() * r->size;
-      item.model =
-          glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
-      item.color = r->material.color;
+      SetRows(item.instance, position, glm::mat3_cast(rotation), scale);
+      item.mirrored = scale.x * scale.y * scale.z < 0.0f;
+      item.instance.color = r->material.color;
       if (MeshShapes::IsFigure(r->mesh)) {
         const Animator* animator = AnimatorOf(o);
-        item.swing =
+        item.instance.swing =
             WalkSwing(animator != nullptr && animator->GetBool("isWalking"), time, PhaseOf(&o));
       }
-      item.depth = -(view * glm::vec4(position, 1.0f)).z;
-      (item.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
+      item.depth = glm::dot(depthRow, glm::vec4(position, 1.0f));
+      (item.instance.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
 
       if (r->castsShadow) {
         const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
@@ -142,11 +213,9 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
           const float width = std::max(std::abs(scale.x), std::abs(scale.z)) * 1.5f;
           Item blob;
           blob.range = disc_;
-          blob.unlit = true;
-          blob.color = {0.0f, 0.0f, 0.0f, 0.3f * upright * upright};
-          blob.model =
-              glm::scale(glm::translate(glm::mat4(1.0f), feet + glm::vec3(0.0f, 0.01f, 0.0f)),
-                         {width, 1.0f, width});
+          blob.instance.color = {0.0f, 0.0f, 0.0f, 0.3f * upright * upright};
+          SetRows(blob.instance, feet + glm::vec3(0.0f, 0.01f, 0.0f), glm::mat3(1.0f),
+                  {width, 1.0f, width});
           shadows_.push_back(blob);
         }
       }
@@ -155,30 +224,72 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& view) {
   // Near first: the depth test then skips shading what the crowd hides.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  // Far first, so each blends over what lies behind it.
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
-void SceneRenderer::DrawItems(const std::vector<Item>& items, const glm::mat4& view,
-                              const glm::mat4& viewProj) {
-  (void)view;
-  // The world is left-handed, so the whole projection mirrors: faces authored
-  // counter-clockwise show clockwise, and a negative scale mirrors them back.
-  const glm::mat3 viewProj3(viewProj);
+void SceneRenderer::BatchByMesh(std::vector<Item>& items, std::vector<SceneBatch>& out) {
+  out.clear();
+  for (Item& item : items) {
+    auto it = std::find_if(out.begin(), out.end(), [&item](const SceneBatch& b) {
+      return SameDraw(b, item.range, item.mirrored);
+    });
+    if (it == out.end()) {
+      out.push_back(SceneBatch{item.range, 0, 0, item.mirrored});
+      it = out.end() - 1;
+    }
+    ++it->instances;
+    item.batch = static_cast<int>(it - out.begin());
+  }
+  int next = static_cast<int>(stream_.size());
+  for (SceneBatch& b : out) {
+    b.firstInstance = next;
+    next += b.instances;
+    b.instances = 0;
+  }
+  stream_.resize(static_cast<std::size_t>(next));
   for (const Item& item : items) {
-    const glm::mat4 mvp = viewProj * item.model;
-    const glm::mat3 model3(item.model);
-    const glm::mat3 normal = glm::transpose(glm::inverse(model3));
-    // A mirrored object (a negative scale) turns its faces inside out on screen.
-    glFrontFace(glm::determinant(viewProj3 * model3) > 0.0f ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(uColor_, 1, glm::value_ptr(item.color));
-    glUniform1f(uSwing_, item.swing);
-    glUniform1f(uUnlit_, item.unlit ? 1.0f : 0.0f);
-    glDrawArrays(GL_TRIANGLES, item.range.first, item.range.count);
+    SceneBatch& b = out[static_cast<std::size_t>(item.batch)];
+    stream_[static_cast<std::size_t>(b.firstInstance + b.instances++)] = item.instance;
+  }
+}
+
+void SceneRenderer::BatchInOrder(const std::vector<Item>& items, std::vector<SceneBatch>& out) {
+  out.clear();
+  for (const Item& item : items) {
+    if (out.empty() || !SameDraw(out.back(), item.range, item.mirrored)) {
+      out.push_back(SceneBatch{item.range, static_cast<int>(stream_.size()), 0, item.mirrored});
+    }
+    ++out.back().instances;
+    stream_.push_back(item.instance);
+  }
+}
+
+void SceneRenderer::DrawBatches(const std::vector<SceneBatch>& batches, bool viewMirrors) {
+  const auto stride = static_cast<GLsizei>(sizeof(SceneInstance));
+  for (const SceneBatch& b : batches) {
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(SceneInstance);
+    const auto at = [base](std::size_t offset) {
+      return reinterpret_cast<const void*>(base + offset);
+    };
+    for (unsigned row = 0; row < 3; ++row) {
+      glVertexAttribPointer(kRows + row, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(SceneInstance, rows) + row * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(SceneInstance, color)));
+    glVertexAttribPointer(kSwing, 1, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(SceneInstance, swing)));
+    // The world is left-handed, so the whole projection mirrors: faces authored
+    // counter-clockwise show clockwise, and a mirrored object turns them back.
+    glFrontFace(viewMirrors != b.mirrored ? GL_CW : GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, b.range.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(b.range.first) *
+                                                          sizeof(std::uint32_t)),
+                            b.instances);
     ++drawCalls_;
-    triangles_ += item.range.count / 3;
+    triangles_ += b.range.count / 3 * b.instances;
   }
   glFrontFace(GL_CCW);
 }
@@ -186,12 +297,27 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, const glm::mat4& v
 void SceneRenderer::Draw(Platform& platform, const glm::mat4& view, const glm::mat4& projection) {
   drawCalls_ = 0;
   triangles_ = 0;
-  Collect(platform, view);
   const glm::mat4 viewProj = projection * view;
-  program_.Use();
+  Collect(platform, viewProj);
+  stream_.clear();
+  BatchByMesh(opaque_, opaqueBatches_);
+  BatchInOrder(shadows_, shadowBatches_);
+  BatchInOrder(transparent_, transparentBatches_);
+  const bool viewMirrors = glm::determinant(glm::mat3(viewProj)) > 0.0f;
+
+  meshes_.Bind();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (!stream_.empty()) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(SceneInstance)),
+                 stream_.data(), GL_STREAM_DRAW);
+  }
+
+  lit_.Use();
+  glUniformMatrix4fv(uLitViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));
   glUniform3f(uLight_, light.x, light.y, light.z);
-  meshes_.Bind();
+  const glm::vec4 eye = EyeOf(viewProj);
+  glUniform4f(uEye_, eye.x, eye.y, eye.z, eye.w);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -199,16 +325,23 @@ void SceneRenderer::Draw(Platform& platform, const glm::mat4& view, const glm::m
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawItems(opaque_, view, viewProj);
+  DrawBatches(opaqueBatches_, viewMirrors);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  DrawItems(shadows_, view, viewProj);
+  if (!shadowBatches_.empty()) {
+    blob_.Use();
+    glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    DrawBatches(shadowBatches_, viewMirrors);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  DrawItems(transparent_, view, viewProj);
+  if (!transparentBatches_.empty()) {
+    lit_.Use();
+    DrawBatches(transparentBatches_, viewMirrors);
+  }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

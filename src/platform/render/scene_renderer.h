@@ -1,6 +1,7 @@
 #pragma once
 // Draws every visible MeshRenderer of the loaded scenes, lit and flat-shaded, with
-// a soft shadow blob under those that cast one, then the see-through ones.
+// a soft shadow blob under those that cast one, then the see-through ones. Copies of
+// one mesh go to the GPU together, as instances of one draw.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_range.h"
+#include "platform/render/scene_batch.h"
+#include "platform/render/scene_instance.h"
 #include "platform/render/shader_program.h"
 
 namespace pitfolk {
@@ -18,9 +21,15 @@ class Platform;
 
 class SceneRenderer {
  public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
   bool Init(std::string& error);
   void Draw(Platform& platform, const glm::mat4& view, const glm::mat4& projection);
 
+  // GL draw calls issued and triangles drawn (instances included) in the last frame.
   [[nodiscard]] int drawCallsLastFrame() const { return drawCalls_; }
   [[nodiscard]] int trianglesLastFrame() const { return triangles_; }
 
@@ -29,21 +38,28 @@ class SceneRenderer {
 
  private:
   struct Item {
-    glm::mat4 model{1.0f};
-    glm::vec4 color{1.0f};
+    SceneInstance instance;
     MeshRange range;
-    float swing = 0.0f;
     float depth = 0.0f;
-    bool unlit = false;
+    bool mirrored = false;
+    int batch = 0;
   };
-  void Collect(Platform& platform, const glm::mat4& view);
-  void DrawItems(const std::vector<Item>& items, const glm::mat4& view, const glm::mat4& viewProj);
+  void Collect(Platform& platform, const glm::mat4& viewProj);
+  // Instances of one mesh and facing together, the batch of the nearest first.
+  void BatchByMesh(std::vector<Item>& items, std::vector<SceneBatch>& out);
+  // Keeps the items' order, joining neighbours of the same mesh and facing.
+  void BatchInOrder(const std::vector<Item>& items, std::vector<SceneBatch>& out);
+  void DrawBatches(const std::vector<SceneBatch>& batches, bool viewMirrors);
 
-  ShaderProgram program_;
+  ShaderProgram lit_;
+  ShaderProgram blob_;
   MeshLibrary meshes_;
-  int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uSwing_ = -1, uUnlit_ = -1, uLight_ = -1;
+  unsigned instanceBuffer_ = 0;
+  int uLitViewProj_ = -1, uLight_ = -1, uEye_ = -1, uBlobViewProj_ = -1;
   std::vector<MeshRenderer*> found_;
   std::vector<Item> opaque_, shadows_, transparent_;
+  std::vector<SceneInstance> stream_;
+  std::vector<SceneBatch> opaqueBatches_, shadowBatches_, transparentBatches_;
   MeshRange disc_;
   int drawCalls_ = 0;
   int triangles_ = 0;
