@@ -15,6 +15,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/platform.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/render/view_frustum.h"
 
 namespace pitfolk {
 
@@ -73,7 +74,9 @@ void main() {
 }
 )";
 
-// Shadow blobs: the instance colour as it is, unlit.
+// Shadow blobs: the instance colour as it is, unlit, on a square whose fragments
+// keep only the 16-sided disc of the "disc" mesh (radius 0.5, a corner at +x). Two
+// triangles instead of sixteen: the software renderer pays per triangle.
 const char* kBlobVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in vec4 i_row0;
@@ -81,20 +84,28 @@ layout(location = 4) in vec4 i_row1;
 layout(location = 5) in vec4 i_row2;
 layout(location = 6) in vec4 i_color;
 uniform mat4 u_viewProj;
+out highp vec2 v_disc;
 flat out vec4 v_color;
 void main() {
   vec4 h = vec4(a_position, 1.0);
+  v_disc = a_position.xz * 2.0;
   v_color = i_color;
   gl_Position = u_viewProj * vec4(dot(i_row0, h), dot(i_row1, h), dot(i_row2, h), 1.0);
 }
 )";
 
+// Folded into the first eighth by the disc's symmetry, a point is inside when it lies
+// within both edges there, whose normals point at 11.25 and 33.75 degrees.
 const char* kBlobFragment = R"(#version 300 es
 precision mediump float;
+in highp vec2 v_disc;
 flat in vec4 v_color;
 out vec4 o_color;
 void main() {
-  o_color = v_color;
+  highp vec2 q = abs(v_disc);
+  q = q.x < q.y ? q.yx : q;
+  highp float reach = max(dot(q, vec2(0.980785, 0.195090)), dot(q, vec2(0.831470, 0.555570)));
+  o_color = vec4(v_color.rgb, reach <= 0.980785 ? v_color.a : 0.0);
 }
 )";
 
@@ -166,7 +177,7 @@ bool SceneRenderer::Init(std::string& error) {
   }
   glBindVertexArray(0);
   bool unknown = false;
-  disc_ = meshes_.Find("disc", unknown);
+  blobSquare_ = meshes_.Find("plane", unknown);
   return true;
 }
 
@@ -177,6 +188,7 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& viewProj) {
   const double time = platform.time.time;
   // Clip-space z grows with the distance from the camera, whichever way the view is built.
   const glm::vec4 depthRow(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
+  const ViewFrustum frustum(viewProj);
   platform.scenes.ForEachScene([&](Scene& scene) {
     found_.clear();
     scene.FindComponents(found_);
@@ -194,6 +206,10 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& viewProj) {
       const glm::vec3 position = t.position();
       const glm::quat rotation = t.rotation();
       const glm::vec3 scale = t.lossyScale() * r->size;
+      if (r->castsShadow) AddShadow(frustum, position, rotation, scale);
+      // Every mesh fits the unit box, swung limbs included, so the box's corner bounds it.
+      const glm::vec3 extent = glm::abs(scale);
+      if (frustum.Misses(position, 0.87f * std::max({extent.x, extent.y, extent.z}))) continue;
       SetRows(item.instance, position, glm::mat3_cast(rotation), scale);
       item.mirrored = scale.x * scale.y * scale.z < 0.0f;
       item.instance.color = r->material.color;
@@ -204,21 +220,6 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& viewProj) {
       }
       item.depth = glm::dot(depthRow, glm::vec4(position, 1.0f));
       (item.instance.color.a < 1.0f ? transparent_ : opaque_).push_back(item);
-
-      if (r->castsShadow) {
-        const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-        const float upright = std::max(up.y, 0.0f);
-        if (upright > 0.05f) {
-          const glm::vec3 feet = position - up * (0.5f * std::abs(scale.y));
-          const float width = std::max(std::abs(scale.x), std::abs(scale.z)) * 1.5f;
-          Item blob;
-          blob.range = disc_;
-          blob.instance.color = {0.0f, 0.0f, 0.0f, 0.3f * upright * upright};
-          SetRows(blob.instance, feet + glm::vec3(0.0f, 0.01f, 0.0f), glm::mat3(1.0f),
-                  {width, 1.0f, width});
-          shadows_.push_back(blob);
-        }
-      }
     }
   });
   // Near first: the depth test then skips shading what the crowd hides.
@@ -227,6 +228,23 @@ void SceneRenderer::Collect(Platform& platform, const glm::mat4& viewProj) {
   // Far first, so each blends over what lies behind it.
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void SceneRenderer::AddShadow(const ViewFrustum& frustum, glm::vec3 position, glm::quat rotation,
+                              glm::vec3 scale) {
+  const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+  const float upright = std::max(up.y, 0.0f);
+  if (upright <= 0.05f) return;
+  const glm::vec3 feet = position - up * (0.5f * std::abs(scale.y));
+  const float width = std::max(std::abs(scale.x), std::abs(scale.z)) * 1.5f;
+  const glm::vec3 center = feet + glm::vec3(0.0f, 0.01f, 0.0f);
+  // The square the blob is cut from reaches 0.71 of its width from the centre.
+  if (frustum.Misses(center, 0.71f * width)) return;
+  Item blob;
+  blob.range = blobSquare_;
+  blob.instance.color = {0.0f, 0.0f, 0.0f, 0.3f * upright * upright};
+  SetRows(blob.instance, center, glm::mat3(1.0f), {width, 1.0f, width});
+  shadows_.push_back(blob);
 }
 
 void SceneRenderer::BatchByMesh(std::vector<Item>& items, std::vector<SceneBatch>& out) {

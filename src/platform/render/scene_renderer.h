@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -17,6 +18,7 @@
 namespace pitfolk {
 
 class MeshRenderer;
+class ViewFrustum;
 class Platform;
 
 class SceneRenderer {
@@ -45,6 +47,9 @@ class SceneRenderer {
     int batch = 0;
   };
   void Collect(Platform& platform, const glm::mat4& viewProj);
+  // The soft dark disc under an object standing about upright, when it can show.
+  void AddShadow(const ViewFrustum& frustum, glm::vec3 position, glm::quat rotation,
+                 glm::vec3 scale);
   // Instances of one mesh and facing together, the batch of the nearest first.
   void BatchByMesh(std::vector<Item>& items, std::vector<SceneBatch>& out);
   // Keeps the items' order, joining neighbours of the same mesh and facing.
@@ -60,7 +65,8 @@ class SceneRenderer {
   std::vector<Item> opaque_, shadows_, transparent_;
   std::vector<SceneInstance> stream_;
   std::vector<SceneBatch> opaqueBatches_, shadowBatches_, transparentBatches_;
-  MeshRange disc_;
+  // The blobs' square ("plane"), cut to a disc by their shader.
+  MeshRange blobSquare_;
   int drawCalls_ = 0;
   int triangles_ = 0;
 };
