@@ -65,26 +65,30 @@ float Lit(glm::vec3 normal) {
 
 TEST_F(SceneRendererTest, FacesAreLitByTheirOwnDirectionMirroredOrNot) {
   // Side by side in one draw: a plain box, one mirrored in x, one in x and y (turned, not
-  // mirrored), each with a green ball inside that only shows if the box lost its near faces.
+  // mirrored), each with a green ball inside that only shows if the box lost its near faces;
+  // seen in perspective and in parallel.
   const glm::vec3 scales[] = {{1.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}};
   const float xs[] = {1.6f, 0.0f, -1.6f};
-  Build([&](Scene& s) {
-    camera_ = &AddCamera(s);
-    for (int i = 0; i < 3; ++i) {
-      AddMesh(s, "box", {xs[i], 0.5f, 0.0f}, kGrey, scales[i]);
-      AddMesh(s, "sphere", {xs[i], 0.5f, 0.0f}, kGreen, glm::vec3(0.6f));
-    }
-  });
-  Frame();
   const glm::ivec4 top = Bytes(glm::vec4(glm::vec3(0.5f * Lit({0.0f, 1.0f, 0.0f})), 1.0f));
   const glm::ivec4 front = Bytes(glm::vec4(glm::vec3(0.5f * Lit({0.0f, 0.0f, -1.0f})), 1.0f));
-  for (int i = 0; i < 3; ++i) {
-    const glm::ivec4 t = PixelOf({xs[i], 1.0f, 0.0f});
-    const glm::ivec4 f = PixelOf({xs[i], 0.5f, -0.5f});
-    EXPECT_TRUE(Near(t, top, 4)) << "box " << i << " top " << t.r << "," << t.g << "," << t.b
-                                 << " want " << top.r;
-    EXPECT_TRUE(Near(f, front, 4))
-        << "box " << i << " front " << f.r << "," << f.g << "," << f.b << " want " << front.r;
+  for (bool parallel : {false, true}) {
+    Build([&](Scene& s) {
+      camera_ = &AddCamera(s);
+      camera_->orthographic = parallel;
+      for (int i = 0; i < 3; ++i) {
+        AddMesh(s, "box", {xs[i], 0.5f, 0.0f}, kGrey, scales[i]);
+        AddMesh(s, "sphere", {xs[i], 0.5f, 0.0f}, kGreen, glm::vec3(0.6f));
+      }
+    });
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+      const glm::ivec4 t = PixelOf({xs[i], 1.0f, 0.0f});
+      const glm::ivec4 f = PixelOf({xs[i], 0.5f, -0.5f});
+      EXPECT_TRUE(Near(t, top, 4)) << "parallel " << parallel << " box " << i << " top " << t.r
+                                   << "," << t.g << "," << t.b << " want " << top.r;
+      EXPECT_TRUE(Near(f, front, 4)) << "parallel " << parallel << " box " << i << " front " << f.r
+                                     << "," << f.g << "," << f.b << " want " << front.r;
+    }
   }
 }
 
