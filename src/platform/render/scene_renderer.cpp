@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -168,6 +169,8 @@ bool SceneRenderer::Init(std::string& error) {
   uLight_ = lit_.Uniform("u_light");
   uEye_ = lit_.Uniform("u_eye");
   uBlobViewProj_ = blob_.Uniform("u_viewProj");
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  handEachDrawOn_ = name != nullptr && std::strstr(name, "llvmpipe") != nullptr;
   meshes_.Upload();
   glGenBuffers(1, &instanceBuffer_);
   meshes_.Bind();
@@ -308,6 +311,7 @@ void SceneRenderer::DrawBatches(const std::vector<SceneBatch>& batches, bool vie
                             b.instances);
     ++drawCalls_;
     triangles_ += b.range.count / 3 * b.instances;
+    if (handEachDrawOn_) glFlush();
   }
   glFrontFace(GL_CCW);
 }

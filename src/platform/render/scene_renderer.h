@@ -67,6 +67,10 @@ class SceneRenderer {
   std::vector<SceneBatch> opaqueBatches_, shadowBatches_, transparentBatches_;
   // The blobs' square ("plane"), cut to a disc by their shader.
   MeshRange blobSquare_;
+  // Mesa's software renderer starts rasterizing only what was flushed: handing it each
+  // draw lets its threads fill the big ground while the crowd is still being set up on
+  // this one. Tiled phone GPUs would pay for a flush mid-frame, so only there.
+  bool handEachDrawOn_ = false;
   int drawCalls_ = 0;
   int triangles_ = 0;
 };
