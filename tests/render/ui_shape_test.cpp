@@ -57,13 +57,13 @@ TEST_F(UiShapeTest, EveryShapeCoversAPointOfItsOwnAndLeavesTheCornerEmpty) {
     glm::vec2 inside;  // well within the shape, in fractions of the rect
   };
   const Case cases[] = {
-      {"rect", {0.5f, 0.5f}},     {"rounded", {0.5f, 0.5f}},  {"circle", {0.5f, 0.5f}},
-      {"ring", {0.91f, 0.5f}},    {"triangle", {0.5f, 0.5f}}, {"diamond", {0.5f, 0.5f}},
-      {"star", {0.5f, 0.5f}},     {"hand", {0.54f, 0.31f}},   {"cross", {0.5f, 0.5f}},
-      {"heart", {0.5f, 0.5f}},    {"bolt", {0.5f, 0.5f}},     {"dna", {0.5f, 0.5f}},
-      {"hole", {0.5f, 0.5f}},     {"video", {0.4f, 0.5f}},    {"pointer", {0.5f, 0.5f}},
-      {"wheel", {0.5f, 0.5f}},    {"Money", {0.5f, 0.5f}},    {"Build", {0.5f, 0.3f}},
-      {"Fever", {0.5f, 0.31f}},   {"Upgrade", {0.5f, 0.3f}},  {"no such sprite", {0.5f, 0.5f}},
+      {"rect", {0.5f, 0.5f}},   {"rounded", {0.5f, 0.5f}},  {"circle", {0.5f, 0.5f}},
+      {"ring", {0.91f, 0.5f}},  {"triangle", {0.5f, 0.5f}}, {"diamond", {0.5f, 0.5f}},
+      {"star", {0.5f, 0.5f}},   {"hand", {0.54f, 0.31f}},   {"cross", {0.5f, 0.5f}},
+      {"heart", {0.5f, 0.5f}},  {"bolt", {0.5f, 0.5f}},     {"dna", {0.5f, 0.5f}},
+      {"hole", {0.5f, 0.5f}},   {"video", {0.4f, 0.5f}},    {"pointer", {0.5f, 0.5f}},
+      {"wheel", {0.5f, 0.5f}},  {"Money", {0.5f, 0.5f}},    {"Build", {0.5f, 0.3f}},
+      {"Fever", {0.5f, 0.31f}}, {"Upgrade", {0.5f, 0.3f}},  {"no such sprite", {0.5f, 0.5f}},
   };
   for (const Case& c : cases) {
     image->sprite = c.sprite;
@@ -87,24 +87,19 @@ TEST_F(UiShapeTest, TurnAndFillsCutInTheImagesOwnAxes) {
     glm::vec2 inside;
     glm::vec2 outside;
   };
+  constexpr FillDirection kAcross = FillDirection::Horizontal;
+  constexpr FillDirection kUp = FillDirection::Vertical;
+  constexpr FillDirection kSweep = FillDirection::Radial;
   // A quarter turn counter-clockwise takes the image's right to the screen's top.
   const Case cases[] = {
-      {"triangle points up", "triangle", 90.0f, FillDirection::Horizontal, 1.0f, {0.5f, 0.8f},
-       {0.8f, 0.5f}},
-      {"horizontal fill keeps the bottom", "rect", 90.0f, FillDirection::Horizontal, 0.5f,
-       {0.5f, 0.25f}, {0.5f, 0.75f}},
-      {"vertical fill keeps the right", "rect", 90.0f, FillDirection::Vertical, 0.5f,
-       {0.75f, 0.5f}, {0.25f, 0.5f}},
-      {"quarter sweep keeps the top left", "rect", 90.0f, FillDirection::Radial, 0.25f,
-       {0.25f, 0.75f}, {0.75f, 0.75f}},
-      {"quarter sweep on a turned circle", "circle", 90.0f, FillDirection::Radial, 0.25f,
-       {0.3f, 0.7f}, {0.3f, 0.3f}},
-      {"three quarters leave the top left", "rect", 0.0f, FillDirection::Radial, 0.75f,
-       {0.25f, 0.25f}, {0.25f, 0.75f}},
-      {"past half a turn", "rect", 0.0f, FillDirection::Radial, 0.6f, {0.75f, 0.25f},
-       {0.25f, 0.25f}},
-      {"below half a turn", "rect", 0.0f, FillDirection::Radial, 0.4f, {0.75f, 0.3f},
-       {0.25f, 0.25f}},
+      {"triangle points up", "triangle", 90.0f, kAcross, 1.0f, {0.5f, 0.8f}, {0.8f, 0.5f}},
+      {"half across keeps the bottom", "rect", 90.0f, kAcross, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
+      {"half up keeps the right", "rect", 90.0f, kUp, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+      {"quarter sweep: top left", "rect", 90.0f, kSweep, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+      {"quarter sweep of a circle", "circle", 90.0f, kSweep, 0.25f, {0.3f, 0.7f}, {0.3f, 0.3f}},
+      {"three quarters: no top left", "rect", 0.0f, kSweep, 0.75f, {0.25f, 0.25f}, {0.25f, 0.75f}},
+      {"past half a turn", "rect", 0.0f, kSweep, 0.6f, {0.75f, 0.25f}, {0.25f, 0.25f}},
+      {"below half a turn", "rect", 0.0f, kSweep, 0.4f, {0.75f, 0.3f}, {0.25f, 0.25f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

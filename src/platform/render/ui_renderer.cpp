@@ -103,11 +103,10 @@ void UiRenderer::Begin(int width, int height) {
 }
 
 void UiRenderer::ReportShaderError(const UiShaderKey& key, const std::string& error) {
-  const std::string line = "UiRenderer: the program for sprite shape " +
-                           std::to_string(static_cast<int>(key.shape)) +
-                           (key.radialFill ? " with a radial fill" : "") +
-                           (key.textured ? " with text" : "") +
-                           " does not build, its elements are not drawn: " + error;
+  const std::string line =
+      "UiRenderer: the program for sprite shape " + std::to_string(static_cast<int>(key.shape)) +
+      (key.radialFill ? " with a radial fill" : "") + (key.textured ? " with text" : "") +
+      " does not build, its elements are not drawn: " + error;
   if (log_ != nullptr) {
     log_->Line(line);
   } else {
@@ -269,14 +268,14 @@ void UiRenderer::Draw(Platform& platform, int width, int height) {
   log_ = &platform.log;
   time_ = platform.time.time;
   canvases_.clear();
-  platform.scenes.ForEachScene([&](Scene& scene) {
-    std::vector<Canvas*> found;
-    scene.FindComponents(found);
-    for (Canvas* c : found) {
-      // Nested canvases draw in their parent's pass.
-      if (c->enabled() && CanvasAbove(c->gameObject().parent()) == nullptr) canvases_.push_back(c);
-    }
-  });
+  platform.scenes.ForEachScene([this](Scene& scene) { scene.FindComponents(canvases_); });
+  // Nested canvases draw in their parent's pass.
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [](const Canvas* c) {
+                                   return !c->enabled() ||
+                                          CanvasAbove(c->gameObject().parent()) != nullptr;
+                                 }),
+                  canvases_.end());
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   Begin(width, height);
