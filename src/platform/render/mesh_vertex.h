@@ -1,5 +1,6 @@
 #pragma once
-// One corner of a flat-shaded triangle as the scene shader reads it.
+// One corner of a flat-shaded triangle as MeshBuilder makes it; the library welds
+// equal corners into MeshPoints for the GPU.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
