@@ -53,7 +53,9 @@ void Figure(MeshBuilder& b, bool cat) {
   } else {
     b.SetTint(kSkin, false);
   }
-  b.Sphere(head, r, 8, 4);
+  // A head is a few pixels across: six sides look the same as eight, and the crowd's cost
+  // on a software rasterizer is its triangle count.
+  b.Sphere(head, r, 6, 3);
   if (cat) {
     for (float side : {-1.0f, 1.0f}) {
       const glm::vec3 base0(side * 0.03f, head.y + r * 0.7f, -0.03f);
