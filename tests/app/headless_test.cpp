@@ -8,6 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -16,31 +18,18 @@ namespace fs = std::filesystem;
 
 class Headless : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = test::FreshTestDir("app"); }
   // Runs the game headless with a script in a fresh data folder; returns the report.
   nlohmann::json Run(const std::string& script, const std::string& sub, double seconds = 5.0,
                      const std::string& scene = "Demo") {
     const fs::path data = dir / sub;
     fs::create_directories(data);
-    const fs::path scriptFile = data / "script.txt";
-    std::ofstream(scriptFile) << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = data.string();
-    o.seed = 7;
-    o.nowUnixSeconds = 1797933600.0;
-    o.scriptPath = scriptFile.string();
-    o.reportPath = "-";
-    o.scene = scene;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    return nlohmann::json::parse(out.str());
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = run.dataDir = data;
+    run.scene = scene;
+    return test::PlayHeadless(run);
   }
   fs::path dir;
 };

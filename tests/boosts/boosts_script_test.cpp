@@ -3,21 +3,20 @@
 // videos through the local services, and the report's fields, labels and screens.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
 #include "game_flow/date_time_text.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
 #include "publisher_services/local_publisher_services.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -28,12 +27,7 @@ constexpr double kNow = 1797933600.0;
 
 class BoostsScript : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "boosts" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = test::FreshTestDir("boosts"); }
   // A returning player with `population` humans, both boosts cooled down, saved just now.
   void Seed(uint64_t population, int objectivesDone, float moveHoleCooldown = 0.0f) {
     Log log;
@@ -49,21 +43,13 @@ class BoostsScript : public ::testing::Test {
     WriteKey(s, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(kNow));
   }
   nlohmann::json Run(const std::string& script, double seconds, const std::string& cohort) {
-    const fs::path scriptFile = dir / "script.txt";
-    std::ofstream(scriptFile) << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = dir.string();
-    o.seed = 7;
-    o.nowUnixSeconds = kNow;
-    o.scriptPath = scriptFile.string();
-    o.reportPath = "-";
-    o.scene = "Main";
-    o.cohort = cohort;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    return nlohmann::json::parse(out.str());
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = run.dataDir = dir;
+    run.nowUnixSeconds = kNow;
+    run.cohort = cohort;
+    return test::PlayHeadless(run);
   }
   std::vector<std::string> RewardedPlacements() const {
     std::vector<std::string> found;

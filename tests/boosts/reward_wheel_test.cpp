@@ -8,21 +8,20 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
 #include "boosts/reward_wheel_controller.h"
 #include "boosts_fixture.h"
 #include "economy/shop_manager.h"
 #include "economy/upgrades_manager.h"
 #include "platform/particle_effect.h"
 #include "platform/ui/ui_rect.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk::test {
 namespace {
@@ -431,23 +430,16 @@ TEST_F(RewardWheel, AResultPlaysTheRewardParticlesAndShowsThePrizesIcon) {
 class WheelScript : public ::testing::Test {
  protected:
   nlohmann::json Run(const std::string& script, double seconds) {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "boosts" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = (dir / "data").string();
-    o.seed = 5;
-    o.nowUnixSeconds = 1797933600.0;
-    o.scriptPath = (dir / "script.txt").string();
-    o.reportPath = (dir / "report.json").string();
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    std::ifstream in(dir / "report.json");
-    return nlohmann::json::parse(in);
+    dir = test::FreshTestDir("boosts");
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = dir;
+    run.dataDir = dir / "data";
+    run.scene.clear();
+    run.seed = 5;
+    run.reportToFile = true;
+    return test::PlayHeadless(run);
   }
   fs::path dir;
 };

@@ -4,17 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -23,12 +22,7 @@ namespace fs = std::filesystem;
 
 class HeadlessShop : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "economy" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = test::FreshTestDir("economy"); }
   // A returning player with this much currency (no tutorial in the way).
   void Seed(uint64_t currency, const std::string& sceneName = "Main") {
     Log log;
@@ -42,21 +36,14 @@ class HeadlessShop : public ::testing::Test {
   }
   nlohmann::json Run(const std::string& script, const std::string& scene, double seconds,
                      const char* cohort = nullptr) {
-    const fs::path scriptFile = dir / "script.txt";
-    std::ofstream(scriptFile) << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = dir.string();
-    o.seed = 3;
-    o.nowUnixSeconds = 1797933600.0;
-    o.scriptPath = scriptFile.string();
-    o.reportPath = "-";
-    o.scene = scene;
-    if (cohort != nullptr) o.cohort = cohort;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    return nlohmann::json::parse(out.str());
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = run.dataDir = dir;
+    run.scene = scene;
+    run.seed = 3;
+    if (cohort != nullptr) run.cohort = cohort;
+    return test::PlayHeadless(run);
   }
   fs::path dir;
 };

@@ -7,14 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
 #include "boosts/ad_manager.h"
 #include "economy/shop_manager.h"
 #include "game_flow/main_scene_manager.h"
@@ -29,6 +26,8 @@
 #include "publisher_services/local_publisher_services.h"
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -231,10 +230,7 @@ class HeadlessShopAds : public ::testing::Test {
  protected:
   // An empty data folder holding a returning player's store.
   void SeedReturningPlayer() {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "game_flow" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::FreshTestDir("game_flow");
     Log log;
     log.SetEchoToStderr(false);
     auto opened = KeyValueStore::Open(dir.string(), log);
@@ -242,21 +238,13 @@ class HeadlessShopAds : public ::testing::Test {
     WriteKey(*opened.store, save_keys::kAtLeastOneKilled, 1);
   }
   nlohmann::json Run(const std::string& script, double seconds, const std::string& cohort) {
-    const fs::path scriptFile = dir / "script.txt";
-    std::ofstream(scriptFile) << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = dir.string();
-    o.seed = 5;
-    o.nowUnixSeconds = 1797933600.0;
-    o.scriptPath = scriptFile.string();
-    o.reportPath = "-";
-    o.scene = "Main";
-    o.cohort = cohort;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    return nlohmann::json::parse(out.str());
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = run.dataDir = dir;
+    run.seed = 5;
+    run.cohort = cohort;
+    return test::PlayHeadless(run);
   }
   // The analytics lines of the run with this event name.
   std::vector<nlohmann::json> Events(const std::string& name) const {

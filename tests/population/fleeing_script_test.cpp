@@ -2,13 +2,12 @@
 // by the controller's schedule in a cohort that has it, and the first-time pointer with its flag.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -18,24 +17,17 @@ namespace fs = std::filesystem;
 class FleeingScript : public ::testing::Test {
  protected:
   nlohmann::json Run(const std::string& script, double seconds, const char* cohort) {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "population" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = (dir / "data").string();
-    o.seed = 9;
-    o.cohort = cohort;
-    o.nowUnixSeconds = 1797933600.0;
-    o.scriptPath = (dir / "script.txt").string();
-    o.reportPath = (dir / "report.json").string();
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    std::ifstream in(dir / "report.json");
-    return nlohmann::json::parse(in);
+    dir = test::FreshTestDir("population");
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = dir;
+    run.dataDir = dir / "data";
+    run.scene.clear();
+    run.seed = 9;
+    run.cohort = cohort;
+    run.reportToFile = true;
+    return test::PlayHeadless(run);
   }
   fs::path dir;
 };

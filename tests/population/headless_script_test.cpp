@@ -1,13 +1,12 @@
 // Scenarios as a script plays them, through the whole headless game: the finger in screen pixels.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
+#include "support/headless_run.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -16,27 +15,17 @@ namespace fs = std::filesystem;
 
 class Script : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(PITFOLK_BINARY_DIR) / "test-data" / "population" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = test::FreshTestDir("population"); }
   nlohmann::json Run(const std::string& script, double seconds, const std::string& scene = "Main") {
-    std::ofstream(dir / "script.txt") << script;
-    AppOptions o;
-    o.headless = true;
-    o.seconds = seconds;
-    o.dataDir = (dir / "data").string();
-    o.seed = 3;
-    o.nowUnixSeconds = 1797933600.0;
-    o.scriptPath = (dir / "script.txt").string();
-    o.reportPath = (dir / "report.json").string();
-    o.scene = scene;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(o, out, err), 0) << err.str();
-    std::ifstream in(dir / "report.json");
-    return nlohmann::json::parse(in);
+    test::HeadlessRun run;
+    run.script = script;
+    run.seconds = seconds;
+    run.workDir = dir;
+    run.dataDir = dir / "data";
+    run.scene = scene;
+    run.seed = 3;
+    run.reportToFile = true;
+    return test::PlayHeadless(run);
   }
   fs::path dir;
 };

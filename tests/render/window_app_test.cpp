@@ -20,15 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "render_fixture.h"
-
-namespace {
-// Under the build folder, so two builds testing at once never share a folder.
-inline std::filesystem::path TestDataDir() {
-  const std::filesystem::path d = std::filesystem::path(PITFOLK_BINARY_DIR) / "test-data" / "window";
-  std::filesystem::create_directories(d);
-  return d;
-}
-}  // namespace
+#include "support/test_folders.h"
 
 namespace pitfolk::test {
 namespace {
@@ -61,7 +53,7 @@ class WindowAppTest : public ::testing::Test {
     std::string why;
     if (!CanOpenGl(why)) GTEST_SKIP() << "no GL context here: " << why;
     log.SetEchoToStderr(false);
-    dir = TestDataDir() /
+    dir = TestDataDir("window") /
           ("pitfolk-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);

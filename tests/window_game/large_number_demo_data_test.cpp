@@ -8,15 +8,7 @@
 
 #include "app/game_session.h"
 #include "scenes/large_number_demo_data.h"
-
-namespace {
-// Under the build folder, so two builds testing at once never share a folder.
-inline std::filesystem::path TestDataDir() {
-  const std::filesystem::path d = std::filesystem::path(PITFOLK_BINARY_DIR) / "test-data" / "window";
-  std::filesystem::create_directories(d);
-  return d;
-}
-}  // namespace
+#include "support/test_folders.h"
 
 namespace pitfolk::test {
 namespace {
@@ -99,7 +91,7 @@ TEST(LargeNumberDemoData, MissingFileIsNamed) {
 // A bad demo file stops start-up like a bad play scene file, before any scene loads.
 TEST(LargeNumberDemoData, BadFileStopsTheSessionWithItsMessage) {
   const std::filesystem::path dir =
-      TestDataDir() / "pitfolk-demo-data-session";
+      TestDataDir("window") / "pitfolk-demo-data-session";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "assets" / "scenes");
   const std::filesystem::path shipped =

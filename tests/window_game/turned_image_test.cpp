@@ -36,7 +36,7 @@ TEST(TurnedImage, BarOnAQuarterTurnedParentStandsUpright) {
   });
   ASSERT_TRUE(platform.scenes.LoadSceneNow("Turned"));
   WindowOptions w;
-  w.screenshotPath = (TestDataDir() / "pitfolk-turned-image.png").string();
+  w.screenshotPath = (TestDataDir("window") / "pitfolk-turned-image.png").string();
   w.seconds = 0.1;
   ASSERT_EQ(RunWindowed(platform, loop, w), 0);
   Frame frame;

@@ -23,15 +23,7 @@
 #include "platform/render/window_app.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_layout.h"
-
-namespace {
-// Under the build folder, so two builds testing at once never share a folder.
-inline std::filesystem::path TestDataDir() {
-  const std::filesystem::path d = std::filesystem::path(PITFOLK_BINARY_DIR) / "test-data" / "window";
-  std::filesystem::create_directories(d);
-  return d;
-}
-}  // namespace
+#include "support/test_folders.h"
 
 namespace pitfolk::test {
 
@@ -193,7 +185,7 @@ class WindowGameTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '-';
     }
-    dir = TestDataDir() / ("pitfolk-window-game-" + name);
+    dir = TestDataDir("window") / ("pitfolk-window-game-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     options.dataDir = (dir / "data").string();
