@@ -2,36 +2,19 @@
 // The shipped play scenes with a physics world, an in-memory store, the local publisher services
 // and the loop, played headless frame by frame; a save can be laid in the store first, as a
 // returning player's would be.
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "boosts/ad_manager.h"
 #include "boosts/target_manager.h"
 #include "game_flow/date_time_text.h"
-#include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
-#include "game_flow/ui_manager.h"
-#include "platform/game_loop.h"
-#include "platform/physics/physics_world.h"
-#include "platform/platform.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/scene.h"
-#include "platform/store/key_value_store.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
-#include "publisher_services/tarvik_plexa.h"
-#include "scenes/game_scenes.h"
+#include "support/play_scene_test.h"
 
 namespace pitfolk::test {
 
@@ -39,47 +22,22 @@ inline constexpr const char* kMovingHoleCohort = "AB13 Moving Hole - iOS";
 inline constexpr const char* kSizeBoostCohort = "AB11 Fever X2 - Android";
 inline constexpr const char* kEveryBoostCohort = "AB15 All Except Fast Level - iOS";
 
-class BoostsTest : public ::testing::Test {
+class BoostsTest : public PlaySceneTest {
  protected:
-  static constexpr float kFrame = 1.0f / 30.0f;
   // The shipped scenes' objectives (assets/scenes/*.toml).
   static constexpr uint64_t kFirstObjective = 1500;
   static constexpr uint64_t kSecondObjective = 5000;
 
   BoostsTest() {
-    log.SetEchoToStderr(false);
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pitfolk-boosts-XXXXXX").string();
-    dataDir = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    store = KeyValueStore::OpenInMemory(log);
-    platform = std::make_unique<Platform>(log);
-    platform->SetStore(store.get());
-    platform->SetPhysics(&world, &world);
-    platform->clock.UseGameTime(1800000000.0);
-    platform->reachability.SetOverride(true);
-    loop = std::make_unique<GameLoop>(*platform);
     // Process-wide: every test starts as a new process would.
     TargetManager::playing = false;
     TargetManager::numFeverToGive = 0;
     TargetManager::isFeverAvailable = false;
   }
-  ~BoostsTest() override {
-    platform->scenes.Shutdown();
-    TarvikPlexa::Uninstall();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
 
   // Registers the scenes once, with the player's cohort text as the services will give it.
   void Boot(std::optional<std::string> cohort) {
-    if (registered) return;
-    GameOptions options;
-    options.assetsDir = std::string(PITFOLK_SOURCE_DIR) + "/assets";
-    options.dataDir = dataDir;
-    options.cohort = std::move(cohort);
-    std::string error;
-    registered = RegisterGameScenes(*platform, options, error);
-    ASSERT_TRUE(registered) << error;
+    if (!registered) Register(std::move(cohort));
   }
 
   // Registers the scenes again with another cohort: the next scene opened plays it.
@@ -139,11 +97,6 @@ class BoostsTest : public ::testing::Test {
     return n;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) loop->RunFrame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
-
   // The local services' answer to rewarded videos from now on.
   void Ads(const std::string& policy) {
     std::string error;
@@ -154,41 +107,13 @@ class BoostsTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(platform->scriptCommands.Run("call", {operation}, error)) << error;
   }
-  // A player's tap on a button: false when it ignores the tap (inactive or not interactable).
-  bool Press(const std::string& name) {
-    GameObject* o = platform->scenes.Find(name);
-    Button* b = o != nullptr ? o->GetComponent<Button>() : nullptr;
-    return b != nullptr && b->Click();
-  }
-
-  MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
   TargetManager& targets() { return *platform->scenes.FindFirstComponent<TargetManager>(); }
-  AdManager& ads() { return *platform->scenes.FindFirstComponent<AdManager>(); }
-  UIManager& ui() { return *platform->scenes.FindFirstComponent<UIManager>(); }
-  GameObject& Named(const std::string& name) {
-    GameObject* o = platform->scenes.Find(name, true);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
   bool Shown(const std::string& name) { return Named(name).activeInHierarchy(); }
   std::string Text(const std::string& name) {
     auto* label = Named(name).GetComponent<TextLabel>();
     return label != nullptr ? label->text : std::string("<no label>");
   }
-  int Logged(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : log.lines()) n += l == line ? 1 : 0;
-    return n;
-  }
   int StoredInt(const IntKey& key) const { return ReadKey(*store, key); }
-
-  Log log;
-  PhysicsWorld world;
-  std::string dataDir;
-  std::unique_ptr<KeyValueStore> store;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<GameLoop> loop;
-  bool registered = false;
 };
 
 }  // namespace pitfolk::test

@@ -27,6 +27,7 @@
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
 #include "support/headless_run.h"
+#include "support/play_scene_test.h"
 #include "support/test_folders.h"
 
 namespace pitfolk {
@@ -35,28 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using Policy = LocalPublisherServices::RewardedPolicy;
 
-class ShopAndAds : public ::testing::Test {
+class ShopAndAds : public test::PlaySceneTest {
  protected:
-  static constexpr float kFrame = 1.0f / 30.0f;
-
-  ShopAndAds() {
-    log.SetEchoToStderr(false);
-    store = KeyValueStore::OpenInMemory(log);
-    platform = std::make_unique<Platform>(log);
-    platform->SetStore(store.get());
-    platform->SetPhysics(&world, &world);
-    platform->clock.UseGameTime(1800000000.0);
-    platform->reachability.SetOverride(true);
-    loop = std::make_unique<GameLoop>(*platform);
-    GameOptions options;
-    options.assetsDir = std::string(PITFOLK_SOURCE_DIR) + "/assets";
-    std::string error;
-    EXPECT_TRUE(RegisterGameScenes(*platform, options, error)) << error;
-  }
-  ~ShopAndAds() override {
-    platform->scenes.Shutdown();
-    TarvikPlexa::Uninstall();
-  }
+  ShopAndAds() { Register(); }
 
   // A returning player's "Main" (no tutorial in the way) with services placing the player in
   // `cohort`; the services are kept so the test sees the cards they show.
@@ -68,34 +50,9 @@ class ShopAndAds : public ::testing::Test {
     Frames(3);
     msm().gameHasStarted = true;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) loop->RunFrame(kFrame);
-  }
-  bool Press(const std::string& name) {
-    GameObject* o = platform->scenes.Find(name);
-    Button* b = o != nullptr ? o->GetComponent<Button>() : nullptr;
-    return b != nullptr && b->Click();
-  }
-  GameObject& Named(const std::string& name) {
-    GameObject* o = platform->scenes.Find(name, true);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
   Button& TabButton(const std::string& name) { return *Named(name).GetComponent<Button>(); }
-  [[nodiscard]] int Logged(const std::string& line) const {
-    const auto& l = log.lines();
-    return static_cast<int>(std::count(l.begin(), l.end(), line));
-  }
-  MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
-  UIManager& ui() { return *platform->scenes.FindFirstComponent<UIManager>(); }
-  AdManager& ads() { return *platform->scenes.FindFirstComponent<AdManager>(); }
   ShopManager& shop() { return *platform->scenes.FindFirstComponent<ShopManager>(); }
 
-  Log log;
-  PhysicsWorld world;
-  std::unique_ptr<KeyValueStore> store;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<GameLoop> loop;
   std::shared_ptr<LocalPublisherServices> services;
 };
 

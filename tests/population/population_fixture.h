@@ -1,60 +1,26 @@
 #pragma once
 // The registered play scenes with a physics world, an in-memory store and the loop, played
 // headless frame by frame; fingers go in as the touch input would get them from a screen.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "platform/camera.h"
-#include "platform/game_loop.h"
-#include "platform/physics/physics_world.h"
-#include "platform/platform.h"
-#include "platform/scene/scene.h"
-#include "platform/store/key_value_store.h"
 #include "population/game_controller.h"
 #include "population/pool.h"
 #include "population/spawn_stickman.h"
 #include "population/stickman.h"
-#include "publisher_services/tarvik_plexa.h"
-#include "scenes/game_scenes.h"
+#include "support/play_scene_test.h"
 
 namespace pitfolk::test {
 
-class PopulationTest : public ::testing::Test {
+class PopulationTest : public PlaySceneTest {
  protected:
-  static constexpr float kFrame = 1.0f / 30.0f;
-
-  PopulationTest() {
-    log.SetEchoToStderr(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "pitfolk-pop-XXXXXX").string();
-    dataDir = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    store = KeyValueStore::OpenInMemory(log);
-    platform = std::make_unique<Platform>(log);
-    platform->SetStore(store.get());
-    platform->SetPhysics(&world, &world);
-    platform->clock.UseGameTime(1800000000.0);
-    platform->reachability.SetOverride(true);
-    loop = std::make_unique<GameLoop>(*platform);
-    GameOptions options;
-    options.assetsDir = std::string(PITFOLK_SOURCE_DIR) + "/assets";
-    options.dataDir = dataDir;
-    std::string error;
-    registered = RegisterGameScenes(*platform, options, error);
-    EXPECT_TRUE(registered) << error;
-  }
-  ~PopulationTest() override {
-    platform->scenes.Shutdown();
-    TarvikPlexa::Uninstall();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
+  PopulationTest() { Register(); }
 
   // Opens a play scene straight away and runs its first frame.
   MainSceneManager& Open(const std::string& scene = "Main") {
@@ -70,21 +36,10 @@ class PopulationTest : public ::testing::Test {
     m.gameHasStarted = true;
     return m;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) loop->RunFrame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
-
-  MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
   Pool& pool() { return *platform->scenes.FindFirstComponent<Pool>(); }
   SpawnStickman& spawner() { return *platform->scenes.FindFirstComponent<SpawnStickman>(); }
   GameController& controller() { return *platform->scenes.FindFirstComponent<GameController>(); }
   Camera& camera() { return *platform->scenes.FindFirstComponent<Camera>(); }
-  GameObject& Named(const std::string& name) {
-    GameObject* o = platform->scenes.Find(name, true);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
 
   // An idle agent put on the field at `feet`, as the spawner does.
   Stickman& Place(glm::vec3 feet) {
@@ -123,14 +78,6 @@ class PopulationTest : public ::testing::Test {
   glm::vec2 ScreenOf(const Stickman& agent) {
     return ScreenOf(agent.transform().position() + glm::vec3(0.0f, 0.45f, 0.0f));
   }
-
-  Log log;
-  PhysicsWorld world;
-  std::string dataDir;
-  std::unique_ptr<KeyValueStore> store;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<GameLoop> loop;
-  bool registered = false;
 };
 
 }  // namespace pitfolk::test
