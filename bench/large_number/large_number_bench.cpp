@@ -157,66 +157,55 @@ void BM_AssignOnly(benchmark::State& state) {
   }
 }
 
+// r = a op b over the operand table, ours: `op` works on r in place.
+template <typename Op>
+void OursBinary(benchmark::State& state, Op op) {
+  Operands ops(static_cast<int>(state.range(0)));
+  pitfolk::LargeNumber r;
+  std::size_t i = 0;
+  AllocationCounter allocations;
+  for (auto _ : state) {
+    const std::size_t k = i++ % kValues;
+    r.Assign(ops.a[k]);
+    op(r, ops.b[k]);
+    benchmark::DoNotOptimize(r.number.data());
+    benchmark::ClobberMemory();
+  }
+  allocations.Report(state);
+}
+
+// The same with GMP's r = a op b.
+void GmpBinary(benchmark::State& state, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+  Operands ops(static_cast<int>(state.range(0)));
+  mpz_t r;
+  mpz_init2(r, 512);
+  std::size_t i = 0;
+  AllocationCounter allocations;
+  for (auto _ : state) {
+    const std::size_t k = i++ % kValues;
+    op(r, ops.za[k], ops.zb[k]);
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+  allocations.Report(state);
+  mpz_clear(r);
+}
+
 void BM_AddLargeNumber(benchmark::State& state) {
-  Operands ops(static_cast<int>(state.range(0)));
-  pitfolk::LargeNumber r;
-  std::size_t i = 0;
-  AllocationCounter allocations;
-  for (auto _ : state) {
-    const std::size_t k = i++ % kValues;
-    r.Assign(ops.a[k]);
-    r.AddLargeNumber(ops.b[k]);
-    benchmark::DoNotOptimize(r.number.data());
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
+  OursBinary(state, [](pitfolk::LargeNumber& r, const pitfolk::LargeNumber& b) {
+    r.AddLargeNumber(b);
+  });
 }
-
 void BM_GmpAdd(benchmark::State& state) {
-  Operands ops(static_cast<int>(state.range(0)));
-  mpz_t r;
-  mpz_init2(r, 512);
-  std::size_t i = 0;
-  AllocationCounter allocations;
-  for (auto _ : state) {
-    const std::size_t k = i++ % kValues;
-    mpz_add(r, ops.za[k], ops.zb[k]);
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
-  mpz_clear(r);
+  GmpBinary(state, mpz_add);
 }
-
 void BM_SubLargeNumber(benchmark::State& state) {
-  Operands ops(static_cast<int>(state.range(0)));
-  pitfolk::LargeNumber r;
-  std::size_t i = 0;
-  AllocationCounter allocations;
-  for (auto _ : state) {
-    const std::size_t k = i++ % kValues;
-    r.Assign(ops.a[k]);
-    r.SubLargeNumber(ops.b[k]);
-    benchmark::DoNotOptimize(r.number.data());
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
+  OursBinary(state, [](pitfolk::LargeNumber& r, const pitfolk::LargeNumber& b) {
+    r.SubLargeNumber(b);
+  });
 }
-
 void BM_GmpSub(benchmark::State& state) {
-  Operands ops(static_cast<int>(state.range(0)));
-  mpz_t r;
-  mpz_init2(r, 512);
-  std::size_t i = 0;
-  AllocationCounter allocations;
-  for (auto _ : state) {
-    const std::size_t k = i++ % kValues;
-    mpz_sub(r, ops.za[k], ops.zb[k]);
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
-  mpz_clear(r);
+  GmpBinary(state, mpz_sub);
 }
 
 void DigitArgs(benchmark::internal::Benchmark* b) {
