@@ -151,18 +151,6 @@ void MeshBuilder::Ring(float inner, float outer, float y, int segments) {
   }
 }
 
-void MeshBuilder::InnerWall(float radius, float y0, float y1, int segments) {
-  for (int i = 0; i < segments; ++i) {
-    const glm::vec3 a = Around(radius, y1, i, segments);
-    const glm::vec3 b = Around(radius, y1, i + 1, segments);
-    const glm::vec3 c = Around(radius, y0, i + 1, segments);
-    const glm::vec3 d = Around(radius, y0, i, segments);
-    const glm::vec3 mid = (a + b + c + d) * 0.25f;
-    const glm::vec3 inward(-mid.x, 0.0f, -mid.z);
-    QuadDir(a, b, c, d, inward);
-  }
-}
-
 void MeshBuilder::Prism(glm::vec3 lo, glm::vec3 hi) {
   const float midZ = (lo.z + hi.z) * 0.5f;
   const glm::vec3 inside((lo.x + hi.x) * 0.5f, lo.y + (hi.y - lo.y) * 0.3f, midZ);

@@ -40,8 +40,6 @@ class MeshBuilder {
   // Flat shapes facing up.
   void Disc(float radius, float y, int segments);
   void Ring(float inner, float outer, float y, int segments);
-  // The inside of a tube, seen from its axis (the wall of a hole).
-  void InnerWall(float radius, float y0, float y1, int segments);
   // A roof: a box whose top edge runs along x at the ridge height.
   void Prism(glm::vec3 min, glm::vec3 max);
 
