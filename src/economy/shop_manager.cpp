@@ -32,6 +32,11 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
   if (label != nullptr) label->color = color;
 }
 
+uint64_t BuildingPrice(const PriceConstant& c, float priceAugmentation, int32_t owned) {
+  return PriceFormula::Price(c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base,
+                             owned);
+}
+
 void AppendSigned(int64_t value, std::string& out) {
   if (value < 0) out.push_back('-');
   // The magnitude in unsigned arithmetic, so the most negative value has one too.
@@ -305,15 +310,12 @@ void ShopManager::GetTotalPriceCouple() {
 }
 
 void ShopManager::GetTotalPriceLaboratory() {
-  const PriceConstant& c = Prices().laboratoryBuilding;
-  laboratoryPrice = PriceFormula::Price(
-      c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base, laboratoriesOwned);
+  laboratoryPrice =
+      BuildingPrice(Prices().laboratoryBuilding, priceAugmentation, laboratoriesOwned);
 }
 
 void ShopManager::GetTotalPriceFactory() {
-  const PriceConstant& c = Prices().factoryBuilding;
-  factoryPrice = PriceFormula::Price(
-      c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base, factoriesOwned);
+  factoryPrice = BuildingPrice(Prices().factoryBuilding, priceAugmentation, factoriesOwned);
 }
 
 void ShopManager::ConvertToLargeNumberPrice(uint64_t number, TextLabel* numberText,
