@@ -14,20 +14,22 @@ Tween& Tweens::Add(GameObject& target, TweenProperty property) {
   return t;
 }
 
-Tween& Tweens::Move(GameObject& target, glm::vec3 worldTo, float duration) {
-  Tween& t = Add(target, TweenProperty::Position);
-  t.from = target.transform().position();
-  t.to = worldTo;
+Tween& Tweens::Line(GameObject& target, TweenProperty property, glm::vec3 from, glm::vec3 to,
+                    float duration) {
+  Tween& t = Add(target, property);
+  t.from = from;
+  t.to = to;
   t.duration = duration;
   return t;
 }
 
+Tween& Tweens::Move(GameObject& target, glm::vec3 worldTo, float duration) {
+  return Line(target, TweenProperty::Position, target.transform().position(), worldTo, duration);
+}
+
 Tween& Tweens::MoveLocal(GameObject& target, glm::vec3 localTo, float duration) {
-  Tween& t = Add(target, TweenProperty::LocalPosition);
-  t.from = target.transform().localPosition();
-  t.to = localTo;
-  t.duration = duration;
-  return t;
+  return Line(target, TweenProperty::LocalPosition, target.transform().localPosition(), localTo,
+              duration);
 }
 
 Tween& Tweens::Scale(GameObject& target, glm::vec3 localTo, float duration) {
@@ -36,12 +38,8 @@ Tween& Tweens::Scale(GameObject& target, glm::vec3 localTo, float duration) {
 
 Tween& Tweens::ScaleFrom(GameObject& target, glm::vec3 localFrom, glm::vec3 localTo,
                          float duration) {
-  Tween& t = Add(target, TweenProperty::LocalScale);
-  t.from = localFrom;
-  t.to = localTo;
-  t.duration = duration;
   target.transform().SetLocalScale(localFrom);
-  return t;
+  return Line(target, TweenProperty::LocalScale, localFrom, localTo, duration);
 }
 
 Tween& Tweens::RotateAround(GameObject& target, glm::vec3 localAxis, float degrees,

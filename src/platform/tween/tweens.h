@@ -29,6 +29,9 @@ class Tweens {
 
  private:
   Tween& Add(GameObject& target, TweenProperty property);
+  // A straight run of a vector property from FROM to TO.
+  Tween& Line(GameObject& target, TweenProperty property, glm::vec3 from, glm::vec3 to,
+              float duration);
   static void Apply(Tween& t, float eased);
 
   std::vector<std::unique_ptr<Tween>> tweens_;
