@@ -57,6 +57,12 @@ void AdManager::ShowInterstitialAd() {
       true, kInterstitialPlacement);
 }
 
+void AdManager::ShowEarlyInterstitial() {
+  if (canCountDown) return;
+  ShowInterstitialAd();
+  canCountDown = true;
+}
+
 void AdManager::OnInterstitialCallback() {
   platform().log.Line("Interstitial successfully played.");
   AdAlreadyWatched = true;

@@ -63,6 +63,9 @@ class AdManager : public Component {
   // Asks the services for an interstitial; its completion comes to OnInterstitialCallback.
   void ShowInterstitialAd();
   void OnInterstitialCallback();
+  // For an early game event (see canCountDown): the interstitial at once, which arms the
+  // countdown; nothing once it is armed.
+  void ShowEarlyInterstitial();
 
   // The fever double-up pop-up's yes button: a video that brings the fever button back.
   void OnDoubleUpFeverButtonClicked();

@@ -158,10 +158,7 @@ void RewardWheelController::ShowResult(const std::string& kind) {
   spinning_ = false;
   MainSceneManager* m = Main();
   AdManager* ads = m != nullptr ? m->_adManager : nullptr;
-  if (respinAvailable && ads != nullptr && !ads->canCountDown) {
-    ads->ShowInterstitialAd();
-    ads->canCountDown = true;
-  }
+  if (respinAvailable && ads != nullptr) ads->ShowEarlyInterstitial();
 
   SetActive(rewardPopup, true);
   SetActive(noThanksButton, false);

@@ -143,10 +143,7 @@ void TargetManager::CelebrateCompletion(std::size_t k) {
   if (k < listObjectivesText.size()) SetText(objectiveCompletedPlaying, listObjectivesText[k]);
   Show(m.feverButton);
   if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
-  if (_adManager != nullptr && !_adManager->canCountDown) {
-    _adManager->ShowInterstitialAd();
-    _adManager->canCountDown = true;
-  }
+  if (_adManager != nullptr) _adManager->ShowEarlyInterstitial();
 }
 
 void TargetManager::HideObjectiveLabel() {

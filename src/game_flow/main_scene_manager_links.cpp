@@ -67,9 +67,7 @@ void MainSceneManager::ShowShopBuildPage() {
 // Closing the shop shows an interstitial while the countdown between interstitials is not
 // armed, and arms it, so only the first close before a timed interstitial shows one.
 void MainSceneManager::ShowInterstitialAfterShop() {
-  if (_adManager == nullptr || _adManager->canCountDown) return;
-  _adManager->ShowInterstitialAd();
-  _adManager->canCountDown = true;
+  if (_adManager != nullptr) _adManager->ShowEarlyInterstitial();
 }
 
 }  // namespace pitfolk
