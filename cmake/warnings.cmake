@@ -12,13 +12,21 @@ if(PITFOLK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# pitfolk_library(NAME DIR [DEPS ...]): one static library from every .cpp under DIR.
+# pitfolk_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): one static library from every .cpp under
+# the current folder.
 function(pitfolk_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE pitfolk_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# pitfolk_library_sources(NAME): adds every .cpp under the current folder to the library NAME
+# that another folder made, so a folder of a shared library still lists its own sources.
+function(pitfolk_library_sources name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${name} PRIVATE ${sources})
 endfunction()
 
 # pitfolk_test(NAME DEPS...): one GoogleTest program from every .cpp in the current folder.

@@ -290,6 +290,8 @@ class MainSceneManager : public SceneContextManager {
   void SubscribeFirstFactoryBought();
   void ShowShopBuildPage();
   void ShowInterstitialAfterShop();
+  // One physics step of the boosts and the fleeing-agent schedule.
+  void TickBoosts(float dt);
 
   RoutineHandle saveRoutine_;
   // Set by the end-of-game wipe: nothing of the finished game may be saved after it.

@@ -5,6 +5,7 @@
 
 #include "boosts/ab_test_manager.h"
 #include "boosts/ad_manager.h"
+#include "boosts/boost_tick.h"
 #include "boosts/cohort_features.h"
 #include "economy/shop_manager.h"
 #include "economy/upgrades_manager.h"
@@ -50,6 +51,11 @@ bool MainSceneManager::CohortHasFleeingEvent() const {
 CohortName MainSceneManager::PlayerCohort() const {
   if (_adManager == nullptr || _adManager->_abTestManager == nullptr) return CohortName::Control;
   return _adManager->_abTestManager->GetPlayerCohort();
+}
+
+// The boosts' own clock, run at the start of the controller's physics step.
+void MainSceneManager::TickBoosts(float dt) {
+  BoostTick(*this).Step(dt);
 }
 
 // ActivateFleeingStickmanRoutine on the shop's firstFactoryBoughtEvent.

@@ -1,6 +1,5 @@
 #include "game_flow/ui_manager.h"
 
-#include "boosts/ad_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_manager.h"
@@ -24,7 +23,7 @@ GameManager* UIManager::gameManager() {
 void UIManager::OnFirstFrame() {
   GameManager* gm = gameManager();
   sceneContext = gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
-  _adManager = gameObject().scene().FindFirstComponent<AdManager>();
+  FindAdManager();
 }
 
 void UIManager::OnUpdate() {
@@ -53,10 +52,6 @@ void UIManager::OnRetryButtonClicked() { platform().scenes.LoadScene(kRetryScene
 
 void UIManager::OnStatsButtonClicked() {
   if (ShopUI != nullptr) ShopUI->SetActive(false);
-}
-
-void UIManager::YesButtonDoubleUpFever() {
-  if (_adManager != nullptr) _adManager->OnDoubleUpFeverButtonClicked();
 }
 
 void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {

@@ -49,6 +49,8 @@ class UIManager : public Component {
 
  private:
   GameManager* gameManager();
+  // The scene's ad manager (ui_manager_links.cpp).
+  void FindAdManager();
 };
 
 }  // namespace pitfolk

@@ -1,0 +1,130 @@
+# The include rules of docs/ARCHITECTURE.md, checked over every .cpp and .h under ROOT/src: which
+# folder may include which, which folder alone may include each engine library, and the headers
+# the browser build's standard library lacks.
+#   cmake -DROOT=<checkout> -P check_includes.cmake
+# With -DFIXTURE=ON it checks the checker: the files that break a rule must be exactly those
+# whose names start with "breaks_".
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}/src")
+  message(FATAL_ERROR "check_includes: pass -DROOT=<a checkout with a src/ folder>")
+endif()
+
+# A file's folder is its first folder under src/, with the large-number demo and the platform's
+# own libraries (store, physics, render) told apart from their parents.
+function(folder_of path out)
+  if(path MATCHES "^large_number/demo/")
+    set(${out} "large_number/demo" PARENT_SCOPE)
+  elseif(path MATCHES "^platform/(store|physics|render)/")
+    set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(path MATCHES "^([a-z_]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# What each folder may include besides the standard library and its own headers: arrows point
+# down only. game_flow, population, economy and boosts are one library (the game).
+set(game game_flow population economy boosts)
+set(engine platform platform/store platform/physics)
+set(may_large_number "")
+set(may_large_number/demo platform large_number)
+set(may_platform platform/store)
+set(may_platform/store platform)
+set(may_platform/physics platform platform/store)
+set(may_platform/render platform platform/store)
+set(may_publisher_services platform platform/store)
+foreach(folder IN LISTS game)
+  set(may_${folder} ${engine} large_number publisher_services ${game})
+endforeach()
+set(may_scenes ${engine} large_number large_number/demo publisher_services ${game})
+set(may_app ${engine} platform/render large_number large_number/demo publisher_services ${game}
+  scenes)
+
+# Angle-bracket headers of the engine's libraries: the one folder that may include them.
+set(library_rules
+  "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_=platform/render"
+  "^bt|^BulletCollision/|^BulletDynamics/|^LinearMath/=platform/physics"
+  "^sqlite3=platform/store")
+# Coroutines come through one header; the browser build's standard library has none of these.
+set(coroutine_header "platform/routine/coroutine.h")
+set(missing_in_browser "format" "source_location" "ranges")
+
+set(broken "")
+set(broken_files "")
+macro(break_rule file text)
+  list(APPEND broken "src/${file}: ${text}")
+  list(APPEND broken_files "${file}")
+endmacro()
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}/src" "${ROOT}/src/*.cpp" "${ROOT}/src/*.h")
+list(LENGTH files file_count)
+if(file_count EQUAL 0)
+  message(FATAL_ERROR "check_includes: no .cpp or .h files under ${ROOT}/src")
+endif()
+
+foreach(file IN LISTS files)
+  folder_of("${file}" from)
+  get_filename_component(name "${file}" NAME)
+  file(STRINGS "${ROOT}/src/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      folder_of("${header}" to)
+      if(to STREQUAL "")
+        break_rule("${file}" "includes \"${header}\": name headers by their path under src/")
+      elseif(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
+        break_rule("${file}" "${from} may not include ${to} (\"${header}\")")
+      elseif(from STREQUAL "game_flow" AND to IN_LIST game AND NOT to STREQUAL from
+             AND NOT name MATCHES "_links\\.cpp$")
+        break_rule("${file}"
+          "game_flow reaches ${to} only from its *_links.cpp files (\"${header}\")")
+      endif()
+    elseif(line MATCHES "<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      foreach(rule IN LISTS library_rules)
+        string(REPLACE "=" ";" parts "${rule}")
+        list(GET parts 0 pattern)
+        list(GET parts 1 owner)
+        if(header MATCHES "${pattern}" AND NOT from STREQUAL owner)
+          break_rule("${file}" "only ${owner} includes <${header}>")
+        endif()
+      endforeach()
+      if(header MATCHES "^(experimental/)?coroutine$" AND NOT file STREQUAL coroutine_header)
+        break_rule("${file}" "coroutines come through ${coroutine_header}, not <${header}>")
+      endif()
+      if(header IN_LIST missing_in_browser)
+        break_rule("${file}" "the browser build has no <${header}>")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES broken_files)
+if(FIXTURE)
+  set(expected "")
+  foreach(file IN LISTS files)
+    get_filename_component(name "${file}" NAME)
+    if(name MATCHES "^breaks_")
+      list(APPEND expected "${file}")
+    endif()
+  endforeach()
+  list(SORT expected)
+  list(SORT broken_files)
+  if(NOT expected STREQUAL broken_files)
+    message(FATAL_ERROR "check_includes: expected exactly [${expected}] to break a rule, "
+      "found [${broken_files}]")
+  endif()
+  message(STATUS "check_includes: each planted break found, nothing else (${file_count} files)")
+  return()
+endif()
+
+if(broken)
+  foreach(text IN LISTS broken)
+    message(NOTICE "${text}")
+  endforeach()
+  list(LENGTH broken count)
+  message(FATAL_ERROR "check_includes: ${count} include(s) break the rules of "
+    "docs/ARCHITECTURE.md")
+endif()
+message(STATUS "check_includes: ${file_count} files keep the include rules")
