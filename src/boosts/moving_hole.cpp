@@ -50,8 +50,15 @@ void MovingHole::MoveHoleBehaviour(float dt) {
       EndUse();
       return;
     }
-    // Out but not touched yet: it waits, however long.
-    if (!m_.startTimerMoveHole) return;
+    // Out but not touched yet: it waits, however long, reminding the player now and then.
+    if (!m_.startTimerMoveHole) {
+      m_.moveHoleUntouchedSeconds += dt;
+      if (m_.moveHoleUntouchedSeconds >= kHintAgainSeconds) {
+        m_.moveHoleUntouchedSeconds = 0.0f;
+        SetShown(m_.textTutoMoveHole, true);
+      }
+      return;
+    }
     m_.moveHoleTimeLeft -= dt;
     if (m_.moveHoleLogo != nullptr) {
       m_.moveHoleLogo->fillAmount = std::clamp(m_.moveHoleTimeLeft / kUseSeconds, 0.0f, 1.0f);
@@ -120,6 +127,7 @@ void MovingHole::MoveHoleBoost() {
     SetShown(m_.holeCover, true);
   }
   m_.isMovingHoleActivated = true;
+  m_.moveHoleUntouchedSeconds = 0.0f;
   // Quitting during a use saves a full cooldown.
   m_.moveHoleRemainingCooldown = m_.moveHoleCooldown;
   if (FirstTimeButton(p)) {

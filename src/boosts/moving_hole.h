@@ -30,6 +30,9 @@ class MovingHole {
   static constexpr float kPopUpDelaySeconds = 0.5f;
   static constexpr float kPopUpOpenSeconds = 0.2f;
   static constexpr float kDeclineDelaySeconds = 2.0f;
+  // A hole out this long and never touched shows its hint again: a player who has not found
+  // it would otherwise wait forever, since nothing spawns meanwhile.
+  static constexpr float kHintAgainSeconds = 5.0f;
 
   explicit MovingHole(MainSceneManager& main) : m_(main) {}
 

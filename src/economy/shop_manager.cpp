@@ -169,8 +169,20 @@ void ShopManager::OnUpdate() {
 
   GameObject* shopButton = _mainSceneManager->shopButton;
   if (shopButton == nullptr) return;
-  if (_mainSceneManager->numStickmanKilled >= kPulseFromHumans && alreadyBoughtItem == 0 &&
-      !alreadyDone) {
+  // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
+  // a new player can do, though the human count may be far from where the pulse starts.
+  const bool onlyBuyingLeft = alreadyBoughtItem == 0 && _mainSceneManager->listStickmanInGame.empty() &&
+                              _mainSceneManager->numStickmanInstantiatedPerSec == 0 &&
+                              currency >= couplePrice;
+  if (shopHint != nullptr) {
+    const UIManager* ui = _mainSceneManager->uiManager;
+    const bool shopOpen = ui != nullptr && ui->ShopUI != nullptr && ui->ShopUI->activeInHierarchy();
+    if (shopHint->activeSelf() != (onlyBuyingLeft && !shopOpen)) {
+      shopHint->SetActive(onlyBuyingLeft && !shopOpen);
+    }
+  }
+  if ((_mainSceneManager->numStickmanKilled >= kPulseFromHumans || onlyBuyingLeft) &&
+      alreadyBoughtItem == 0 && !alreadyDone) {
     alreadyDone = true;
     platform()
         .tweens.Scale(*shopButton, glm::vec3(kPulseScale), kPulseSeconds)

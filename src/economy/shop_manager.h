@@ -77,6 +77,8 @@ class ShopManager : public Component {
   // Raised when the first laboratory is bought with its button (never for a granted one).
   std::vector<std::function<void()>> firstFactoryBoughtEvent;
   bool alreadyDone = false;
+  // The hand that points at the shop button when buying is all that is left to do.
+  GameObject* shopHint = nullptr;
   // Free-grant flags: the next press of the kind's buy button grants it if the currency is short.
   // Nothing in the game sets them; they are settings for whoever offers a free building.
   bool justWatchAdCouple = false;

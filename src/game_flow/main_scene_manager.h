@@ -179,6 +179,8 @@ class MainSceneManager : public SceneContextManager {
   GameObject* fingerTutoMoveHole = nullptr;
   GameObject* textTutoMoveHole = nullptr;
   bool startTimerMoveHole = false;
+  // How long the hole has been out without a touch; its hint comes back after a while.
+  float moveHoleUntouchedSeconds = 0.0f;
   bool isMovingHoleActivated = false;
 
   // Fleeing stickman

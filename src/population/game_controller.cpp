@@ -100,17 +100,19 @@ void GameController::OnFingerDown(const Finger& finger) {
   if (m == nullptr || !m->gameHasStarted || !p.hasPhysics()) return;
   const Camera* camera = MainCamera();
   if (camera == nullptr) return;
-  const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
-  const auto hit = p.physics().Raycast(ray.origin, ray.direction);
-  if (!hit) return;
-
+  // The hole wins over an agent standing in front of it: a small target under a crowd would
+  // otherwise be nearly impossible to grab.
   if (m->isMovingHoleActivated) {
-    if (hit->layer == kMovingHoleLayer) {
+    if (FingerOnMovingHole(finger)) {
       m->startTimerMoveHole = true;
       Hide(m->textTutoMoveHole);
     }
     return;
   }
+  const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
+  const auto hit = p.physics().Raycast(ray.origin, ray.direction);
+  if (!hit) return;
+
   if (hit->layer == kAgentLayer) {
     MarkPlaying();
     if (m->isFeverActivated) {
@@ -199,6 +201,30 @@ void GameController::SteerMovingHole(const Finger& finger) {
   if (!(distance > 0.0f)) return;
   const float t = std::clamp(m.holeSpeed / distance * p.time.deltaTime, 0.0f, 1.0f);
   hole->transform().SetPosition(from + (to - from) * t);
+}
+
+bool GameController::FingerOnMovingHole(const Finger& finger) const {
+  const MainSceneManager& m = *_mainSceneManager;
+  const GameObject* hole = m.movingHole;
+  const Camera* camera = MainCamera();
+  if (hole == nullptr || camera == nullptr || !hole->activeInHierarchy()) return false;
+  float radius = 0.0f;
+  if (const Collider* c = hole->GetComponent<Collider>()) radius = c->shape().radius;
+  const glm::vec3 scale = hole->transform().lossyScale();
+  radius *= std::max(scale.x, scale.z);
+  const glm::vec3 centre = hole->transform().position();
+  const glm::vec3 at = camera->WorldToScreenPoint(centre);
+  if (at.z <= 0.0f) return false;
+  // Seen at a slant the disc is an ellipse: its half-widths across and up the screen.
+  const glm::vec3 side = camera->WorldToScreenPoint(centre + glm::vec3(radius, 0.0f, 0.0f));
+  const glm::vec3 near = camera->WorldToScreenPoint(centre - glm::vec3(0.0f, 0.0f, radius));
+  const glm::vec3 far = camera->WorldToScreenPoint(centre + glm::vec3(0.0f, 0.0f, radius));
+  const float margin =
+      kHoleFingerMargin * static_cast<float>(platform().screen.width) / kMarginScreenWidth;
+  const float rx = std::fabs(side.x - at.x) + margin;
+  const float ry = std::fabs(far.y - near.y) * 0.5f + margin;
+  const glm::vec2 d = finger.screenPosition - glm::vec2(at.x, (near.y + far.y) * 0.5f);
+  return (d.x * d.x) / (rx * rx) + (d.y * d.y) / (ry * ry) <= 1.0f;
 }
 
 bool GameController::IsFlick(const Finger& finger) {

@@ -35,6 +35,10 @@ class GameController : public Component {
   static constexpr float kSteeringRayLength = 1000.0f;
   static constexpr float kSteeringHeight = 0.8f;
   static constexpr float kSteeredHoleScale = 1.25f;
+  // Room around the moving hole's visible disc that still grabs it: a fingertip's width, in
+  // pixels of a screen 540 wide (wider screens get as much more).
+  static constexpr float kHoleFingerMargin = 40.0f;
+  static constexpr float kMarginScreenWidth = 540.0f;
   // A release is a flick when the last frame moved more than this on an axis, early enough.
   static constexpr float kFlickPixels = 4.0f;
   static constexpr float kFlickMaxAge = 0.3f;
@@ -75,6 +79,9 @@ class GameController : public Component {
  private:
   void SuccessCheck();
   void SteerMovingHole(const Finger& finger);
+  // Whether the finger lies on the moving hole's disc as drawn, or within a finger's margin of
+  // it, whatever stands in front of it.
+  [[nodiscard]] bool FingerOnMovingHole(const Finger& finger) const;
   void RemoveFingerHandlers();
   Routine ReleaseAfter(float seconds);
   [[nodiscard]] Camera* MainCamera() const;

@@ -106,6 +106,7 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   shop.priceColorActive = data.shop.priceColorActive;
   shop.priceColorInactive = data.shop.priceColorInactive;
   shop.normalColorTab = data.shop.normalColorTab;
+  shop.shopHint = o.Named("shopHintHand");
 
   upgrades._ShopManager = &shop;
   upgrades.productivityCoupleButton = o.ComponentOn<Button>("productivityCoupleButton");

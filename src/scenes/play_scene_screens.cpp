@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "game_flow/progress_bar_ui.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -70,8 +72,14 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
     mark.gameObject().SetActive(false);
   }
 
-  ui.MakeButton(game, "shopButton", kBottom, {0.0f, 150.0f}, {320.0f, 160.0f}, u.shopTitle,
-                u.buttonColor, u.textColor);
+  Button& shopButton = ui.MakeButton(game, "shopButton", kBottom, {0.0f, 150.0f}, {320.0f, 160.0f},
+                                     u.shopTitle, u.buttonColor, u.textColor);
+  // Beside the button, pointing at it; shown when buying is all that is left to do.
+  Image& shopHint = ui.Picture(shopButton.gameObject(), "shopHintHand", kRight, {110.0f, 0.0f},
+                               {150.0f, 150.0f}, "hand", kWhite);
+  shopHint.gameObject().transform().SetLocalRotation(
+      glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+  shopHint.gameObject().SetActive(false);
 
   Button& fever = ui.MakeButton(game, "feverButton", kRight, {-120.0f, -350.0f}, kRoundButton,
                                 "FEVER", data_.controller.feverColor, u.textColor);
@@ -111,8 +119,9 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   ui.Picture(game, "fingerTutoMoveHole", kLeft, {260.0f, -300.0f}, {120.0f, 120.0f}, "hand", kWhite)
       .gameObject()
       .SetActive(false);
-  ui.Label(game, "textTutoMoveHole", kLeft, {420.0f, -150.0f}, {520.0f, 100.0f},
-           "Drag the hole over the crowd!", 40.0f, u.hudTextColor)
+  // High above the field, so it never covers the hole it speaks of.
+  ui.Label(game, "textTutoMoveHole", kTop, {0.0f, -480.0f}, {760.0f, 100.0f},
+           "Touch the hole and drag it over the crowd!", 40.0f, u.hudTextColor)
       .gameObject()
       .SetActive(false);
 
@@ -132,7 +141,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
            "One is running away! Push it back!", 40.0f, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
   alert.SetActive(false);
 
-  ui.Picture(canvas, "handUI", {0.5f, 0.3f}, {0.0f, 0.0f}, {180.0f, 180.0f}, "hand", kWhite)
+  // Its fingertip on the front rows of the crowd, where a hold starts them walking.
+  ui.Picture(canvas, "handUI", {0.5f, 0.44f}, {40.0f, 0.0f}, {180.0f, 180.0f}, "hand", kWhite)
       .gameObject()
       .SetActive(false);
 }

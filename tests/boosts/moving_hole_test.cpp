@@ -6,6 +6,7 @@
 #include "boosts/moving_hole.h"
 #include "boosts_fixture.h"
 #include "platform/camera.h"
+#include "platform/physics/collider.h"
 #include "platform/input/finger_input.h"
 
 namespace pitfolk::test {
@@ -108,6 +109,57 @@ TEST_F(MovingHoleTest, TheHoleComesOutPulsingAndWaitsForItsFirstTouch) {
   EXPECT_TRUE(m.isMovingHoleActivated);
   EXPECT_FLOAT_EQ(m.moveHoleTimeLeft, 15.0f);
   EXPECT_FALSE(HoleButton().interactable);
+}
+
+// The hole is grabbed on its disc as drawn plus a fingertip's margin (40 px on this 540-wide
+// screen), even where an agent stands in front of it; farther out it is not.
+TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStandsOnIt) {
+  struct Case {
+    const char* where;
+    float pixelsRightOfRim;
+    bool grabbed;
+  };
+  const Case cases[] = {
+      {"centre, under the crowd", -1.0f, true},
+      {"just outside the rim", 25.0f, true},
+      {"well outside the rim", 70.0f, false},
+  };
+  MainSceneManager& m = OpenReady();
+  ASSERT_TRUE(Press("moveHoleButton"));
+  Frames(2);
+  GameObject& hole = Named("movingHole");
+  for (const Case& c : cases) {
+    platform->tweens.Kill(hole);
+    hole.transform().SetPosition(MovingHole::kStartPosition);
+    hole.transform().SetLocalScale(glm::vec3(1.0f));
+    m.startTimerMoveHole = false;
+    Named("textTutoMoveHole").SetActive(true);
+    const glm::vec3 centre = hole.transform().position();
+    const float radius = hole.GetComponent<Collider>()->shape().radius *
+                         hole.transform().lossyScale().x;
+    const glm::vec2 mid = ScreenOf(centre);
+    const float rimX = ScreenOf(centre + glm::vec3(radius, 0.0f, 0.0f)).x;
+    const glm::vec2 at =
+        c.pixelsRightOfRim < 0.0f ? mid : glm::vec2(rimX + c.pixelsRightOfRim, mid.y);
+    platform->input.TouchDown(0, at);
+    Frames(1);
+    EXPECT_EQ(m.startTimerMoveHole, c.grabbed) << c.where;
+    EXPECT_EQ(Shown("textTutoMoveHole"), !c.grabbed) << c.where;
+    platform->input.TouchUp(0);
+    Frames(1);
+  }
+}
+
+TEST_F(MovingHoleTest, AnUntouchedHoleShowsItsHintAgainAfterFiveSeconds) {
+  MainSceneManager& m = OpenReady();
+  ASSERT_TRUE(Press("moveHoleButton"));
+  Frames(1);
+  Named("textTutoMoveHole").SetActive(false);
+  Seconds(4.5);
+  EXPECT_FALSE(Shown("textTutoMoveHole"));
+  Seconds(1.0);
+  EXPECT_TRUE(Shown("textTutoMoveHole"));
+  EXPECT_FALSE(m.startTimerMoveHole);
 }
 
 TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSeconds) {

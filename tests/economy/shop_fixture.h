@@ -92,6 +92,7 @@ class ShopFixture : public ::testing::Test {
   SpawnStickman* spawner = nullptr;
   GameObject* shopUI = nullptr;
   GameObject* shopButton = nullptr;
+  GameObject* shopHint = nullptr;
 
  private:
   GameObject& Make(Scene& s, const std::string& name, GameObject* parent = nullptr) {
@@ -135,6 +136,9 @@ class ShopFixture : public ::testing::Test {
     ShopManager& m = *shop;
     m._SpawnStickman = spawner;
     m.priceAugmentation = 1.15f;
+    shopHint = &Make(s, "shopHintHand", shopButton);
+    shopHint->SetActive(false);
+    m.shopHint = shopHint;
     m.buildTab = &MakeButton(s, "buildTab", &panel).gameObject();
     m.speedUpTab = &MakeButton(s, "speedUpTab", &panel).gameObject();
     m.statsTab = &MakeButton(s, "statsTab", &panel).gameObject();

@@ -235,6 +235,47 @@ TEST_F(Shop, PulseStartsAtFourHundredHumansOnlyWhileNothingIsBought) {
   EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u) << "one endless tween";
 }
 
+// A new player whose crowd has all fallen in, with nothing produced and nothing bought, has
+// only the shop left: the hand points at it and it pulses, long before 400 humans.
+TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
+  struct Case {
+    const char* situation;
+    uint64_t currency;
+    int perSecond;
+    int bought;
+    bool agentOnField;
+    bool pointed;
+  };
+  const Case cases[] = {
+      {"field empty, a couple affordable", 150, 0, 0, false, true},
+      {"a couple not yet affordable", 60, 0, 0, false, false},
+      {"something produces", 150, 3, 0, false, false},
+      {"already bought once", 150, 0, 1, false, false},
+      {"agents still on the field", 150, 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    WriteKey(*store, save_keys::kAlreadyBoughtItem, c.bought);
+    Start();
+    Stickman agent;
+    main->listStickmanInGame.clear();
+    if (c.agentOnField) main->listStickmanInGame.push_back(&agent);
+    main->numStickmanKilled = 151;
+    main->currency = c.currency;
+    main->numStickmanInstantiatedPerSec = c.perSecond;
+    Frames(2);
+    EXPECT_EQ(shopHint->activeSelf(), c.pointed) << c.situation;
+    EXPECT_EQ(shop->alreadyDone, c.pointed) << c.situation;
+    if (c.pointed) {
+      // The shop open: the hand has done its work there.
+      OpenShop();
+      Frames(1);
+      EXPECT_FALSE(shopHint->activeSelf()) << c.situation;
+      shopUI->SetActive(false);
+    }
+    main->listStickmanInGame.clear();
+  }
+}
+
 TEST_F(Shop, NoPulseOnceABuildingWasBoughtAndTheButtonSettlesAtOne) {
   WriteKey(*store, save_keys::kAlreadyBoughtItem, 1);
   Start();
