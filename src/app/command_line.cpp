@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "game_flow/scene_names.h"
 #include "platform/clock.h"
 
 namespace pitfolk {
@@ -63,7 +64,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
   if (!cohort.empty()) options.cohort = cohort;
   if (!demo.empty()) {
     if (demo != "large-number") return fail("--demo: the only demo is large-number, got " + demo);
-    options.scene = "LargeNumberDemo";
+    options.scene = scene_names::kLargeNumberDemo;
   }
   if (options.headless && !options.screenshotPath.empty()) {
     return fail("--screenshot draws a window; it cannot be combined with --headless");

@@ -2,50 +2,28 @@
 
 #include <cmath>
 #include <fstream>
-#include <type_traits>
 
 #include "app/demo_scene.h"
 #include "app/json_report.h"
 #include "app/script_player.h"
+#include "game_flow/scene_names.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
-#ifdef PITFOLK_HAS_SCENES
+#include "large_number/demo/large_number_demo_scene.h"
+#include "platform/physics/physics_world.h"
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
 #include "scenes/large_number_demo_data.h"
-#endif
-#ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
-#include "large_number/demo/large_number_demo_scene.h"
-#endif
-#ifdef PITFOLK_HAS_PHYSICS
-#include "platform/fixed_step_world.h"
-#include "platform/physics/physics_world.h"
-#endif
 
 namespace pitfolk {
-
-#ifdef PITFOLK_HAS_PHYSICS
-namespace {
-template <class World>
-void AttachWorld(Platform& p, World* world) {
-  if constexpr (std::is_base_of_v<FixedStepWorld, World>) {
-    p.SetPhysics(world, world);
-  } else {
-    p.SetPhysics(world, nullptr);
-  }
-}
-}  // namespace
-#endif
 
 GameSession::GameSession() = default;
 
 GameSession::~GameSession() {
   // Scenes go before the world and the store their components point into.
   if (platform_) platform_->scenes.Shutdown();
-#ifdef PITFOLK_HAS_SCENES
   // The services' local implementation points into this session's platform.
   TarvikPlexa::Uninstall();
-#endif
   loop_.reset();
   platform_.reset();
   physics_.reset();
@@ -85,11 +63,9 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   } else {
     p.clock.UseSystemTime();
   }
-#ifdef PITFOLK_HAS_PHYSICS
   auto world = std::make_shared<PhysicsWorld>();
-  AttachWorld(p, world.get());
+  p.SetPhysics(world.get(), world.get());
   physics_ = world;
-#endif
 
   loop_ = std::make_unique<GameLoop>(p);
   KeyValueStore* store = store_.get();
@@ -98,27 +74,20 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
     store->TickBackups(dt);
   };
 
-  p.scenes.Register(DemoSceneName(), BuildDemoScene);
-#ifdef PITFOLK_HAS_LARGE_NUMBER_DEMO
+  p.scenes.Register(scene_names::kDemo, BuildDemoScene);
   LargeNumberDemoValues demoValues;
-#ifdef PITFOLK_HAS_SCENES
   const std::string demoFile =
       (options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir) +
       "/scenes/LargeNumberDemo.toml";
   if (!LargeNumberDemoData::Load(demoFile, demoValues, error)) return false;
-#endif
-  p.scenes.Register(LargeNumberDemoSceneName(),
+  p.scenes.Register(scene_names::kLargeNumberDemo,
                     [demoValues](Scene& s) { BuildLargeNumberDemoScene(s, demoValues); });
-#endif
-  std::string first = DemoSceneName();
-#ifdef PITFOLK_HAS_SCENES
   GameOptions game;
   game.assetsDir = options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir;
   game.dataDir = dataDir_;
   game.cohort = options.cohort;
   if (!RegisterGameScenes(p, game, error)) return false;
-  first = PreloadSceneName();
-#endif
+  std::string first = scene_names::kPreload;
   if (!options.scene.empty()) first = options.scene;
   if (!p.scenes.LoadSceneNow(first)) {
     error = "no scene named '" + first + "'";

@@ -5,7 +5,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "boosts/ad_manager.h"
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -46,9 +45,7 @@ void RewardWheelController::OnFirstFrame() {
 
 MainSceneManager* RewardWheelController::Main() {
   if (_mainSceneManager == nullptr) {
-    if (GameManager* gm = GameManager::Instance()) {
-      _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-    }
+    _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   }
   return _mainSceneManager;
 }

@@ -106,7 +106,6 @@ class RewardWheelController : public Component {
 
  private:
   [[nodiscard]] MainSceneManager* Main();
-  [[nodiscard]] bool SceneIsMain() const;
   // The second half of the turn, the pause and the result.
   void SwapUnderPointer(const std::string& kind);
   void ShowResult(const std::string& kind);

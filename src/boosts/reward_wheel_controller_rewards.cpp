@@ -7,6 +7,7 @@
 #include "boosts/target_manager.h"
 #include "economy/shop_manager.h"
 #include "economy/upgrades_manager.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "platform/particle_effect.h"
@@ -42,11 +43,6 @@ int32_t RewardWheelController::Stored(const IntKey& key) const {
   return p.hasStore() ? ReadKey(p.store(), key) : key.def;
 }
 
-bool RewardWheelController::SceneIsMain() const {
-  const Platform& p = platform();
-  return !p.hasStore() || ReadKey(p.store(), save_keys::kSceneName) == "Main";
-}
-
 void RewardWheelController::SetTexts(const std::string& description, const std::string& name) {
   if (rewardDescriptionText != nullptr) rewardDescriptionText->text = description;
   if (rewardnameText != nullptr) rewardnameText->text = name;
@@ -77,7 +73,7 @@ void RewardWheelController::BuildReward() {
   const int r = platform().random.Range(0, limit);
   MainSceneManager* m = Main();
   ShopManager* shop = m != nullptr ? m->_shopManager : nullptr;
-  const bool main = SceneIsMain();
+  const bool main = StoredSceneIsMain(platform());
   if (r >= kFactoryFrom) {
     if (shop != nullptr) shop->AddFactory();
     SetTexts(kYouWon, main ? "1 Factory!!" : "1 Mill!!");
@@ -102,7 +98,7 @@ void RewardWheelController::UpgradeReward() {
   const int r = platform().random.Range(0, limit);
   MainSceneManager* m = Main();
   UpgradesManager* upgrades = m != nullptr ? m->_upgradesManager : nullptr;
-  const bool main = SceneIsMain();
+  const bool main = StoredSceneIsMain(platform());
   if (r >= kFactoryUpgradeFrom) {
     if (upgrades != nullptr) upgrades->AddUpgradeFactory();
     SetTexts(kYouWon, main ? "1 Factory speed up!!" : "1 Mill speed up!!");

@@ -8,6 +8,7 @@
 #include "boosts/cohort_features.h"
 #include "economy/price_formula.h"
 #include "economy/production_rate.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
@@ -25,7 +26,6 @@ namespace pitfolk {
 
 namespace {
 
-constexpr const char* kMainScene = "Main";
 constexpr glm::vec4 kSelectedTabColor{1.0f};
 
 void SetColor(TextLabel* label, const glm::vec4& color) {
@@ -129,7 +129,7 @@ void ShopManager::OnFirstFrame() {
   }
 
   const KeyValueStore& s = store();
-  if (ReadKey(s, save_keys::kSceneName) == kMainScene) {
+  if (StoredSceneIsMain(platform())) {
     building1 = "couples";
     building2 = "labs";
     building3 = "factories";

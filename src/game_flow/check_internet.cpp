@@ -1,6 +1,5 @@
 #include "game_flow/check_internet.h"
 
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/ui_manager.h"
 #include "platform/platform.h"
@@ -9,9 +8,7 @@
 namespace pitfolk {
 
 void CheckInternet::OnFirstFrame() {
-  GameManager* gm = GameManager::Instance();
-  _mainSceneManager =
-      gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
 }
 
 void CheckInternet::CheckInternetConnection() {

@@ -1,6 +1,7 @@
 // The human count and the currency: crediting, drawing on the HUD, the stored split form and the
 // periodic save.
 #include "game_flow/main_scene_manager.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/offline_catch_up.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
@@ -32,7 +33,7 @@ void MainSceneManager::UpdateUI(uint64_t _numStickmanKilled) {
 void MainSceneManager::ConvertToLargeNumberPeople(uint64_t number, TextLabel* numberText,
                                                   LargeNumber& numberLN) {
   const KeyValueStore& s = store();
-  const bool mainScene = ReadKey(s, save_keys::kSceneName) == "Main";
+  const bool mainScene = StoredSceneIsMain(platform());
   if (number > kPeoplePlainMax && ReadKey(s, save_keys::kAlreadyDone) != 0) {
     // The game is won: the number follows the count, the label keeps its last text.
     numberLN.AssignCount(number);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_flow/date_time_text.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/offline_catch_up.h"
 #include "game_flow/save_keys.h"
@@ -108,7 +109,7 @@ Routine MainSceneManager::CheckInitialStickmen() {
       if (!PlaceAgentFromPool()) break;
     }
     gameHasStarted = false;
-    if (gameObject().scene().name() == "Main" && uiManager != nullptr &&
+    if (ActiveSceneIsMain(platform()) && uiManager != nullptr &&
         uiManager->TutoUI != nullptr) {
       uiManager->TutoUI->SetActive(true);
     }

@@ -2,7 +2,9 @@
 #include <glm/vec3.hpp>
 
 #include "game_flow/main_scene_manager.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/save_keys.h"
+#include "game_flow/scene_names.h"
 #include "game_flow/ui_manager.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
@@ -57,7 +59,8 @@ void MainSceneManager::OnCloseButtonFinalSummaryClicked() {
     uiManager->SuccesUI->SetActive(false);
   }
   KeyValueStore& s = store();
-  const std::string next = ReadKey(s, save_keys::kSceneName) == "Main" ? "Main_Cats" : "Main";
+  const std::string next =
+      StoredSceneIsMain(platform()) ? scene_names::kMainCats : scene_names::kMain;
   s.DeleteAll();
   // The boost tutorials and the first fleeing human are not repeated in the next game.
   WriteKey(s, save_keys::kFirstTimeButtonSizeBoost, 1);

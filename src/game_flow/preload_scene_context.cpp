@@ -3,14 +3,11 @@
 #include <string>
 
 #include "game_flow/save_keys.h"
+#include "game_flow/scene_names.h"
 #include "platform/platform.h"
 #include "publisher_services/tarvik_plexa.h"
 
 namespace pitfolk {
-
-namespace {
-constexpr const char* kMainScene = "Main";
-}  // namespace
 
 void PreloadSceneContext::OnCreate() {
   SceneContextManager::OnCreate();
@@ -30,8 +27,9 @@ void PreloadSceneContext::PlexaSetupComplete() {
                                   : std::string(save_keys::kSceneName.def);
   if (!p.scenes.HasScene(name)) {
     // A damaged store must not leave the player on the preload screen for good.
-    p.log.Line("Stored scene '" + name + "' is not in the build; opening '" + kMainScene + "'");
-    name = kMainScene;
+    p.log.Line("Stored scene '" + name + "' is not in the build; opening '" +
+               scene_names::kMain + "'");
+    name = scene_names::kMain;
   }
   p.scenes.LoadScene(name);
 }

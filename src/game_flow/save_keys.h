@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game_flow/scene_names.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_value.h"
 
@@ -42,7 +43,7 @@ struct SaveKey {
 
 namespace save_keys {
 
-inline constexpr TextKey kSceneName{"sceneName", "Main"};
+inline constexpr TextKey kSceneName{"sceneName", scene_names::kMain};
 inline constexpr IntKey kCurrentLevel{"CurrentLevel", 0};
 inline constexpr IntKey kLevelToPlay{"LevelToPlay", 0};
 inline constexpr IntKey kNbOfIntStickmanKilled{"nbOfIntStickmanKilled", 0};

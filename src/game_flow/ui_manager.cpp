@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_manager.h"
+#include "game_flow/scene_names.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
@@ -11,18 +12,13 @@
 
 namespace pitfolk {
 
-namespace {
-constexpr const char* kRetryScene = "Main";
-}  // namespace
-
 GameManager* UIManager::gameManager() {
   if (_gameManager == nullptr) _gameManager = GameManager::Instance();
   return _gameManager;
 }
 
 void UIManager::OnFirstFrame() {
-  GameManager* gm = gameManager();
-  sceneContext = gm != nullptr ? dynamic_cast<MainSceneManager*>(gm->currentSceneManager) : nullptr;
+  sceneContext = MainSceneManager::Locate(gameObject().scene());
   FindAdManager();
 }
 
@@ -45,10 +41,10 @@ void UIManager::OnNextLevelButtonClicked() {
     ++gm->levelToPlay;
     SaveManager::SetLevelToPlay(platform().store(), gm->levelToPlay);
   }
-  platform().scenes.LoadScene(kRetryScene);
+  platform().scenes.LoadScene(scene_names::kMain);
 }
 
-void UIManager::OnRetryButtonClicked() { platform().scenes.LoadScene(kRetryScene); }
+void UIManager::OnRetryButtonClicked() { platform().scenes.LoadScene(scene_names::kMain); }
 
 void UIManager::OnStatsButtonClicked() {
   if (ShopUI != nullptr) ShopUI->SetActive(false);

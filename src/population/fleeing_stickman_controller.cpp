@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "platform/camera.h"
@@ -23,9 +22,7 @@ constexpr float kPointAtHeight = 0.45f;
 }  // namespace
 
 void FleeingStickmanController::OnFirstFrame() {
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   Platform& p = platform();
   firstSpawned = p.hasStore() && ReadKey(p.store(), save_keys::kFirstFleeingStickmanSpawned) != 0;
 }

@@ -8,7 +8,6 @@
 #include <glm/geometric.hpp>
 
 #include "game_flow/check_internet.h"
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
@@ -49,9 +48,7 @@ GameController::~GameController() { RemoveFingerHandlers(); }
 
 void GameController::OnFirstFrame() {
   Platform& p = platform();
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _checkInternet = p.scenes.FindFirstComponent<CheckInternet>();
   alreadyDone = p.hasStore() ? ReadKey(p.store(), save_keys::kAlreadyDone) : 0;
   RemoveFingerHandlers();

@@ -1,6 +1,5 @@
 #include "population/pool.h"
 
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "platform/platform.h"
@@ -13,9 +12,7 @@
 namespace pitfolk {
 
 void Pool::OnFirstFrame() {
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
 }
 
 void Pool::FirstBatch() {

@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "platform/particle_effect.h"
@@ -19,9 +18,7 @@
 namespace pitfolk {
 
 void SpawnStickman::OnFirstFrame() {
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   StartRoutine(Production());
   StartRoutine(AutoJumpStickman());
   CheckNewBuildingAvailable();

@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game_flow/game_manager.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
@@ -27,9 +27,7 @@ void Stickman::OnFirstFrame() {
   AnimatorStickman = gameObject().GetComponent<Animator>();
   _capsuleCollider = gameObject().GetComponent<Collider>();
   if (_SkinnedMeshRendererStickman != nullptr) lookColor_ = _SkinnedMeshRendererStickman->material.color;
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
+  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   StartRoutine(RepulsiveBehaviour());
   Platform& p = platform();
   if (p.hasStore()) fingerProductivity = ReadKey(p.store(), save_keys::kFingerProductivity);
@@ -122,13 +120,14 @@ void Stickman::Fall() {
     // Added every frame of the fall, so the tumble speeds up.
     _rigidbody->AddTorque(kFallingTorque * transform().right());
   }
-  if (SceneIsMain() && AnimatorStickman != nullptr) AnimatorStickman->SetBool("isFalling", true);
+  if (StoredSceneIsMain(platform()) && AnimatorStickman != nullptr)
+    AnimatorStickman->SetBool("isFalling", true);
 }
 
 void Stickman::GoDownTheHole() {
   MainSceneManager& m = *_mainSceneManager;
   Platform& p = platform();
-  if (p.scenes.activeSceneName() == "Main") m.atLeastOneKilled = 1;
+  if (ActiveSceneIsMain(p)) m.atLeastOneKilled = 1;
   if (p.hasStore()) WriteKey(p.store(), save_keys::kAtLeastOneKilled, 1);
   if (!alreadyChecked) {
     alreadyChecked = true;
@@ -198,12 +197,6 @@ void Stickman::ResetStickman() {
   alreadyChecked = false;
   isFleeing = false;
   selected = false;
-}
-
-bool Stickman::SceneIsMain() const {
-  const Platform& p = platform();
-  if (!p.hasStore()) return true;
-  return ReadKey(p.store(), save_keys::kSceneName) == "Main";
 }
 
 glm::vec3 Stickman::HolePosition() const {

@@ -117,7 +117,6 @@ class Stickman : public Component {
   void SetWalkingAnimation(bool walking);
   void StopMoving();
   void KnockIfNear(const Finger& finger, float reach, float distance);
-  [[nodiscard]] bool SceneIsMain() const;
   [[nodiscard]] glm::vec3 HolePosition() const;
   void Unsubscribe();
 

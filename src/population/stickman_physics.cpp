@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "game_flow/main_scene_manager.h"
+#include "game_flow/current_scene.h"
 #include "platform/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -36,7 +37,7 @@ void Stickman::FrontCheck() {
   Platform& p = platform();
   if (!p.hasPhysics()) return;
   const Transform& t = transform();
-  const float reach = SceneIsMain() ? kFrontCheckReachMain : kFrontCheckReachOther;
+  const float reach = StoredSceneIsMain(platform()) ? kFrontCheckReachMain : kFrontCheckReachOther;
   const auto hit = p.physics().SphereCast(t.position(), kFrontCheckRadius, t.forward(), reach);
   if (hit && hit->layer == kAgentLayer && !aboutToFall) {
     SetWalkingAnimation(false);

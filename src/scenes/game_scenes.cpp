@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game_flow/scene_names.h"
 #include "platform/platform.h"
 #include "publisher_services/local_publisher_services.h"
 #include "publisher_services/tarvik_plexa.h"
@@ -16,11 +17,8 @@
 namespace pitfolk {
 
 namespace {
-constexpr const char* kPreloadScene = "Preload";
-constexpr const char* kPlayScenes[] = {"Main", "Main_Cats"};
+constexpr const char* kPlayScenes[] = {scene_names::kMain, scene_names::kMainCats};
 }  // namespace
-
-const char* PreloadSceneName() { return kPreloadScene; }
 
 bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::string& error) {
   // Every scene file is read and checked before anything is registered: a bad one stops start-up.
@@ -32,7 +30,7 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
     scenes.push_back(std::move(data));
   }
 
-  platform.scenes.Register(kPreloadScene,
+  platform.scenes.Register(scene_names::kPreload,
                            [](Scene& scene) { PreloadSceneBuilder::Build(scene, nullptr); });
   for (const auto& data : scenes) {
     platform.scenes.Register(data->sceneName, [data](Scene& scene) {

@@ -23,7 +23,4 @@ struct GameOptions {
 // Call TarvikPlexa::Uninstall() before the platform goes away.
 bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::string& error);
 
-// The first scene to load.
-const char* PreloadSceneName();
-
 }  // namespace pitfolk

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game_flow/scene_names.h"
 #include "large_number/demo/demo_script.h"
 #include "large_number/demo/large_number_clickable_object.h"
 #include "large_number/demo/large_number_demo_scene.h"
@@ -20,9 +21,9 @@ class LargeNumberDemoTest : public ::testing::Test {
  protected:
   void Load(const LargeNumberDemoValues& values = {}) {
     log.SetEchoToStderr(false);
-    platform.scenes.Register(LargeNumberDemoSceneName(),
+    platform.scenes.Register(scene_names::kLargeNumberDemo,
                              [values](Scene& s) { BuildLargeNumberDemoScene(s, values); });
-    ASSERT_TRUE(platform.scenes.LoadSceneNow(LargeNumberDemoSceneName()));
+    ASSERT_TRUE(platform.scenes.LoadSceneNow(scene_names::kLargeNumberDemo));
     demo = platform.scenes.FindFirstComponent<DemoScript>();
     counter = platform.scenes.FindFirstComponent<LargeNumberClickableObject>();
     ASSERT_NE(demo, nullptr);
@@ -155,9 +156,9 @@ TEST_F(LargeNumberDemoTest, AutoClickStepsEveryOneMinusRateSeconds) {
     values.autoClickRate = c.rate;
     values.autoClickAmount = "1";
     values.displayFullText = true;
-    platform.scenes.Register(LargeNumberDemoSceneName(),
+    platform.scenes.Register(scene_names::kLargeNumberDemo,
                              [values](Scene& s) { BuildLargeNumberDemoScene(s, values); });
-    ASSERT_TRUE(platform.scenes.LoadSceneNow(LargeNumberDemoSceneName()));
+    ASSERT_TRUE(platform.scenes.LoadSceneNow(scene_names::kLargeNumberDemo));
     counter = platform.scenes.FindFirstComponent<LargeNumberClickableObject>();
     for (int i = 0; i < c.frames; ++i) loop.RunFrame(kFrame);
     EXPECT_EQ(counter->largeNumber->LargeNumberToString(), c.steps == 0 ? "" : std::to_string(c.steps))

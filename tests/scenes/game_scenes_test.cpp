@@ -13,6 +13,7 @@
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/date_time_text.h"
 #include "game_flow/save_keys.h"
+#include "game_flow/scene_names.h"
 #include "game_flow/split_count.h"
 #include "game_flow/ui_manager.h"
 #include "platform/game_loop.h"
@@ -71,7 +72,7 @@ class GameScenes : public ::testing::Test {
   void Start() {
     std::string error;
     ASSERT_TRUE(RegisterGameScenes(*platform, options, error)) << error;
-    ASSERT_TRUE(platform->scenes.LoadSceneNow(PreloadSceneName()));
+    ASSERT_TRUE(platform->scenes.LoadSceneNow(scene_names::kPreload));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) loop->RunFrame(1.0f / 30.0f);
@@ -99,7 +100,7 @@ class GameScenes : public ::testing::Test {
 
 TEST_F(GameScenes, PreloadOpensMainOnTheFirstFrameOfAnEmptyStore) {
   Start();
-  EXPECT_EQ(platform->scenes.activeSceneName(), PreloadSceneName());
+  EXPECT_EQ(platform->scenes.activeSceneName(), scene_names::kPreload);
   Frames(1);
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main");
   Frames(2);
@@ -209,7 +210,7 @@ TEST_F(GameScenes, ABrokenSceneFileStopsStartUpAndRegistersNothing) {
   EXPECT_FALSE(RegisterGameScenes(*platform, options, error));
   EXPECT_EQ(error, assets + "/scenes/Main_Cats.toml: key 'camera.look_at': expected an array of "
                             "3 numbers, found nothing");
-  EXPECT_FALSE(platform->scenes.HasScene(PreloadSceneName()));
+  EXPECT_FALSE(platform->scenes.HasScene(scene_names::kPreload));
   EXPECT_FALSE(TarvikPlexa::installed());
 }
 

@@ -7,8 +7,6 @@ namespace pitfolk {
 
 class Scene;
 
-inline const char* LargeNumberDemoSceneName() { return "LargeNumberDemo"; }
-
 void BuildLargeNumberDemoScene(Scene& scene);
 // A value that is not a whole number leaves that number missing (created as 0 when
 // first needed) and says so in the log.
