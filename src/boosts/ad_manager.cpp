@@ -18,6 +18,7 @@
 namespace pitfolk {
 
 void AdManager::OnCreate() {
+  TarvikPlexa::ShowBanner(nullptr);
   _abTestManager = gameObject().scene().FindFirstComponent<ABTestManager>();
   const CohortName cohort =
       _abTestManager != nullptr ? _abTestManager->GetPlayerCohort() : CohortName::Control;
@@ -47,6 +48,29 @@ void AdManager::SetInterstitialTimes(CohortName cohort) {
 
 void AdManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+}
+
+void AdManager::OnUpdate() {
+  if (timerPaused) return;
+  const float dt = platform().time.deltaTime;
+  if (AdAlreadyWatched) {
+    if (!canCountDown) return;
+    if (timeLeftSinceLastAd >= 0.0f) {
+      timeLeftSinceLastAd -= dt;
+      return;
+    }
+    canCountDown = false;
+    timeLeftSinceLastAd = initialTimeSinceLastAd;
+  } else {
+    // Until an interstitial has completed, the first countdown repeats.
+    if (timeSinceStartedGame >= 0.0f) {
+      timeSinceStartedGame -= dt;
+      return;
+    }
+    timeSinceStartedGame = initialTimeSinceStartedGame;
+  }
+  ShowInterstitialAd();
+  canCountDown = true;
 }
 
 void AdManager::ShowInterstitialAd() {

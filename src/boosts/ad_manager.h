@@ -1,7 +1,7 @@
 #pragma once
-// The game's side of advertising in a play scene: the cohort source, the interstitial countdowns
-// and their arming, interstitials on early game events, and the rewarded offers for the fever
-// double-up and the free upgrade. The per-frame pacing and the other offers build on it.
+// The game's side of advertising in a play scene: the banner, the cohort source, the two
+// interstitial countdowns run every frame, interstitials on early game events, and the rewarded
+// offers with their rewards.
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +58,8 @@ class AdManager : public Component {
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  // Runs the countdowns and asks for an interstitial when the one in use has gone below zero.
+  void OnUpdate() override;
   void Describe(Report& report) const override;
 
   // Asks the services for an interstitial; its completion comes to OnInterstitialCallback.

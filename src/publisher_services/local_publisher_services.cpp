@@ -1,5 +1,6 @@
 #include "publisher_services/local_publisher_services.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -200,6 +201,8 @@ void LocalPublisherServices::AppendEvent(const std::string& name, const std::str
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["time"] = IsoTime(platform_.clock.NowUnixSeconds());
   line["event"] = name;
+  // The game's own clock, to the millisecond, so pacing can be read off the file.
+  line["gameSeconds"] = std::round(platform_.time.time * 1000.0) / 1000.0;
   const nlohmann::json fields = nlohmann::json::parse(fieldsJson, nullptr, false);
   if (fields.is_object()) {
     for (const auto& [key, value] : fields.items()) line[key] = value;

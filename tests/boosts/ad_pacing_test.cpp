@@ -46,16 +46,18 @@ class AdPacing : public ::testing::Test {
     s.CreateObject("ABTestManager").AddComponent<ABTestManager>();
     ad = &s.CreateObject("AdManager").AddComponent<AdManager>();
   }
-  void Start(const std::string& cohort) {
+  // Loads the scene and runs its first frames (none: the values of the creation step).
+  void Start(const std::string& cohort, int frames = 1) {
     services.cohort = cohort;
     platform.scenes.LoadSceneNow("Test");
-    loop.RunFrame(1.0f / 30.0f);
+    for (int i = 0; i < frames; ++i) loop.RunFrame(kFrame);
   }
   [[nodiscard]] int Logged(const std::string& line) const {
     const auto& l = log.lines();
     return static_cast<int>(std::count(l.begin(), l.end(), line));
   }
 
+  static constexpr float kFrame = 1.0f / 30.0f;
   testing::FakePublisherServices services;
   Log log;
   std::unique_ptr<KeyValueStore> store;
@@ -87,7 +89,7 @@ TEST_F(AdPacing, CountdownsAndArmingByCohortAndPlayer) {
   for (const Case& c : cases) {
     store->DeleteAll();
     WriteKey(*store, save_keys::kAtLeastOneKilled, c.atLeastOneKilled);
-    Start(c.cohort);
+    Start(c.cohort, 0);
     const std::string what = std::string(c.cohort) + " / " + std::to_string(c.atLeastOneKilled);
     EXPECT_FLOAT_EQ(ad->timeSinceStartedGame, c.first) << what;
     EXPECT_FLOAT_EQ(ad->GetInitialTimeSinceStartedGame(), c.firstReset) << what;
@@ -157,6 +159,127 @@ TEST_F(AdPacing, DoubleUpAnsweredAfterTheSceneIsGoneIsHarmless) {
   platform.scenes.LoadSceneNow("Other");
   services.AnswerRewarded(true);
   EXPECT_EQ(Logged("Ad watched"), 0);
+}
+
+// The pacing's cases, each played frame by frame at 30 frames a second: when the interstitials
+// are asked for. A request comes on the frame after its countdown has gone below zero.
+TEST_F(AdPacing, InterstitialRequestTimesByCohortAndGameEvents) {
+  enum class Do { CloseShop, FeverStarts, FeverEnds, WatchVideo, WatchFreeUpgradeOfNoKind };
+  struct Event {
+    double at;
+    Do what;
+  };
+  struct Case {
+    const char* what;
+    const char* cohort;
+    int atLeastOneKilled;
+    // The services complete each interstitial between the frames after its request.
+    bool completes;
+    std::vector<Event> events;
+    std::vector<double> requests;
+  };
+  const Case cases[] = {
+      {"default cohort, no events: every 90 s", "", 0, true, {}, {90.07, 180.13}},
+      {"shop closed at 30 s: at once, then 90 s after it completed",
+       "",
+       0,
+       true,
+       {{30.0, Do::CloseShop}},
+       {30.0, 120.1}},
+      {"shop closed at 30 s, never completed: the first countdown goes on",
+       "",
+       0,
+       false,
+       {{30.0, Do::CloseShop}},
+       {30.0, 90.07, 180.13}},
+      {"60 s cohort, returning: on the second frame, then every 60 s",
+       "AB14 All AB New - iOS",
+       1,
+       true,
+       {},
+       {0.07, 60.13, 120.2, 180.27}},
+      {"60 s cohort, new player: every 60 s from the start",
+       "AB14 All AB New - Android",
+       0,
+       true,
+       {},
+       {60.07, 120.13, 180.2}},
+      {"a fever of 10 s stands both countdowns still",
+       "",
+       0,
+       true,
+       {{40.0, Do::FeverStarts}, {50.0, Do::FeverEnds}},
+       {100.07, 190.13}},
+      {"three watched videos: 45 s later",
+       "",
+       0,
+       true,
+       {{10.0, Do::WatchVideo}, {20.0, Do::WatchVideo}, {30.0, Do::WatchVideo}},
+       {135.07}},
+      {"a free-upgrade video of no known kind: only the log and the 15 s",
+       "",
+       0,
+       true,
+       {{10.0, Do::WatchFreeUpgradeOfNoKind}},
+       {105.07}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->DeleteAll();
+    WriteKey(*store, save_keys::kAtLeastOneKilled, c.atLeastOneKilled);
+    services.interstitials.clear();
+    services.pendingInterstitials.clear();
+    const auto watchedBefore = Logged("Ad watched");
+    Start(c.cohort, 0);
+    std::vector<double> requests;
+    std::size_t next = 0;
+    const double end = c.requests.back() + 5.0;
+    while (platform.time.time < end) {
+      for (; next < c.events.size() && c.events[next].at <= platform.time.time + 1e-6; ++next) {
+        switch (c.events[next].what) {
+          case Do::CloseShop:
+            ad->ShowEarlyInterstitial();
+            break;
+          case Do::FeverStarts:
+            ad->timerPaused = true;
+            break;
+          case Do::FeverEnds:
+            ad->timerPaused = false;
+            break;
+          case Do::WatchVideo:
+            ad->OnDoubleUpFeverButtonClicked();
+            services.AnswerRewarded(true);
+            break;
+          case Do::WatchFreeUpgradeOfNoKind:
+            ad->categoryFreeUpgrade = "DoubleSpeedUp";
+            ad->OnFreeUpgradeClicked();
+            services.AnswerRewarded(true);
+            break;
+        }
+      }
+      // Requests made by the events themselves, then by the frame.
+      auto record = [&] {
+        while (requests.size() < services.interstitials.size()) {
+          requests.push_back(platform.time.time);
+        }
+      };
+      record();
+      loop.RunFrame(kFrame);
+      record();
+      if (c.completes) services.CompleteInterstitials();
+    }
+    ASSERT_EQ(requests.size(), c.requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      EXPECT_NEAR(requests[i], c.requests[i], 0.02) << "request " << i;
+    }
+    const int videos =
+        static_cast<int>(std::count_if(c.events.begin(), c.events.end(), [](const Event& e) {
+          return e.what == Do::WatchVideo || e.what == Do::WatchFreeUpgradeOfNoKind;
+        }));
+    EXPECT_EQ(Logged("Ad watched") - watchedBefore, videos);
+    platform.scenes.LoadSceneNow("Other");
+    platform.time.time = 0.0;
+  }
 }
 
 }  // namespace

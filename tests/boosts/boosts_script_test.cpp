@@ -89,8 +89,9 @@ TEST_F(BoostsScript, TheMovingHoleFreeAndThroughTheCooldownSkipVideo) {
     int watchedAdMoveHole;
     double timeSinceStartedGame;
   };
-  // A free start puts the next interstitial off by 20 s, a watched video by 15 s.
-  const Case cases[] = {{0.0f, "", 0, 110.0}, {100.0f, "MoveHoleCooldownSkip", 1, 105.0}};
+  // A free start puts the next interstitial off by 20 s, a watched video by 15 s; the countdown
+  // has run the 4 s of the game.
+  const Case cases[] = {{0.0f, "", 0, 106.0}, {100.0f, "MoveHoleCooldownSkip", 1, 101.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cooldown);
     SetUp();
@@ -105,7 +106,7 @@ TEST_F(BoostsScript, TheMovingHoleFreeAndThroughTheCooldownSkipVideo) {
     EXPECT_EQ(f["startTimerMoveHole"], false);
     EXPECT_EQ(f["moveHoleTimeLeft"], 15.0);
     EXPECT_EQ(f["watchedAdMoveHole"], c.watchedAdMoveHole);
-    EXPECT_EQ(f["timeSinceStartedGame"], c.timeSinceStartedGame);
+    EXPECT_NEAR(f["timeSinceStartedGame"].get<double>(), c.timeSinceStartedGame, 0.05);
     EXPECT_EQ(r["active"]["movingHole"], true);
     EXPECT_EQ(f["moveHoleButton.interactable"], false);
     EXPECT_EQ(f["moveHoleLogo.fillAmount"], 1.0);

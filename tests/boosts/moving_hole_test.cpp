@@ -299,8 +299,9 @@ TEST_F(MovingHoleTest, AVideoSkipPutsTheHoleOutAndTheNextCooldownMustBeWaited) {
   EXPECT_TRUE(m.isMovingHoleActivated);
   EXPECT_EQ(m.watchedAdMoveHole, 1);
   EXPECT_EQ(StoredInt(save_keys::kWatchedAdMoveHole), 1);
-  // A video start puts the next interstitial off by the video's 15 s, not the free start's 20.
-  EXPECT_FLOAT_EQ(ads().timeSinceStartedGame, firstAd + 15.0f);
+  // A video start puts the next interstitial off by the video's 15 s, not the free start's 20
+  // (the countdown has run the two frames).
+  EXPECT_NEAR(ads().timeSinceStartedGame, firstAd + 15.0f - 2.0f * kFrame, 1e-3f);
 
   EndUseNow();
   Seconds(3.0);

@@ -119,7 +119,8 @@ TEST_F(ShopAndAds, WatchedDoubleUpBringsTheFeverButtonBackAndClosesTheOffer) {
   EXPECT_TRUE(msm().feverButton->activeSelf());
   EXPECT_FALSE(popUp.activeSelf());
   EXPECT_EQ(Logged("Ad watched"), 1);
-  EXPECT_FLOAT_EQ(ads().timeSinceStartedGame, first + 15.0f);
+  // Pushed back by 15 s, less the frame the countdown has run.
+  EXPECT_NEAR(ads().timeSinceStartedGame, first + 15.0f - kFrame, 1e-3f);
 }
 
 TEST_F(ShopAndAds, SkippedDoubleUpKeepsTheOfferUntilNoThanks) {
@@ -222,12 +223,14 @@ TEST_F(HeadlessShopAds, ShopToggleAndInterstitialArmingByCohort) {
     std::size_t interstitials;
     double timeSinceStartedGame;
   };
-  // The 60-second cohort arms the countdown at start for a returning player, so closing the
-  // shop shows nothing; the others show one on the first close only.
+  // The 60-second cohort arms the countdown at start for a returning player and shows its
+  // first interstitial on the scene's second frame, so closing the shop shows nothing; the
+  // others show one on the first close only. Once one has completed, the first countdown stands
+  // where it was (1.5 s into the game for the shop's).
   const Case cases[] = {
-      {"", 1, 90.0},
-      {"AB14 All AB 8 - Android", 1, 90.0},
-      {"AB14 All AB New - iOS", 0, 0.0},
+      {"", 1, 88.47},
+      {"AB14 All AB 8 - Android", 1, 88.47},
+      {"AB14 All AB New - iOS", 1, -0.03},
   };
   for (const Case& c : cases) {
     SeedReturningPlayer();
@@ -247,12 +250,41 @@ TEST_F(HeadlessShopAds, ShopToggleAndInterstitialArmingByCohort) {
     const auto& f = r["fields"];
     EXPECT_EQ(f["canCountDown"], true) << c.cohort;
     EXPECT_EQ(f["AdAlreadyWatched"], c.interstitials > 0) << c.cohort;
-    EXPECT_DOUBLE_EQ(f["timeSinceStartedGame"].get<double>(), c.timeSinceStartedGame) << c.cohort;
+    EXPECT_NEAR(f["timeSinceStartedGame"].get<double>(), c.timeSinceStartedGame, 0.01) << c.cohort;
     EXPECT_EQ(r["active"]["ShopUI"], false) << c.cohort;
     const auto& log = r["log"];
     const auto played = std::count(log.begin(), log.end(), "Interstitial successfully played.");
     EXPECT_EQ(static_cast<std::size_t>(played), c.interstitials) << c.cohort;
   }
+}
+
+// The timed interstitials and the banner as the local services record them: the 60-second
+// cohort's returning player gets one on the scene's second frame (the run starts in "Main"); every
+// play-scene load asks for one banner, the one after the end-of-game switch too, where the wiped
+// store makes a new player whose first comes only after 60 s.
+TEST_F(HeadlessShopAds, TimedInterstitialsAndOneBannerPerPlaySceneLoad) {
+  SeedReturningPlayer();
+  const auto r = Run("1 key w\n3 press SuccesCloseButton\n", 8.0, "AB14 All AB New - iOS");
+  EXPECT_EQ(r["scene"], "Main_Cats");
+  const auto banners = Events("banner_requested");
+  ASSERT_EQ(banners.size(), 2u);
+  EXPECT_NEAR(banners[0]["gameSeconds"].get<double>(), 0.0, 1e-3);
+  EXPECT_NEAR(banners[1]["gameSeconds"].get<double>(), 3.033, 1e-3);
+  const auto asked = Events("interstitial_requested");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NEAR(asked[0]["gameSeconds"].get<double>(), 0.067, 1e-3);
+  EXPECT_EQ(r["fields"]["AdAlreadyWatched"], true);
+  EXPECT_NEAR(r["fields"]["timeLeftSinceLastAd"].get<double>(), 60.0 - 5.0, 0.1);
+}
+
+TEST_F(HeadlessShopAds, TheDefaultCohortsFirstTimedInterstitialComesAt90Seconds) {
+  SeedReturningPlayer();
+  Run("", 95.0, "");
+  const auto asked = Events("interstitial_requested");
+  ASSERT_EQ(asked.size(), 1u);
+  // The scene is built before the run's first frame: 90 s and two frames.
+  EXPECT_NEAR(asked[0]["gameSeconds"].get<double>(), 90.067, 1e-3);
+  EXPECT_EQ(Events("interstitial_shown").size(), 1u);
 }
 
 }  // namespace
