@@ -7,7 +7,9 @@
 #include "app/json_report.h"
 #include "app/script_player.h"
 #include "game_flow/scene_names.h"
+#include "platform/quit_signals.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
 #include "large_number/demo/large_number_demo_scene.h"
 #include "platform/physics/physics_world.h"
@@ -37,6 +39,12 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
     return false;
   }
   dataDir_ = folder.path;
+  // Two games on one store would each overwrite the other's progress.
+  const DataFolderLock::Outcome locked = lock_.Acquire(dataDir_, error);
+  if (locked != DataFolderLock::Outcome::kTaken) {
+    if (locked == DataFolderLock::Outcome::kHeldElsewhere) error += "; close it first";
+    return false;
+  }
   if (!log_.OpenFile(dataDir_ + "/pitfolk.log")) {
     error = "cannot write the log in the data folder " + dataDir_;
     return false;
@@ -108,17 +116,26 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     err << "pitfolk: " << error << "\n";
     return 1;
   }
+  return PlayHeadless(session, options, std::move(actions), out, err);
+}
+
+int PlayHeadless(GameSession& session, const AppOptions& options,
+                 std::vector<ScriptAction> actions, std::ostream& out, std::ostream& err) {
   Platform& p = session.platform();
   GameLoop& loop = session.loop();
   ScriptPlayer player(p, loop, std::move(actions));
+  QuitSignals::Install();
   const auto frames = static_cast<std::int64_t>(std::llround(options.seconds / options.frameTime));
   for (std::int64_t i = 0; i < frames; ++i) {
     player.BeforeFrame(p.time.time);
-    if (player.quitRequested() || p.quitRequested()) break;
+    if (player.quitRequested() || p.quitRequested() || QuitSignals::Received()) break;
     loop.RunFrame(options.frameTime);
   }
   // The phone closing the app: focus loss, then quit.
   loop.Quit();
+  // A run that ends with its progress unsaved has failed, whatever it played.
+  KeyValueStore* store = session.store();
+  const bool unsaved = store != nullptr && !store->CommitFrame();
 
   if (!options.reportPath.empty()) {
     JsonReport report;
@@ -133,6 +150,10 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         return 1;
       }
     }
+  }
+  if (unsaved) {
+    err << "pitfolk: " << store->saveWarning() << " (" << store->lastError() << ")\n";
+    return 1;
   }
   return 0;
 }

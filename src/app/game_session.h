@@ -4,11 +4,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
+#include "app/script.h"
 #include "platform/game_loop.h"
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "platform/store/data_folder_lock.h"
 
 namespace pitfolk {
 
@@ -32,6 +35,8 @@ class GameSession {
   [[nodiscard]] const std::string& dataDir() const { return dataDir_; }
 
  private:
+  // Declared first, so it is released only after the store has saved.
+  DataFolderLock lock_;
   Log log_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Platform> platform_;
@@ -40,7 +45,11 @@ class GameSession {
   std::string dataDir_;
 };
 
-// The headless run: exit code 0 on success, 1 on a failure at start, 2 on bad input.
+// The headless run: exit code 0 on success, 1 on a failure at start or when the last save
+// failed, 2 on bad input.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
+// The same on a session already open: plays ACTIONS for options.seconds, quits, reports.
+int PlayHeadless(GameSession& session, const AppOptions& options,
+                 std::vector<ScriptAction> actions, std::ostream& out, std::ostream& err);
 
 }  // namespace pitfolk

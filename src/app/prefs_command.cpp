@@ -16,6 +16,7 @@
 
 #include "platform/log.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_value.h"
 
@@ -358,6 +359,19 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!folder.ok()) {
     err << "prefs: " << folder.error << "\n";
     return kFailure;
+  }
+  // Reading goes along with a running game; changing the save under it would be lost.
+  DataFolderLock lock;
+  if (command == "set" || command == "clear" || command == "import") {
+    DataFolderLock::Outcome locked = lock.Acquire(folder.path, error);
+    if (locked == DataFolderLock::Outcome::kHeldElsewhere) {
+      err << "prefs: " << error << "; close the game before changing its save\n";
+      return kFailure;
+    }
+    if (locked != DataFolderLock::Outcome::kTaken) {
+      err << "prefs: " << error << "\n";
+      return kFailure;
+    }
   }
   Log log;
   log.SetEchoToStderr(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../store/temp_dir.h"
+#include "platform/store/data_folder_lock.h"
 
 namespace pitfolk {
 namespace {
@@ -183,6 +184,27 @@ TEST_F(PrefsCommandTest, DamagedStoreIsReportedAndRecovered) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "3\n") << "restored from the backup taken before the second set";
   EXPECT_NE(run.err.find("moved it aside"), std::string::npos) << run.err;
+}
+
+TEST_F(PrefsCommandTest, WhileAGameHoldsTheFolderChangesAreRefusedAndReadsWork) {
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "3"}).status, 0);
+  Write("import.json", R"({"CurrentLevel": {"kind": "int", "value": 9}})");
+  DataFolderLock game;
+  std::string error;
+  ASSERT_EQ(game.Acquire(dir_ / "data", error), DataFolderLock::Outcome::kTaken) << error;
+  const std::vector<std::vector<std::string>> changes = {
+      {"set", "CurrentLevel", "int", "4"}, {"clear"}, {"import", dir_ / "import.json"}};
+  for (const auto& change : changes) {
+    Outcome run = Prefs(change);
+    EXPECT_EQ(run.status, 1) << change[0];
+    EXPECT_NE(run.err.find("another game is running on the data folder"), std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(List(), "CurrentLevel\tint\t3\n");
+  EXPECT_EQ(Prefs({"get", "CurrentLevel"}).out, "3\n");
+  EXPECT_EQ(Prefs({"export", dir_ / "out.json"}).status, 0);
+  game.Release();
+  EXPECT_EQ(Prefs({"set", "CurrentLevel", "int", "4"}).status, 0);
 }
 
 }  // namespace

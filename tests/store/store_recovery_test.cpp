@@ -116,6 +116,7 @@ TEST_F(StoreRecoveryTest, BackupsKeepTheNewestThreeWithDistinctOrderedNames) {
 TEST_F(StoreRecoveryTest, BackupNamesStayOrderedWhenTheClockStepsBack) {
   fs::path future = fs::path(dir_.path()) / "prefs.sqlite3.backup-29991231T235959Z-007";
   auto store = Open(false);
+  store->SetInt("n", 1);  // an empty store is not backed up
   ASSERT_TRUE(store->BackupNow());
   fs::copy_file(StoreBackups(StorePath()).NewestFirst().front(), future);
   ASSERT_TRUE(store->BackupNow());
@@ -126,6 +127,7 @@ TEST_F(StoreRecoveryTest, BackupNamesStayOrderedWhenTheClockStepsBack) {
 
 TEST_F(StoreRecoveryTest, TickBackupsMakesOneEveryFiveMinutesOfPlay) {
   auto store = Open(false);
+  store->SetInt("n", 1);  // an empty store is not backed up
   for (int frame = 0; frame < 30 * 299; ++frame) store->TickBackups(1.0f / 30.0f);
   EXPECT_TRUE(Backups().empty());
   for (int frame = 0; frame < 31; ++frame) store->TickBackups(1.0f / 30.0f);

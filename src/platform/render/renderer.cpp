@@ -7,6 +7,7 @@
 
 #include "platform/camera.h"
 #include "platform/platform.h"
+#include "platform/store/key_value_store.h"
 
 #ifndef PITFOLK_FONT_DIR
 #define PITFOLK_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -65,6 +66,16 @@ void Renderer::Draw(Platform& platform, int width, int height, const std::string
   }
   ui_.Draw(platform, width, height);
   particles_.DrawUi(platform, width, height);
+  // While saving fails the player must know that play is not being kept.
+  const std::string warning = platform.hasStore() ? platform.store().saveWarning() : std::string();
+  if (!warning.empty()) {
+    ui_.Begin(width, height);
+    const int px = height / 36 > 12 ? height / 36 : 12;
+    ScreenRect band;
+    band.min = {8.0f, static_cast<float>(height) - static_cast<float>(px) * 3.4f};
+    band.max = {static_cast<float>(width) - 8.0f, static_cast<float>(height) - static_cast<float>(px) * 1.8f};
+    ui_.DrawText(this, warning, band, px, true, {1.0f, 0.35f, 0.3f, 1.0f}, TextAlignment::Center);
+  }
   if (!overlay.empty()) {
     ui_.Begin(width, height);
     const int px = height / 40 > 12 ? height / 40 : 12;

@@ -12,6 +12,7 @@
 
 #include "platform/game_loop.h"
 #include "platform/platform.h"
+#include "platform/quit_signals.h"
 #include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
@@ -65,6 +66,8 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   };
   syncScreen();
 
+  // After SDL's start-up, which puts in its own handlers for two of them.
+  QuitSignals::Install();
   const RealClock clock;
   const double startGameTime = platform.time.time;
   double lastFrame = clock.Now();
@@ -89,7 +92,7 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   while (!loop.hasQuit()) {
     const SdlInput::Events events = input.Poll();
     if (events.resized) syncScreen();
-    if (events.quit) break;
+    if (events.quit || QuitSignals::Received()) break;
     if (events.visibility < 0 && !background) {
       background = true;
       // Fingers cannot stay down on a window that is gone.
@@ -104,6 +107,7 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
       lastFrame = deadline = clock.Now();
     }
     if (background) {
+      if (QuitSignals::Received()) break;
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }

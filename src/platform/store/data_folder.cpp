@@ -1,9 +1,12 @@
 #include "platform/store/data_folder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -32,15 +35,25 @@ DataFolder::Result DataFolder::Resolve(const std::string& dataDirFlag, const cha
   return {"", "no data folder: give --data-dir DIR or set XDG_DATA_HOME or HOME"};
 }
 
+std::string DataFolder::CreateFolders(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return {};
+  fs::path partial;
+  for (const fs::path& part : fs::path(path)) {
+    partial /= part;
+    if (part.empty() || part == "/" || fs::is_directory(partial, ec)) continue;
+    // Saves are the player's own: nobody else on the machine reads them.
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  if (!fs::is_directory(path, ec)) return "a file of that name is in the way";
+  return {};
+}
+
 DataFolder::Result DataFolder::Prepare(const std::string& dataDirFlag) {
   Result result = Resolve(dataDirFlag);
   if (!result.ok()) return result;
-  std::error_code ec;
-  fs::create_directories(result.path, ec);
-  if (ec || !fs::is_directory(result.path, ec)) {
-    result.error = "cannot create the data folder " + result.path + ": " +
-                   (ec ? ec.message() : std::string("a file of that name is in the way"));
-  }
+  const std::string why = CreateFolders(result.path);
+  if (!why.empty()) result.error = "cannot create the data folder " + result.path + ": " + why;
   return result;
 }
 

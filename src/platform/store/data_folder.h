@@ -23,6 +23,10 @@ class DataFolder {
 
   // Resolve, then create the folder and its parents when missing.
   [[nodiscard]] static Result Prepare(const std::string& dataDirFlag);
+
+  // Creates PATH and its missing parents, each only for this user (0700); folders that exist
+  // are left as they are. Empty on success, else why not.
+  [[nodiscard]] static std::string CreateFolders(const std::string& path);
 };
 
 }  // namespace pitfolk

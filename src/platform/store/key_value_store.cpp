@@ -111,6 +111,12 @@ void KeyValueStore::NoteSaveResult(bool ok) {
     log_->Line("Store: saving works again");
   }
   saveFailing_ = !ok;
+  if (ok) {
+    saveWarning_.clear();
+  } else {
+    saveWarning_ = file_->lastFailureWasDiskFull() ? "Progress cannot be saved: the disk is full"
+                                                   : "Progress cannot be saved";
+  }
 }
 
 std::optional<StoreValue> KeyValueStore::Find(std::string_view key) const {

@@ -70,6 +70,9 @@ class KeyValueStore {
   // False when saving failed; the changes stay pending and the next commit tries again.
   bool CommitFrame();
   [[nodiscard]] bool hasPendingWrites() const { return pendingWipe_ || !pending_.empty(); }
+  // What the player is told while saving fails ("Progress cannot be saved: the disk is full");
+  // empty once a commit works again.
+  [[nodiscard]] const std::string& saveWarning() const { return saveWarning_; }
 
   // Game time since the last backup; one is made every kBackupIntervalSeconds of play.
   void TickBackups(float dtSeconds);
@@ -106,6 +109,7 @@ class KeyValueStore {
   bool saveFailing_ = false;
   float secondsSinceBackup_ = 0.0f;
   std::string lastError_;
+  std::string saveWarning_;
   mutable std::set<std::string, std::less<>> wrongKindLogged_;
 };
 

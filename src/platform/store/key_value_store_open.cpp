@@ -1,5 +1,6 @@
 // Opening the store: the folder check, recovery of a damaged file, and backups.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/store/data_folder.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_backups.h"
 #include "platform/store/store_file.h"
@@ -36,6 +38,52 @@ std::string FileName(const std::string& path) {
   return fs::path(path).filename().string();
 }
 
+bool IsMissingOrEmpty(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (status.type() == fs::file_type::not_found) return true;
+  return fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec;
+}
+
+// The store file exists before SQLite opens it, so it is only ever the user's to read; a
+// file of an earlier version made with the umask is closed up too.
+bool EnsurePrivateStore(const std::string& path, std::string& why) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    return StoreBackups::CreatePrivateFile(path, why);
+  }
+  if (fs::is_regular_file(status)) ::chmod(path.c_str(), 0600);
+  return true;
+}
+
+// Copies the newest backup that passes the check and holds at least one key into the store's
+// place; returns its path, or empty when none would do.
+std::string RestoreNewestGame(const StoreBackups& backups,
+                              const std::vector<std::string>& candidates, Log& log) {
+  std::string why;
+  std::error_code ec;
+  for (const std::string& candidate : candidates) {
+    size_t keys = 0;
+    if (!StoreFile::CheckReadable(candidate, why, &keys)) {
+      log.Line("Store: backup " + FileName(candidate) + " is damaged too (" + why + "); skipped");
+      continue;
+    }
+    if (keys == 0) continue;
+    // Copied under a temporary name so a crash here leaves no half store behind.
+    std::string temporary = backups.TemporaryPath("restore");
+    fs::remove(temporary, ec);
+    if (StoreBackups::CreatePrivateFile(temporary, why) &&
+        StoreFile::Copy(candidate, temporary, why) && backups.ReplaceStoreWith(temporary, why)) {
+      return candidate;
+    }
+    fs::remove(temporary, ec);
+    log.Line("Store: backup " + FileName(candidate) + " could not be restored (" + why +
+             "); skipped");
+  }
+  return {};
+}
+
 }  // namespace
 
 KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& log) {
@@ -49,14 +97,11 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& l
     result.error = "no data folder was given";
     return result;
   }
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec || !fs::is_directory(dataDir, ec)) {
-    result.error = "cannot create the data folder " + dataDir + ": " +
-                   (ec ? ec.message() : std::string("a file of that name is in the way"));
+  std::string why = DataFolder::CreateFolders(dataDir);
+  if (!why.empty()) {
+    result.error = "cannot create the data folder " + dataDir + ": " + why;
     return result;
   }
-  std::string why;
   if (!CanWriteIn(dataDir, why)) {
     result.error = "cannot write in the data folder " + dataDir + ": " + why;
     return result;
@@ -66,6 +111,25 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& l
   StoreBackups backups(path);
   backups.RemoveStaleTemporaries();
 
+  // A missing or empty store next to backups of a game is a save lost on the way (a crash
+  // during a restore, a file removed by hand); the newest backup holding keys brings it back.
+  if (IsMissingOrEmpty(path)) {
+    std::vector<std::string> candidates = backups.NewestFirst();
+    std::string restored = RestoreNewestGame(backups, candidates, log);
+    if (!restored.empty()) {
+      log.Line("Store: " + path + " is missing or empty; restored the backup " +
+               FileName(restored));
+    } else if (!candidates.empty()) {
+      log.Line("Store: " + path +
+               " is missing or empty and no backup holds a game, so the game starts on a "
+               "fresh store");
+    }
+  }
+  if (!EnsurePrivateStore(path, why)) {
+    result.error = "cannot create the save store " + path + ": " + why;
+    return result;
+  }
+
   StoreMap values;
   std::vector<std::string> problems;
   auto file = std::make_unique<StoreFile>();
@@ -73,33 +137,15 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& l
   if (opened.status == StoreFile::Status::kUnreadable) {
     file.reset();
     std::string aside;
-    if (!backups.MoveAside(aside, why)) {
+    if (!backups.KeepAside(aside, why)) {
       result.error =
           "the save store " + path + " cannot be read (" + opened.detail + ") and " + why;
       return result;
     }
-    std::string restored;
-    for (const std::string& candidate : backups.NewestFirst()) {
-      if (!StoreFile::CheckReadable(candidate, why)) {
-        log.Line("Store: backup " + FileName(candidate) + " is damaged too (" + why + "); skipped");
-        continue;
-      }
-      // Copied under a temporary name so a crash here leaves no half store behind.
-      std::string temporary = backups.TemporaryPath("restore");
-      fs::remove(temporary, ec);
-      bool copied = StoreFile::Copy(candidate, temporary, why);
-      if (copied) {
-        fs::rename(temporary, path, ec);
-        if (!ec) {
-          restored = candidate;
-          break;
-        }
-        why = ec.message();
-      }
-      fs::remove(temporary, ec);
-      log.Line("Store: backup " + FileName(candidate) + " could not be restored (" + why +
-               "); skipped");
-    }
+    // Until the restored copy lands, the damaged file stays in place: a crash at any step
+    // leaves one or the other, never nothing.
+    std::string restored = RestoreNewestGame(backups, backups.NewestFirst(), log);
+    if (restored.empty()) backups.RemoveStore();
     std::string line = "Store: " + path + " could not be read (" + opened.detail +
                        "); moved it aside as " + FileName(aside);
     line += restored.empty()
@@ -109,6 +155,10 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& dataDir, Log& l
 
     values.clear();
     problems.clear();
+    if (!EnsurePrivateStore(path, why)) {
+      result.error = "cannot create the save store " + path + ": " + why;
+      return result;
+    }
     file = std::make_unique<StoreFile>();
     opened = file->Open(path, values, problems);
   }
@@ -135,6 +185,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory(Log& log) {
 
 bool KeyValueStore::BackupNow() {
   if (path_.empty()) return false;
+  // An empty store is nothing to go back to; its backup would push out one of a real game.
+  if (values_.empty()) return true;
   std::string created;
   std::string error;
   if (!StoreBackups(path_).Create(*file_, kBackupsKept, created, error)) {
@@ -142,6 +194,8 @@ bool KeyValueStore::BackupNow() {
     log_->Line("Store: " + lastError_);
     return false;
   }
+  // After a backup is a quiet moment to give the WAL's space back.
+  if (!file_->TruncateWal(error)) log_->Line("Store: " + error);
   return true;
 }
 

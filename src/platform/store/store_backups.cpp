@@ -1,11 +1,17 @@
 #include "platform/store/store_backups.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -105,7 +111,7 @@ bool StoreBackups::Create(StoreFile& file, int keep, std::string& createdPath, s
   std::string temporary = TemporaryPath("backup");
   std::error_code ec;
   fs::remove(temporary, ec);
-  if (!file.BackupTo(temporary, error)) {
+  if (!CreatePrivateFile(temporary, error) || !file.BackupTo(temporary, error)) {
     fs::remove(temporary, ec);
     return false;
   }
@@ -122,22 +128,103 @@ bool StoreBackups::Create(StoreFile& file, int keep, std::string& createdPath, s
   return true;
 }
 
-bool StoreBackups::MoveAside(std::string& asidePath, std::string& error) const {
+bool StoreBackups::CreatePrivateFile(const std::string& path, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+bool StoreBackups::KeepAside(std::string& asidePath, std::string& error) const {
   std::string base = storePath_ + ".corrupt-" + UtcStamp(std::time(nullptr));
   std::error_code ec;
   asidePath = base;
-  for (int n = 2; fs::exists(fs::symlink_status(asidePath, ec)); ++n) {
+  // Numbered past the highest of this second, so a pruned name is never reused out of order.
+  int highest = 0;
+  const std::string numbered = fs::path(base).filename().string() + "-";
+  for (fs::directory_iterator it(fs::path(storePath_).parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == fs::path(base).filename().string()) highest = std::max(highest, 1);
+    if (name.compare(0, numbered.size(), numbered) == 0) {
+      highest = std::max(highest, std::atoi(name.c_str() + numbered.size()));
+    }
+  }
+  if (highest > 0) asidePath = base + "-" + std::to_string(highest + 1);
+  for (int n = highest + 2; fs::exists(fs::symlink_status(asidePath, ec)); ++n) {
     asidePath = base + "-" + std::to_string(n);
   }
-  fs::rename(storePath_, asidePath, ec);
+  const fs::file_status status = fs::symlink_status(storePath_, ec);
+  if (fs::is_regular_file(status)) {
+    // A second name for the same file: the store path keeps it until the replacement lands.
+    if (::link(storePath_.c_str(), asidePath.c_str()) != 0) {
+      error = "cannot keep " + storePath_ + " aside: " + std::strerror(errno);
+      return false;
+    }
+    if (fs::exists(storePath_ + "-wal", ec)) {
+      if (::link((storePath_ + "-wal").c_str(), (asidePath + "-wal").c_str()) != 0) {
+        fs::copy_file(storePath_ + "-wal", asidePath + "-wal", ec);
+      }
+    }
+  } else {
+    // A folder or a link in the store's place cannot be linked; it is only in the way.
+    fs::rename(storePath_, asidePath, ec);
+    if (ec) {
+      error = "cannot move " + storePath_ + " aside: " + ec.message();
+      return false;
+    }
+  }
+  // Only the newest few are worth keeping for a look; older ones only fill the disk.
+  std::vector<std::string> aside;
+  const fs::path store(storePath_);
+  const std::string prefix = store.filename().string() + ".corrupt-";
+  for (fs::directory_iterator it(store.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0 &&
+        (name.size() < 4 || name.compare(name.size() - 4, 4, "-wal") != 0)) {
+      aside.push_back(it->path().string());
+    }
+  }
+  // Newest first: by the stamp, then by the counter of files made in the same second.
+  auto order = [&prefix](const std::string& path) {
+    const std::string name = fs::path(path).filename().string().substr(prefix.size());
+    const std::string stamp = name.substr(0, std::min(name.size(), kStampLength));
+    long counter = 1;
+    if (name.size() > kStampLength + 1) counter = std::strtol(name.c_str() + kStampLength + 1, nullptr, 10);
+    return std::make_pair(stamp, counter);
+  };
+  std::sort(aside.begin(), aside.end(),
+            [&](const std::string& a, const std::string& b) { return order(a) > order(b); });
+  for (size_t i = kCorruptKept; i < aside.size(); ++i) {
+    std::error_code ignored;
+    fs::remove_all(aside[i], ignored);
+    fs::remove(aside[i] + "-wal", ignored);
+  }
+  return true;
+}
+
+bool StoreBackups::ReplaceStoreWith(const std::string& temporary, std::string& error) const {
+  std::error_code ec;
+  // The old WAL belongs to the old file; left in place it would be replayed into the new one.
+  fs::remove(storePath_ + "-wal", ec);
+  fs::remove(storePath_ + "-shm", ec);
+  fs::rename(temporary, storePath_, ec);
   if (ec) {
-    error = "cannot move " + storePath_ + " aside: " + ec.message();
+    error = ec.message();
     return false;
   }
-  // The WAL belongs to the moved file; left in place it would be replayed into the new one.
-  if (fs::exists(storePath_ + "-wal", ec)) fs::rename(storePath_ + "-wal", asidePath + "-wal", ec);
-  fs::remove(storePath_ + "-shm", ec);
   return true;
+}
+
+void StoreBackups::RemoveStore() const {
+  std::error_code ec;
+  fs::remove(storePath_ + "-wal", ec);
+  fs::remove(storePath_ + "-shm", ec);
+  if (!fs::is_directory(fs::symlink_status(storePath_, ec))) fs::remove(storePath_, ec);
 }
 
 void StoreBackups::RemoveStaleTemporaries() const {

@@ -21,8 +21,18 @@ class StoreBackups {
   // Backup paths, newest first.
   [[nodiscard]] std::vector<std::string> NewestFirst() const;
 
-  // Renames the store (and its WAL) to "<store>.corrupt-<UTC time>"; returns the new path.
-  bool MoveAside(std::string& asidePath, std::string& error) const;
+  // Keeps the damaged store (and its WAL) as "<store>.corrupt-<UTC time>" while it stays in
+  // place, so a crash before the replacement lands still finds a store to recover; only the
+  // newest kCorruptKept are kept. Returns the new path.
+  bool KeepAside(std::string& asidePath, std::string& error) const;
+  // Puts the file at TEMPORARY in the store's place in one step, dropping the old WAL first.
+  bool ReplaceStoreWith(const std::string& temporary, std::string& error) const;
+  // Removes the store and its side files, for a fresh start once the damaged one is kept.
+  void RemoveStore() const;
+  static constexpr int kCorruptKept = 3;
+
+  // Creates an empty file only this user can read, never through a link; false with `error`.
+  static bool CreatePrivateFile(const std::string& path, std::string& error);
 
   // Leftovers of a backup or restore cut short by a crash.
   void RemoveStaleTemporaries() const;

@@ -97,7 +97,9 @@ StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::str
 
 StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
                                    std::vector<std::string>& problems) {
-  int rc = db_.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // A link planted in the store's place is not followed; it is treated as a damaged store.
+  int rc = db_.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                              (path == ":memory:" ? 0 : SQLITE_OPEN_NOFOLLOW));
   if (rc != SQLITE_OK) return Problem(rc, "cannot open it");
   sqlite3_busy_timeout(db_.get(), 1000);
   // SQLite falls back to read-only without a word when the file is write-protected.
@@ -128,6 +130,12 @@ StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
     // WAL with NORMAL keeps every commit through a process kill, at a fraction of FULL's cost.
     rc = db_.Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return Problem(rc, "cannot set its sync mode");
+    // A store of a few pages needs no 4 MB WAL: checkpoint often and give the space back.
+    rc = db_.Exec("PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144");
+    if (rc != SQLITE_OK) return Problem(rc, "cannot set its WAL limits");
+    // A WAL left by a killed run is folded in now; a full disk must not stop the game here.
+    std::string ignored;
+    TruncateWal(ignored);
   }
   rc = db_.Exec(kCreateTable);
   if (rc != SQLITE_OK) return Problem(rc, "cannot create the kv table");
@@ -148,6 +156,7 @@ bool StoreFile::Run(SqliteStatement& statement, std::string& error) {
   statement.Reset();
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
   error = db_.ErrorMessage() + " " + SqliteErrorText(rc);
+  lastWriteResult_ = rc;
   return false;
 }
 
@@ -176,7 +185,14 @@ bool StoreFile::BackupTo(const std::string& path, std::string& error) {
   return db_.BackupTo(path, error) == SQLITE_OK;
 }
 
-bool StoreFile::CheckReadable(const std::string& path, std::string& why) {
+bool StoreFile::TruncateWal(std::string& error) {
+  int rc = db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (rc == SQLITE_OK) return true;
+  error = "cannot checkpoint the WAL: " + SqliteErrorText(rc);
+  return false;
+}
+
+bool StoreFile::CheckReadable(const std::string& path, std::string& why, size_t* keys) {
   SqliteDb db;
   int rc = db.Open(path, SQLITE_OPEN_READONLY);
   if (rc != SQLITE_OK) {
@@ -193,6 +209,7 @@ bool StoreFile::CheckReadable(const std::string& path, std::string& why) {
   std::vector<std::string> problems;
   Outcome loaded = LoadRows(db, values, problems);
   why = loaded.detail;
+  if (keys != nullptr) *keys = values.size();
   return loaded.ok();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // One open prefs database: the kv table, its prepared statements and its transactions.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,17 @@ class StoreFile {
   // A consistent copy of the committed state, in a new file at PATH.
   bool BackupTo(const std::string& path, std::string& error);
 
-  // Whether the file at PATH opens read-only, passes the integrity check and holds our table.
-  static bool CheckReadable(const std::string& path, std::string& why);
+  // Folds the WAL into the file and cuts it to nothing, so it never outgrows the store.
+  bool TruncateWal(std::string& error);
+
+  // Whether the last failed write failed for want of disk space.
+  [[nodiscard]] bool lastFailureWasDiskFull() const {
+    return (lastWriteResult_ & 0xff) == SQLITE_FULL;
+  }
+
+  // Whether the file at PATH opens read-only, passes the integrity check and holds our table;
+  // KEYS, when given, receives how many keys it holds.
+  static bool CheckReadable(const std::string& path, std::string& why, size_t* keys = nullptr);
   // Copies the database at FROM into a new file TO (which must not exist).
   static bool Copy(const std::string& from, const std::string& to, std::string& error);
 
@@ -52,6 +62,7 @@ class StoreFile {
   SqliteStatement rollback_;
   SqliteStatement upsert_;
   SqliteStatement deleteAll_;
+  int lastWriteResult_ = 0;
 };
 
 }  // namespace pitfolk

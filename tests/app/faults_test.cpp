@@ -1,0 +1,110 @@
+// The game under faults: a full disk, a second game on the same folder, a signal to close.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/game_session.h"
+#include "platform/log.h"
+#include "platform/store/key_value_store.h"
+#include "support/small_tmpfs.h"
+#include "support/test_folders.h"
+
+namespace pitfolk {
+namespace {
+
+namespace fs = std::filesystem;
+
+AppOptions HeadlessOptions(const fs::path& data, double seconds) {
+  AppOptions o;
+  o.headless = true;
+  o.seconds = seconds;
+  o.dataDir = data.string();
+  o.nowUnixSeconds = 1797933600.0;
+  o.scene = "Main";
+  return o;
+}
+
+TEST(GameFaults, HeadlessRunWhoseLastSaveFailedExitsNonZeroWithTheWarning) {
+  const fs::path dir = test::FreshTestDir("app-faults");
+  test::SmallTmpfs disk(dir / "disk", 1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+  const AppOptions options = HeadlessOptions(disk.path() / "data", 12.0);
+  GameSession session;
+  std::string error;
+  ASSERT_TRUE(session.Open(options, error)) << error;
+  disk.Fill();
+  std::ostringstream out, err;
+  const int code = PlayHeadless(session, options, {}, out, err);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.str().find("Progress cannot be saved: the disk is full"), std::string::npos)
+      << err.str();
+  disk.Free();
+}
+
+TEST(GameFaults, SecondGameOnOneDataFolderIsRefusedAtStart) {
+  const fs::path data = test::FreshTestDir("app-faults") / "data";
+  GameSession first;
+  std::string error;
+  ASSERT_TRUE(first.Open(HeadlessOptions(data, 1.0), error)) << error;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(HeadlessOptions(data, 1.0), out, err), 1);
+  EXPECT_NE(err.str().find("another game is running on the data folder " + data.string() +
+                           "; close it first"),
+            std::string::npos)
+      << err.str();
+}
+
+TEST(GameFaults, TheFolderIsFreeAgainOnceTheGameHasClosed) {
+  const fs::path data = test::FreshTestDir("app-faults") / "data";
+  {
+    GameSession first;
+    std::string error;
+    ASSERT_TRUE(first.Open(HeadlessOptions(data, 1.0), error)) << error;
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(HeadlessOptions(data, 1.0), out, err), 0) << err.str();
+}
+
+// Plays in a child process until the signal; the child exits as the game would on a quit.
+TEST(GameFaults, TermIntAndHupAreAQuitThatStoresTheStateAndExitsZero) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(std::string("signal ") + strsignal(signal));
+    const fs::path data =
+        test::FreshTestDir("app-faults") / ("data-" + std::to_string(signal));
+    fs::create_directories(data);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ostringstream out, err;
+      // Far more game time than the test waits: only the signal ends it.
+      _exit(RunHeadless(HeadlessOptions(data, 1e6), out, err));
+    }
+    // The log appears once the game has started.
+    for (int i = 0; i < 500 && !fs::exists(data / "pitfolk.log"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Log log;
+    log.SetEchoToStderr(false);
+    auto opened = KeyValueStore::Open(data.string(), log, {false});
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    EXPECT_FALSE(opened.store->GetString("lastSavedTimeAndDate").empty())
+        << "the focus loss of the quit was stored";
+  }
+}
+
+}  // namespace
+}  // namespace pitfolk
