@@ -8,7 +8,9 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 
-extern "C" void OnQuitSignal(int) { received = 1; }
+extern "C" void OnQuitSignal(int) {
+  received = 1;
+}
 
 }  // namespace
 
@@ -21,8 +23,12 @@ void Install() {
 #endif
 }
 
-bool Received() { return received != 0; }
+bool Received() {
+  return received != 0;
+}
 
-void Reset() { received = 0; }
+void Reset() {
+  received = 0;
+}
 
 }  // namespace pitfolk::QuitSignals

@@ -77,8 +77,7 @@ TEST(GameFaults, TheFolderIsFreeAgainOnceTheGameHasClosed) {
 TEST(GameFaults, TermIntAndHupAreAQuitThatStoresTheStateAndExitsZero) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(std::string("signal ") + strsignal(signal));
-    const fs::path data =
-        test::FreshTestDir("app-faults") / ("data-" + std::to_string(signal));
+    const fs::path data = test::FreshTestDir("app-faults") / ("data-" + std::to_string(signal));
     fs::create_directories(data);
     pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -73,7 +73,8 @@ void Renderer::Draw(Platform& platform, int width, int height, const std::string
     const int px = height / 36 > 12 ? height / 36 : 12;
     ScreenRect band;
     band.min = {8.0f, static_cast<float>(height) - static_cast<float>(px) * 3.4f};
-    band.max = {static_cast<float>(width) - 8.0f, static_cast<float>(height) - static_cast<float>(px) * 1.8f};
+    band.max = {static_cast<float>(width) - 8.0f,
+                static_cast<float>(height) - static_cast<float>(px) * 1.8f};
     ui_.DrawText(this, warning, band, px, true, {1.0f, 0.35f, 0.3f, 1.0f}, TextAlignment::Center);
   }
   if (!overlay.empty()) {

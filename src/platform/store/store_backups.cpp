@@ -194,7 +194,9 @@ bool StoreBackups::KeepAside(std::string& asidePath, std::string& error) const {
     const std::string name = fs::path(path).filename().string().substr(prefix.size());
     const std::string stamp = name.substr(0, std::min(name.size(), kStampLength));
     long counter = 1;
-    if (name.size() > kStampLength + 1) counter = std::strtol(name.c_str() + kStampLength + 1, nullptr, 10);
+    if (name.size() > kStampLength + 1) {
+      counter = std::strtol(name.c_str() + kStampLength + 1, nullptr, 10);
+    }
     return std::make_pair(stamp, counter);
   };
   std::sort(aside.begin(), aside.end(),
