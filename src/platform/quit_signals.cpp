@@ -2,6 +2,9 @@
 
 #include <csignal>
 #include <initializer_list>
+#ifndef __EMSCRIPTEN__
+#include <signal.h>
+#endif
 
 namespace pitfolk::QuitSignals {
 namespace {
