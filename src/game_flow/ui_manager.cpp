@@ -54,6 +54,8 @@ void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
   if (sceneContext == nullptr) return;
   sceneContext->hapticsActivated = !sceneContext->hapticsActivated;
   if (DisableButton != nullptr) DisableButton->SetActive(!sceneContext->hapticsActivated);
+  // A short buzz says it is on, where a player can feel it.
+  if (sceneContext->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
 }
 
 void UIManager::Describe(Report& report) const {

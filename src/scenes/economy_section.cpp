@@ -37,13 +37,14 @@ void AddUpgradePriceLabels(Scene& scene, const PlaySceneData& data, PlaySceneObj
       {"productivityFingerButton", "productivityFingerPriceText"},
   }};
   constexpr glm::vec2 kRight{1.0f, 0.5f};
-  constexpr float kTextFont = 46.0f;
+  constexpr float kTextFont = 40.0f;
   UiFactory ui(scene);
   for (const auto& [button, label] : kLabels) {
     GameObject* parent = objects.Named(button);
     if (parent == nullptr || objects.Named(label) != nullptr) continue;
-    TextLabel& text = ui.Label(*parent, label, kRight, {-150.0f, -50.0f}, {260.0f, 60.0f}, "",
+    TextLabel& text = ui.Label(*parent, label, kRight, {-160.0f, 0.0f}, {280.0f, 64.0f}, "",
                                kTextFont, data.shop.priceColorActive);
+    text.alignment = TextAlignment::Right;
     objects.named.emplace(label, &text.gameObject());
   }
 }

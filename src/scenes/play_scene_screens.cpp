@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_theme.h"
 #include "scenes/play_scene_builder.h"
 #include "scenes/ui_factory.h"
 
@@ -26,11 +27,17 @@ constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kDialog{900.0f, 1100.0f};
 constexpr glm::vec2 kWideButton{420.0f, 140.0f};
 constexpr glm::vec2 kRoundButton{170.0f, 170.0f};
-constexpr glm::vec2 kSmallButton{120.0f, 120.0f};
-constexpr float kTitleFont = 64.0f;
-constexpr float kTextFont = 46.0f;
-constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr glm::vec2 kIconButton{100.0f, 100.0f};
+constexpr float kTitleFont = ui_theme::kFontTitle;
+constexpr float kTextFont = ui_theme::kFontBody;
+constexpr glm::vec4 kClear = ui_theme::kScrim;
 constexpr glm::vec4 kWhite{1.0f};
+
+// A label drawn from its left or right edge rather than centred.
+TextLabel& Aligned(TextLabel& label, TextAlignment alignment) {
+  label.alignment = alignment;
+  return label;
+}
 }  // namespace
 
 void PlaySceneBuilder::BuildScreens() {
@@ -50,16 +57,24 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
 
   // First child: the part the development key "h" hides.
   GameObject& top = ui.Panel(game, "HUDTop", kTop, {0.0f, -150.0f}, {1080.0f, 300.0f},
-                             glm::vec4(u.panelColor.r, u.panelColor.g, u.panelColor.b, 0.45f));
+                             ui_theme::kHudStrip);
+  // A strip across the top edge: square, no shadow over the field.
+  top.GetComponent<Image>()->sprite = "rect";
+  top.GetComponent<Image>()->shadow = false;
   ui.Label(top, "stickmanKilledText", kTop, {0.0f, -60.0f}, {1000.0f, 90.0f}, "1/7 Billion",
            72.0f, u.hudTextColor);
-  ui.Picture(top, "DNAIcon", kTop, {-170.0f, -150.0f}, {64.0f, 64.0f}, "dna", u.accentColor);
-  ui.Label(top, "currencyText", kTop, {40.0f, -150.0f}, {360.0f, 70.0f}, "0", 56.0f,
-           u.accentColor);
-  ui.Label(top, "numStickmanInstantiatedPerSecText", kTop, {-60.0f, -230.0f}, {300.0f, 56.0f}, "0",
-           42.0f, u.hudTextColor);
-  ui.Label(top, "PerSecondCaption", kTop, {150.0f, -230.0f}, {200.0f, 56.0f}, "/ sec", 42.0f,
-           u.hudTextColor);
+  // The DNA icon right before its number, "/ sec" right after its number: each pair meets at
+  // the middle of the strip.
+  ui.Picture(top, "DNAIcon", kTop, {-50.0f, -150.0f}, {64.0f, 64.0f}, "dna", u.accentColor);
+  Aligned(ui.Label(top, "currencyText", kTop, {150.0f, -150.0f}, {300.0f, 70.0f}, "0", 56.0f,
+                   u.accentColor),
+          TextAlignment::Left);
+  Aligned(ui.Label(top, "numStickmanInstantiatedPerSecText", kTop, {-110.0f, -230.0f},
+                   {200.0f, 56.0f}, "0", 42.0f, u.hudTextColor),
+          TextAlignment::Right);
+  Aligned(ui.Label(top, "PerSecondCaption", kTop, {100.0f, -230.0f}, {180.0f, 56.0f}, "/ sec",
+                   42.0f, u.hudTextColor),
+          TextAlignment::Left);
   ui.Label(game, "objectiveText", kTop, {0.0f, -340.0f}, {900.0f, 60.0f}, "", 44.0f,
            u.hudTextColor);
   GameObject& marks = ui.Group(game, "ObjectiveMarks", kTop, {0.0f, -410.0f}, {960.0f, 60.0f});
@@ -74,6 +89,7 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
 
   Button& shopButton = ui.MakeButton(game, "shopButton", kBottom, {0.0f, 150.0f}, {320.0f, 160.0f},
                                      u.shopTitle, u.buttonColor, u.textColor);
+  if (auto* caption = shopButton.gameObject().GetComponentInChildren<TextLabel>(true)) caption->fontSize = ui_theme::kFontHeading;
   // Beside the button, pointing at it; shown when buying is all that is left to do.
   Image& shopHint = ui.Picture(shopButton.gameObject(), "shopHintHand", kRight, {110.0f, 0.0f},
                                {150.0f, 150.0f}, "hand", kWhite);
@@ -83,6 +99,7 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
 
   Button& fever = ui.MakeButton(game, "feverButton", kRight, {-120.0f, -350.0f}, kRoundButton,
                                 "FEVER", data_.controller.feverColor, u.textColor);
+  fever.gameObject().GetComponent<Image>()->sprite = "circle";
   fever.gameObject().GetComponent<Image>()->fillDirection = FillDirection::Radial;
   fever.gameObject().SetActive(false);
 
@@ -125,15 +142,24 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
       .gameObject()
       .SetActive(false);
 
-  ui.MakeButton(game, "settingsButton", kTopRight, {-80.0f, -380.0f}, kSmallButton, "Set",
-                u.buttonColor, u.textColor);
-  ui.MakeButton(game, "GDPRButton", kTopRight, {-80.0f, -520.0f}, kSmallButton, "Priv",
-                u.buttonColor, u.textColor);
-  Button& haptics = ui.MakeButton(game, "hapticsButton", kTopRight, {-80.0f, -660.0f},
-                                  kSmallButton, "Vib", u.buttonColor, u.textColor);
-  // Shown while haptics are off, as they are at every scene start.
-  ui.Picture(haptics.gameObject(), "hapticsOffMark", kCentre, {0.0f, 0.0f}, {100.0f, 100.0f},
-             "cross", glm::vec4(1.0f, 0.3f, 0.3f, 1.0f));
+  // Settings, privacy and vibration: round icon buttons in a column under the HUD strip, above
+  // the field's back row so no building stands behind them.
+  const char* icons[3][3] = {{"settingsButton", "settingsIcon", "gear"},
+                             {"GDPRButton", "GDPRIcon", "shield"},
+                             {"hapticsButton", "hapticsIcon", "vibrate"}};
+  Button* iconButtons[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    Button& b = ui.MakeButton(game, icons[i][0], kTopRight,
+                              {-70.0f, -370.0f - 120.0f * static_cast<float>(i)}, kIconButton, "",
+                              ui_theme::kIconButton, u.textColor);
+    b.gameObject().GetComponent<Image>()->sprite = "circle";
+    ui.Picture(b.gameObject(), icons[i][1], kCentre, {0.0f, 0.0f}, {64.0f, 64.0f}, icons[i][2],
+               kWhite);
+    iconButtons[i] = &b;
+  }
+  // Shown while haptics are off, as they are at every scene start: a slash over the phone.
+  ui.Picture(iconButtons[2]->gameObject(), "hapticsOffMark", kCentre, {0.0f, 0.0f},
+             {80.0f, 80.0f}, "cross", ui_theme::kNegative);
 
   GameObject& alert =
       ui.Panel(game, "fleeingAlertUI", kTop, {0.0f, -500.0f}, {700.0f, 110.0f}, u.accentColor);
@@ -142,7 +168,9 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   alert.SetActive(false);
 
   // Its fingertip on the front rows of the crowd, where a hold starts them walking.
-  ui.Picture(canvas, "handUI", {0.5f, 0.44f}, {40.0f, 0.0f}, {180.0f, 180.0f}, "hand", kWhite)
+  // Field hints draw in their own layer under every pop-up.
+  GameObject& hints = ui.Layer(canvas, "FieldHints");
+  ui.Picture(hints, "handUI", {0.5f, 0.44f}, {40.0f, 0.0f}, {180.0f, 180.0f}, "hand", kWhite)
       .gameObject()
       .SetActive(false);
 }
@@ -154,16 +182,19 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
   GameObject& shop = ui.Screen(canvas, "ShopUI", kClear);
   shop.SetActive(false);
   GameObject& panel = ui.Panel(shop, "ShopPanel", {0.5f, 0.45f}, {0.0f, 0.0f}, {1000.0f, 1300.0f},
-                               u.panelColor);
+                               ui_theme::kPanel);
   ui.Label(panel, "ShopTitle", kTop, {0.0f, -70.0f}, {600.0f, 90.0f}, u.shopTitle, kTitleFont,
            u.textColor);
-  ui.MakeButton(panel, "ShopCloseButton", kTopRight, {-70.0f, -70.0f}, {100.0f, 100.0f}, "X",
-                u.buttonColor, u.textColor);
+  Button& close = ui.MakeButton(panel, "ShopCloseButton", kTopRight, {-70.0f, -70.0f},
+                                {100.0f, 100.0f}, "", ui_theme::kSecondary, u.textColor);
+  close.gameObject().GetComponent<Image>()->sprite = "circle";
+  ui.Picture(close.gameObject(), "ShopCloseIcon", kCentre, {0.0f, 0.0f}, {50.0f, 50.0f}, "cross",
+             kWhite);
   const char* tabs[3] = {"buildTab", "speedUpTab", "statsTab"};
   const char* tabCaptions[3] = {"Build", "Speed up", "Stats"};
   for (int i = 0; i < 3; ++i) {
     ui.MakeButton(panel, tabs[i], kTop, {-320.0f + 320.0f * static_cast<float>(i), -190.0f},
-                  {300.0f, 100.0f}, tabCaptions[i], shopColors.normalColorTab, u.textColor);
+                  {300.0f, 100.0f}, tabCaptions[i], shopColors.normalColorTab, ui_theme::kTextDark);
   }
 
   GameObject& build = ui.Group(panel, "buildContent", kCentre, {0.0f, -100.0f}, {940.0f, 1000.0f});
@@ -181,17 +212,41 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
                              "productivityFactoryButton"};
   const char* free[3] = {"FreePurchaseUpgradeCouple", "FreePurchaseUpgradeLaboratory",
                          "FreePurchaseUpgradeFactory"};
+  const char* infos[3] = {"coupleRowInfo", "laboratoryRowInfo", "factoryRowInfo"};
+  const char* tens[3] = {"buyCoupleX10Button", "buyLaboratoryX10Button", "buyFactoryX10Button"};
+  const char* maxes[3] = {"buyCoupleMaxButton", "buyLaboratoryMaxButton", "buyFactoryMaxButton"};
+  const char* upInfos[3] = {"coupleSpeedUpInfo", "laboratorySpeedUpInfo", "factorySpeedUpInfo"};
   for (int i = 0; i < 3; ++i) {
     const float y = 330.0f - 260.0f * static_cast<float>(i);
     const std::string caption = data_.buildings[static_cast<std::size_t>(i)].caption;
-    Button& b = ui.MakeButton(build, buy[i], kCentre, {0.0f, y}, {860.0f, 220.0f}, caption,
-                              u.buttonColor, u.textColor);
-    ui.Label(b.gameObject(), prices[i], kRight, {-150.0f, -60.0f}, {260.0f, 60.0f}, "",
-             kTextFont, shopColors.priceColorActive);
+    // A row: the name and what it gives on the left, the price and the bulk buys on the right.
+    Button& b = ui.MakeButton(build, buy[i], kCentre, {0.0f, y}, {860.0f, 220.0f}, "",
+                              ui_theme::kPanelRaised, u.textColor);
+    b.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
+    Aligned(ui.Label(b.gameObject(), "Text", kLeft, {250.0f, 40.0f}, {440.0f, 70.0f}, caption,
+                     ui_theme::kFontHeading, u.textColor),
+            TextAlignment::Left);
+    Aligned(ui.Label(b.gameObject(), infos[i], kLeft, {250.0f, -40.0f}, {440.0f, 50.0f}, "",
+                     ui_theme::kFontCaption, ui_theme::kTextMuted),
+            TextAlignment::Left);
+    Aligned(ui.Label(b.gameObject(), prices[i], kRight, {-170.0f, 50.0f}, {300.0f, 64.0f}, "",
+                     kTextFont, shopColors.priceColorActive),
+            TextAlignment::Right);
+    ui.MakeButton(b.gameObject(), tens[i], kRight, {-245.0f, -48.0f}, {140.0f, 84.0f},
+                  "\xC3\x97" "10", u.buttonColor, u.textColor);
+    ui.MakeButton(b.gameObject(), maxes[i], kRight, {-90.0f, -48.0f}, {140.0f, 84.0f}, "Max",
+                  u.buttonColor, u.textColor);
     // Five rows on the speed-up page: the three buildings, auto jump, the finger.
     const float speedY = 400.0f - 200.0f * static_cast<float>(i);
-    Button& up = ui.MakeButton(speed, upgrades[i], kCentre, {0.0f, speedY}, {860.0f, 170.0f},
-                               caption + " speed up", u.buttonColor, u.textColor);
+    Button& up = ui.MakeButton(speed, upgrades[i], kCentre, {0.0f, speedY}, {860.0f, 170.0f}, "",
+                               ui_theme::kPanelRaised, u.textColor);
+    up.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
+    Aligned(ui.Label(up.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f},
+                     caption + " speed up", ui_theme::kFontButton, u.textColor),
+            TextAlignment::Left);
+    Aligned(ui.Label(up.gameObject(), upInfos[i], kLeft, {290.0f, -40.0f}, {520.0f, 50.0f}, "",
+                     ui_theme::kFontCaption, ui_theme::kTextMuted),
+            TextAlignment::Left);
     ui.Picture(up.gameObject(), free[i], kTopRight, {-30.0f, -30.0f}, {70.0f, 70.0f}, "video",
                kWhite)
         .gameObject()
@@ -199,15 +254,30 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
     ui.Label(stats, owned[i], kCentre, {0.0f, y}, {860.0f, 80.0f}, "", kTextFont, u.textColor);
   }
   Button& finger = ui.MakeButton(speed, "productivityFingerButton", kCentre, {0.0f, -400.0f},
-                                 {860.0f, 170.0f}, "Finger speed up", u.buttonColor, u.textColor);
+                                 {860.0f, 170.0f}, "", ui_theme::kPanelRaised, u.textColor);
+  finger.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
+  Aligned(ui.Label(finger.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f},
+                   "Finger speed up", ui_theme::kFontButton, u.textColor),
+          TextAlignment::Left);
+  Aligned(ui.Label(finger.gameObject(), "fingerSpeedUpInfo", kLeft, {290.0f, -40.0f},
+                   {520.0f, 50.0f}, "", ui_theme::kFontCaption, ui_theme::kTextMuted),
+          TextAlignment::Left);
   ui.Picture(finger.gameObject(), "FreePurchaseUpgradeFinger", kTopRight, {-30.0f, -30.0f},
              {70.0f, 70.0f}, "video", kWhite)
       .gameObject()
       .SetActive(false);
   Button& jump = ui.MakeButton(speed, "AutoJumpButton", kCentre, {0.0f, -200.0f}, {860.0f, 170.0f},
-                               "Auto jump", u.buttonColor, u.textColor);
-  ui.Label(jump.gameObject(), "autoJumpText", kRight, {-150.0f, -50.0f}, {260.0f, 60.0f}, "",
-           kTextFont, shopColors.priceColorActive);
+                               "", ui_theme::kPanelRaised, u.textColor);
+  jump.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
+  Aligned(ui.Label(jump.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f}, "Auto jump",
+                   ui_theme::kFontButton, u.textColor),
+          TextAlignment::Left);
+  Aligned(ui.Label(jump.gameObject(), "autoJumpInfo", kLeft, {290.0f, -40.0f}, {520.0f, 50.0f},
+                   "Humans jump in by themselves", ui_theme::kFontCaption, ui_theme::kTextMuted),
+          TextAlignment::Left);
+  Aligned(ui.Label(jump.gameObject(), "autoJumpText", kRight, {-160.0f, 0.0f}, {280.0f, 64.0f}, "",
+                   kTextFont, shopColors.priceColorActive),
+          TextAlignment::Right);
   ui.MakeButton(stats, "statsButton", kCentre, {0.0f, -400.0f}, kWideButton, "Back to play",
                 u.buttonColor, u.textColor);
 }
@@ -219,7 +289,7 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
     GameObject& screen = ui.Screen(canvas, name, kClear);
     screen.SetActive(false);
     GameObject& panel = ui.Panel(screen, name + "Panel", kCentre, {0.0f, 0.0f}, kDialog,
-                                 u.panelColor);
+                                 ui_theme::kPanel);
     ui.Label(panel, name + "Title", kTop, {0.0f, -110.0f}, {820.0f, 150.0f}, title, kTitleFont,
              u.textColor);
     return panel;
@@ -263,7 +333,7 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
                 u.buttonColor, u.textColor);
   // Shown late by the fever pop-up, so the offer is seen first.
   ui.MakeButton(fever, "noThanksButton", kBottom, {0.0f, 140.0f}, kWideButton, "No thanks",
-                u.panelColor, u.textColor)
+                ui_theme::kSecondary, u.textColor)
       .gameObject()
       .SetActive(false);
 
@@ -279,7 +349,7 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   ui.MakeButton(moveResult, "x10MoveHoleButton", kBottom, {0.0f, 320.0f}, kWideButton, "x10 video",
                 u.buttonColor, u.textColor);
   ui.MakeButton(moveResult, "noThanksMovingHole", kBottom, {0.0f, 140.0f}, kWideButton,
-                "No thanks", u.panelColor, u.textColor);
+                "No thanks", ui_theme::kSecondary, u.textColor);
 
   GameObject& tenfold = dialog("x10MoveHolePopUp", "Ten times!");
   ui.Label(tenfold, "humans10xConfirmedText", kCentre, {0.0f, 100.0f}, {800.0f, 120.0f}, "", 88.0f,
@@ -307,42 +377,44 @@ void PlaySceneBuilder::BuildRewardWheel(GameObject& canvas) {
   const auto& u = data_.ui;
   GameObject& wheel = ui.Screen(canvas, "RewardWheel", kClear);
   wheel.SetActive(false);
-  GameObject& parent = ui.Group(wheel, "wheelParent", {0.5f, 0.55f}, {0.0f, 0.0f},
-                                {800.0f, 800.0f});
-  ui.Picture(parent, "WheelDisc", kCentre, {0.0f, 0.0f}, {800.0f, 800.0f}, "wheel", kWhite);
+  // The wheel high, its result panel below it: the result never hides the wheel.
+  GameObject& parent = ui.Group(wheel, "wheelParent", {0.5f, 0.62f}, {0.0f, 0.0f},
+                                {720.0f, 720.0f});
+  ui.Picture(parent, "WheelDisc", kCentre, {0.0f, 0.0f}, {720.0f, 720.0f}, "wheel", kWhite);
   const std::size_t n = data_.wheelElementType.size();
   for (std::size_t i = 0; i < n; ++i) {
     // Segments on a circle, the first one under the pointer at the top.
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const glm::vec2 at{280.0f * std::sin(angle), 280.0f * std::cos(angle)};
+    const glm::vec2 at{250.0f * std::sin(angle), 250.0f * std::cos(angle)};
     GameObject& segment =
-        ui.Group(parent, "WheelSegment" + std::to_string(i), kCentre, at, {180.0f, 180.0f});
+        ui.Group(parent, "WheelSegment" + std::to_string(i), kCentre, at, {160.0f, 160.0f});
     const std::string& kind = data_.wheelElementType[i];
-    ui.Picture(segment, "WheelIcon" + std::to_string(i), kCentre, {0.0f, 20.0f}, {110.0f, 110.0f},
+    ui.Picture(segment, "WheelIcon" + std::to_string(i), kCentre, {0.0f, 20.0f}, {100.0f, 100.0f},
                kind, kWhite);
     if (kind == "Money") {
-      ui.Label(segment, "rewardQuantityText" + std::to_string(i), kCentre, {0.0f, -60.0f},
-               {180.0f, 50.0f}, "", 36.0f, u.textColor);
+      // Dark on the white disc: white text there could not be read.
+      ui.Label(segment, "rewardQuantityText" + std::to_string(i), kCentre, {0.0f, -50.0f},
+               {150.0f, 48.0f}, "", ui_theme::kFontCaption, ui_theme::kTextDark);
     }
     objects_.wheelElement.push_back(&segment);
   }
-  ui.Picture(wheel, "WheelPointer", {0.5f, 0.55f}, {0.0f, 430.0f}, {90.0f, 90.0f}, "pointer",
+  ui.Picture(wheel, "WheelPointer", {0.5f, 0.62f}, {0.0f, 390.0f}, {90.0f, 90.0f}, "pointer",
              u.accentColor);
 
-  GameObject& popup = ui.Panel(wheel, "rewardPopup", {0.5f, 0.3f}, {0.0f, 0.0f}, {900.0f, 620.0f},
-                               u.panelColor);
+  GameObject& popup = ui.Panel(wheel, "rewardPopup", {0.5f, 0.62f}, {0.0f, -680.0f},
+                               {900.0f, 560.0f}, ui_theme::kPanel);
   popup.SetActive(false);
-  ui.Label(popup, "rewardDescriptionText", kTop, {0.0f, -60.0f}, {820.0f, 70.0f}, "", kTextFont,
+  ui.Label(popup, "rewardDescriptionText", kTop, {0.0f, -55.0f}, {820.0f, 64.0f}, "", kTextFont,
            u.textColor);
-  ui.Label(popup, "rewardnameText", kTop, {0.0f, -150.0f}, {820.0f, 90.0f}, "", kTitleFont,
+  ui.Label(popup, "rewardnameText", kTop, {0.0f, -135.0f}, {820.0f, 84.0f}, "", kTitleFont,
            u.accentColor);
-  ui.Picture(popup, "rewardIcon", kCentre, {0.0f, 20.0f}, {140.0f, 140.0f}, "", kWhite);
+  ui.Picture(popup, "rewardIcon", kCentre, {0.0f, 10.0f}, {120.0f, 120.0f}, "", kWhite);
   ui.MakeButton(popup, "respinButton", kBottom, {-220.0f, 90.0f}, {400.0f, 120.0f}, "Respin",
                 u.buttonColor, u.textColor);
   ui.MakeButton(popup, "continueButton", kBottom, {220.0f, 90.0f}, {400.0f, 120.0f}, "Continue",
                 u.buttonColor, u.textColor);
   ui.MakeButton(popup, "WheelNoThanksButton", kBottom, {220.0f, 90.0f}, {400.0f, 120.0f},
-                "No thanks", u.panelColor, u.textColor)
+                "No thanks", ui_theme::kSecondary, u.textColor)
       .gameObject()
       .SetActive(false);
 }

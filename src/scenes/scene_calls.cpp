@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "boosts/reward_wheel_controller.h"
 #include "game_flow/check_internet.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/progress_bar_ui.h"
@@ -54,10 +53,6 @@ SceneCalls::SceneCalls() {
   Add("UIManager.OnHapticsButtonClicked", SceneCalls::On<U>("UIManager", [](U& ui) {
         ui.OnHapticsButtonClicked(ui.platform().scenes.Find("hapticsOffMark", true));
       }));
-  // Spins as a caught runaway does: shows the wheel without waiting for one.
-  Add("RewardWheelController.StartWheel",
-      On<RewardWheelController>("RewardWheelController",
-                                [](RewardWheelController& w) { w.StartWheel(true); }));
   Add("CheckInternet.CheckInternetConnection",
       On<CheckInternet>("CheckInternet", &CheckInternet::CheckInternetConnection));
   Add("ProgressBarUI.UpdateProgressFill",

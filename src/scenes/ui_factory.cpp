@@ -1,11 +1,14 @@
 #include "scenes/ui_factory.h"
 
+#include <algorithm>
+
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_theme.h"
 
 namespace pitfolk {
 
@@ -42,6 +45,15 @@ GameObject& UiFactory::Panel(GameObject& parent, const std::string& name, glm::v
   auto& image = o.AddComponent<Image>();
   image.color = color;
   image.blocksFingers = true;
+  image.sprite = "rounded";
+  image.cornerRadius = ui_theme::kPanelRadius;
+  image.shadow = true;
+  return o;
+}
+
+GameObject& UiFactory::Layer(GameObject& parent, const std::string& name) {
+  GameObject& o = scene_.CreateObject(name, &parent);
+  o.AddComponent<UIRect>().stretch = true;
   return o;
 }
 
@@ -78,9 +90,19 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, glm::
   auto& image = o.AddComponent<Image>();
   image.color = color;
   image.blocksFingers = true;
+  image.sprite = "rounded";
+  image.cornerRadius = ui_theme::kButtonRadius;
+  image.shadow = color.a > 0.5f;
   auto& button = o.AddComponent<Button>();
+  button.colors.pressed = ui_theme::Pressed(glm::vec4(1.0f));
+  button.colors.disabled = ui_theme::Disabled(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
   if (!caption.empty()) {
-    Label(o, "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, size.y * 0.45f, textColor);
+    // The scene's text colour unless it would not read on this fill.
+    const glm::vec4 readable =
+        ui_theme::Contrast(textColor, color) >= 4.5f ? textColor : ui_theme::TextOn(color);
+    const glm::vec2 inner{size.x - 2.0f * ui_theme::kButtonRadius * 0.6f, size.y};
+    Label(o, "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, inner, caption,
+          std::min(size.y * 0.45f, ui_theme::kFontButton), readable);
   }
   return button;
 }

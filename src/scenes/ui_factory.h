@@ -24,6 +24,9 @@ class UiFactory {
   GameObject& Screen(GameObject& parent, const std::string& name, glm::vec4 color);
   GameObject& Panel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                     glm::vec2 size, glm::vec4 color);
+  // An empty layer filling its parent: a draw-order slot (what is in it draws under later
+  // siblings, such as pop-ups).
+  GameObject& Layer(GameObject& parent, const std::string& name);
   // An empty group, for showing and hiding several elements together.
   GameObject& Group(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                     glm::vec2 size);

@@ -97,7 +97,10 @@ void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& obj
   auto& tutorial = objects.CreateNamed(scene, "FleeingStickmanController")
                        .AddComponent<FleeingStickmanController>();
   tutorial.alertMarker = AlertMarker(d);
-  if (GameObject* canvas = objects.Named("Canvas")) {
+  // In the field hints' layer, so no pop-up is ever drawn under it.
+  GameObject* canvas = objects.Named("FieldHints");
+  if (canvas == nullptr) canvas = objects.Named("Canvas");
+  if (canvas != nullptr) {
     UiFactory ui(scene);
     // Placed over the agent every frame, from the canvas's lower-left corner; its fingertip (the
     // top) on the agent. Fingers go through it to the agent.

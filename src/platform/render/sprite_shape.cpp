@@ -18,7 +18,8 @@ SpriteShape SpriteShapeFromName(std::string_view sprite) {
       {"video", SpriteShape::Video},     {"pointer", SpriteShape::Pointer},
       {"wheel", SpriteShape::Wheel},     {"Money", SpriteShape::Coin},
       {"Build", SpriteShape::House},     {"Fever", SpriteShape::Flame},
-      {"Upgrade", SpriteShape::Arrow},
+      {"Upgrade", SpriteShape::Arrow},   {"gear", SpriteShape::Gear},
+      {"shield", SpriteShape::Shield},   {"vibrate", SpriteShape::Vibrate},
   };
   for (const Named& n : kNames) {
     if (n.name == sprite) return n.shape;

@@ -8,7 +8,8 @@
 //   "dna" (a double helix, the currency), "hole" (a hole seen at a slant), "video"
 //   (a camera: a rewarded video), "pointer" (a triangle pointing down), "wheel" (a
 //   disc in eight segments), "Money" (a coin), "Build" (a house), "Fever" (a flame),
-//   "Upgrade" (an arrow up)
+//   "Upgrade" (an arrow up), "gear" (settings), "shield" (privacy), "vibrate" (a phone
+//   with waves either side: vibration)
 //   "x2", "x10", ...     the multiplier written out in bold text
 #include <string_view>
 
@@ -35,6 +36,9 @@ enum class SpriteShape {
   House,
   Flame,
   Arrow,
+  Gear,
+  Shield,
+  Vibrate,
   // Not a distance shape: the renderer writes the name's number after a times sign.
   Multiplier,
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_theme.h"
 
 namespace pitfolk {
 
@@ -115,7 +116,7 @@ void UiRenderer::ReportShaderError(const UiShaderKey& key, const std::string& er
 }
 
 void UiRenderer::DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape shape, float fill,
-                          FillDirection direction, unsigned texture, float turn) {
+                          FillDirection direction, unsigned texture, float turn, glm::vec2 edge) {
   const glm::vec2 size = rect.max - rect.min;
   if (size.x <= 0.0f || size.y <= 0.0f || color.a <= 0.0f) return;
   fill = std::clamp(fill, 0.0f, 1.0f);
@@ -152,6 +153,7 @@ void UiRenderer::DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape s
     shader->SetSweep({std::sin(swept), std::cos(swept), swept > kTurn * 0.5f ? 1.0f : 0.0f});
   }
   shader->SetColor(color);
+  shader->SetEdge(edge);
   if (texture != 0 && texture != boundTexture_) {
     glBindTexture(GL_TEXTURE_2D, texture);
     boundTexture_ = texture;
@@ -219,8 +221,28 @@ void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
           DrawText(image, text, rect, px, true, image->color * tint, TextAlignment::Center, scale);
         }
       } else {
-        DrawRect(rect, image->color * tint, shape, image->fillAmount, image->fillDirection, 0,
-                 UiTurn(object));
+        const float units = UILayout::ScaleFactor(object, screen) * UiScale(object);
+        ScreenRect drawn = rect;
+        // A pressed button gives under the finger.
+        if (tinted && button->pressed && button->interactable) {
+          const glm::vec2 c = rect.center();
+          const glm::vec2 half = (rect.max - rect.min) * 0.5f * ui_theme::kPressedScale;
+          drawn.min = c - half;
+          drawn.max = c + half;
+        }
+        const glm::vec2 edge(image->cornerRadius * units, 0.0f);
+        if (image->shadow && image->color.a * tint.a > 0.0f) {
+          const float blur = ui_theme::kShadowBlur * units;
+          ScreenRect shade = drawn;
+          shade.min += ui_theme::kShadowOffset * units - glm::vec2(blur * 0.5f);
+          shade.max += ui_theme::kShadowOffset * units + glm::vec2(blur * 0.5f);
+          glm::vec4 shadow = ui_theme::kShadow;
+          shadow.a *= image->color.a * tint.a;
+          DrawRect(shade, shadow, shape, 1.0f, FillDirection::Horizontal, 0, UiTurn(object),
+                   glm::vec2(edge.x + blur * 0.5f, blur));
+        }
+        DrawRect(drawn, image->color * tint, shape, image->fillAmount, image->fillDirection, 0,
+                 UiTurn(object), edge);
       }
     } else if (field != nullptr && field->enabled()) {
       DrawRect(rect, kFieldBox * tint, SpriteShape::Rounded);

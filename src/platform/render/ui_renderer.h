@@ -51,7 +51,7 @@ class UiRenderer {
   // `turn`: radians counter-clockwise about the rect's centre.
   void DrawRect(const ScreenRect& rect, glm::vec4 color, SpriteShape shape, float fill = 1.0f,
                 FillDirection direction = FillDirection::Horizontal, unsigned texture = 0,
-                float turn = 0.0f);
+                float turn = 0.0f, glm::vec2 edge = glm::vec2(0.0f));
   // The cache's texture; forgets which texture is bound when the text had to be rasterised.
   const TextTexture* Text(const void* owner, const std::string& text, int pixelSize, bool bold,
                           int wrapWidth = 0, TextAlignment alignment = TextAlignment::Center);

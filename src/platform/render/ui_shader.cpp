@@ -49,6 +49,8 @@ precision highp float;
 uniform vec4 u_color;
 #if SHAPE != 0
 uniform vec4 u_box;
+// Corner radius in pixels (0: the shape's own), soft edge width in pixels (shadows blur).
+uniform vec2 u_edge;
 in vec2 v_p;
 
 float sdBox(vec2 p, vec2 b) {
@@ -98,7 +100,7 @@ float sdStrand(vec2 p, float a, float k, float phase) {
 float Shape(vec2 p, vec2 h) {
   float m = min(h.x, h.y);
 #if SHAPE == 1
-  return sdRoundBox(p, h, m * 0.35);
+  return sdRoundBox(p, h, u_edge.x > 0.0 ? min(u_edge.x, m) : m * 0.35);
 #elif SHAPE == 2
   return (length(p / h) - 1.0) * m;
 #elif SHAPE == 3
@@ -165,6 +167,36 @@ float Shape(vec2 p, vec2 h) {
 #elif SHAPE == 19
   float head = sdTriangle(p, vec2(-0.85, 0.05) * m, vec2(0.85, 0.05) * m, vec2(0.0, 0.95) * m);
   return min(head, sdBox(p - vec2(0.0, -0.42) * m, vec2(0.3, 0.5) * m));
+#elif SHAPE == 20
+  // Eight teeth around a ring with a hole.
+  float r = length(p);
+  float seg = 0.78539816;
+  float a = atan(p.y, p.x) + seg * 0.5;
+  float local = a - seg * floor(a / seg) - seg * 0.5;
+  vec2 q = vec2(r * cos(local), r * sin(local));
+  float teeth = sdBox(q - vec2(0.72 * m, 0.0), vec2(0.2 * m, 0.14 * m));
+  float body = r - 0.66 * m;
+  return max(min(body, teeth), 0.26 * m - r);
+#elif SHAPE == 21
+  // A shield: a rounded top and a point at the bottom, with a tick cut out of it.
+  float top = sdRoundBox(p - vec2(0.0, 0.3) * m, vec2(0.72, 0.55) * m, 0.16 * m);
+  float tip = sdTriangle(p, vec2(-0.72, 0.1) * m, vec2(0.72, 0.1) * m, vec2(0.0, -0.95) * m);
+  float shield = min(max(top, -p.y - 0.1 * m), tip);
+  vec2 t = p - vec2(-0.08, -0.02) * m;
+  float stroke1 = sdBox(mat2(0.7071, 0.7071, -0.7071, 0.7071) * (t - vec2(-0.14, 0.08) * m),
+                        vec2(0.2, 0.065) * m);
+  float stroke2 = sdBox(mat2(0.7071, -0.7071, 0.7071, 0.7071) * (t - vec2(0.2, 0.2) * m),
+                        vec2(0.36, 0.065) * m);
+  return max(shield, -min(stroke1, stroke2));
+#elif SHAPE == 22
+  // A phone with two short waves on each side.
+  float body = abs(sdRoundBox(p, vec2(0.3, 0.56) * m, 0.1 * m)) - 0.07 * m;
+  float screen = sdBox(p - vec2(0.0, -0.44) * m, vec2(0.06, 0.03) * m);
+  vec2 s = vec2(abs(p.x), p.y);
+  float w1 = abs(length(s - vec2(0.18, 0.0) * m) - 0.36 * m) - 0.05 * m;
+  float w2 = abs(length(s - vec2(0.18, 0.0) * m) - 0.56 * m) - 0.05 * m;
+  float waves = max(min(w1, w2), max(abs(p.y) - 0.24 * m, 0.42 * m - s.x));
+  return min(min(body, screen), waves);
 #else
   return -1e4;
 #endif
@@ -191,7 +223,9 @@ void main() {
 #endif
   float a = u_color.a;
 #if SHAPE != 0
-  a *= clamp(0.5 - Shape(v_p, u_box.zw), 0.0, 1.0);
+  float d = Shape(v_p, u_box.zw);
+  // A soft edge fades inward from the shape's outline (a shadow drawn a little larger).
+  a *= u_edge.y > 1.0 ? clamp(-d / u_edge.y, 0.0, 1.0) : clamp(0.5 - d, 0.0, 1.0);
 #endif
 #if TEXTURED
   a *= texture(u_tex, v_tex).a;
@@ -219,6 +253,7 @@ bool UiShader::Build(const UiShaderKey& key, std::string& error) {
   uSpan_ = program_.Uniform("u_span");
   uColor_ = program_.Uniform("u_color");
   uSweep_ = program_.Uniform("u_sweep");
+  uEdge_ = program_.Uniform("u_edge");
   if (key.textured) {
     program_.Use();
     glUniform1i(program_.Uniform("u_tex"), 0);
@@ -260,6 +295,12 @@ void UiShader::SetSweep(glm::vec3 sweep) {
   if (sweep_ == sweep) return;
   sweep_ = sweep;
   glUniform3f(uSweep_, sweep.x, sweep.y, sweep.z);
+}
+
+void UiShader::SetEdge(glm::vec2 edge) {
+  if (edge_ == edge || uEdge_ < 0) return;
+  edge_ = edge;
+  glUniform2f(uEdge_, edge.x, edge.y);
 }
 
 }  // namespace pitfolk

@@ -35,12 +35,14 @@ class UiShader {
   void SetColor(glm::vec4 color);
   // Sine and cosine of the swept angle, and 1 when it is more than half a turn.
   void SetSweep(glm::vec3 sweep);
+  // Corner radius in pixels of a rounded box (0: its own) and the width of its soft edge.
+  void SetEdge(glm::vec2 radiusAndSoftness);
 
  private:
   ShaderProgram program_;
-  int uScreen_ = -1, uBox_ = -1, uTurn_ = -1, uSpan_ = -1, uColor_ = -1, uSweep_ = -1;
+  int uScreen_ = -1, uBox_ = -1, uTurn_ = -1, uSpan_ = -1, uColor_ = -1, uSweep_ = -1, uEdge_ = -1;
   // Empty until first sent.
-  std::optional<glm::vec2> screen_, turn_, span_;
+  std::optional<glm::vec2> screen_, turn_, span_, edge_;
   std::optional<glm::vec4> box_, color_;
   std::optional<glm::vec3> sweep_;
 };

@@ -18,6 +18,10 @@ class Image : public Component {
   FillDirection fillDirection = FillDirection::Horizontal;
   // A finger starting on it belongs to the UI even if no button is there.
   bool blocksFingers = false;
+  // Corner radius of a "rounded" sprite in canvas units; 0 keeps the shape's own.
+  float cornerRadius = 0.0f;
+  // Drawn over a soft drop shadow (panels, buttons).
+  bool shadow = false;
 };
 
 }  // namespace pitfolk

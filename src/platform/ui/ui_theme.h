@@ -18,7 +18,7 @@ inline constexpr glm::vec4 kPanelRaised{0.19f, 0.24f, 0.37f, 1.0f};
 // A raised row that can be acted on now (an affordable purchase).
 inline constexpr glm::vec4 kPanelReady{0.16f, 0.38f, 0.29f, 1.0f};
 // Behind a pop-up: dims the field and keeps fingers from it.
-inline constexpr glm::vec4 kScrim{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr glm::vec4 kScrim{0.0f, 0.0f, 0.0f, 0.55f};
 // The HUD strip over the field.
 inline constexpr glm::vec4 kHudStrip{0.07f, 0.09f, 0.16f, 0.55f};
 
