@@ -203,7 +203,13 @@ void ShopManager::RefreshBuyButton(Button* button, TextLabel* priceText, uint64_
                                    uint64_t currency) {
   // Buildings can be bought with exactly their price.
   const bool affordable = currency >= price;
-  if (button != nullptr) button->interactable = affordable;
+  if (button != nullptr) {
+    button->interactable = affordable;
+    // The row's bulk buys go with it.
+    for (GameObject* child : button->gameObject().children()) {
+      if (auto* bulk = child->GetComponent<Button>()) bulk->interactable = affordable;
+    }
+  }
   SetColor(priceText, affordable ? priceColorActive : priceColorInactive);
 }
 
@@ -231,6 +237,20 @@ void ShopManager::AddLaboratory() {
 }
 void ShopManager::AddFactory() {
   Acquire(Kind::Factory, false);
+}
+
+int ShopManager::BuyUnits(int building, int most) {
+  if (_mainSceneManager == nullptr || building < 0 || building > 2) return 0;
+  const Kind kind = static_cast<Kind>(building);
+  int bought = 0;
+  // Only paid units: a free grant stays a single press of the row.
+  while (bought < most && _mainSceneManager->currency >= Refs(kind).price) {
+    const uint64_t before = _mainSceneManager->currency;
+    Buy(kind);
+    if (_mainSceneManager->currency == before) break;
+    ++bought;
+  }
+  return bought;
 }
 
 void ShopManager::Buy(Kind kind) {

@@ -96,6 +96,12 @@ class ShopManager : public Component {
   void Describe(Report& report) const override;
 
   // Buy buttons.
+  // Bulk buys of the build tab ("x10", "Max"): the kind's buy operation once per unit while
+  // the currency covers the price, so every rule of a single purchase holds for each unit.
+  // `building` 0 couple, 1 laboratory, 2 factory; returns how many were bought.
+  static constexpr int kBulkTen = 10;
+  static constexpr int kBulkMax = 1000;
+  int BuyUnits(int building, int most);
   void BuyCoupleButton();
   void BuyLaboratoryButton();
   void BuyFactoryButton();

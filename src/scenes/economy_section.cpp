@@ -139,6 +139,13 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   o.Bind(shop.buyCoupleButton, [s] { s->BuyCoupleButton(); });
   o.Bind(shop.buyLaboratoryButton, [s] { s->BuyLaboratoryButton(); });
   o.Bind(shop.buyFactoryButton, [s] { s->BuyFactoryButton(); });
+  const char* bulk[3][2] = {{"buyCoupleX10Button", "buyCoupleMaxButton"},
+                            {"buyLaboratoryX10Button", "buyLaboratoryMaxButton"},
+                            {"buyFactoryX10Button", "buyFactoryMaxButton"}};
+  for (int i = 0; i < 3; ++i) {
+    o.OnClick(bulk[i][0], [s, i] { s->BuyUnits(i, ShopManager::kBulkTen); });
+    o.OnClick(bulk[i][1], [s, i] { s->BuyUnits(i, ShopManager::kBulkMax); });
+  }
   o.OnClick("buildTab", [s] { s->OnBuildTabClicked(); });
   o.OnClick("speedUpTab", [s] { s->OnUpgradesTabClicked(); });
   o.OnClick("statsTab", [s] { s->OnStatsTabClicked(); });

@@ -276,6 +276,42 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
   }
 }
 
+// "x10" and "Max" buy one unit at a time through the buy operation, each at its own price,
+// and stop where the currency no longer covers the next one: the same as that many presses.
+TEST_F(Shop, BulkBuysEqualSinglePressesUntilTheMoneyRunsOut) {
+  struct Case {
+    uint64_t currency;
+    int most;
+    int expected;  // -1: whatever the money covers, fewer than `most`
+  };
+  const Case cases[] = {{100000000, ShopManager::kBulkTen, ShopManager::kBulkTen},
+                        {1000, ShopManager::kBulkTen, -1},
+                        {1000, ShopManager::kBulkMax, -1},
+                        {50, ShopManager::kBulkMax, 0}};
+  for (const Case& c : cases) {
+    store->DeleteAll();
+    Start();
+    main->currency = c.currency;
+    const int bought = shop->BuyUnits(0, c.most);
+    const uint64_t left = main->currency;
+    if (c.expected >= 0) {
+      EXPECT_EQ(bought, c.expected) << c.currency;
+    } else {
+      EXPECT_GT(bought, 1) << c.currency;
+      EXPECT_LT(bought, c.most) << c.currency;
+      EXPECT_LT(left, shop->couplePrice) << "stopped when short";
+    }
+    EXPECT_EQ(shop->couplesOwned, bought);
+    EXPECT_EQ(StoredInt(save_keys::kCouplesOwned), bought);
+
+    store->DeleteAll();
+    Start();
+    main->currency = c.currency;
+    for (int i = 0; i < bought; ++i) shop->BuyCoupleButton();
+    EXPECT_EQ(main->currency, left) << "each unit at the price a single press pays";
+  }
+}
+
 TEST_F(Shop, NoPulseOnceABuildingWasBoughtAndTheButtonSettlesAtOne) {
   WriteKey(*store, save_keys::kAlreadyBoughtItem, 1);
   Start();
