@@ -100,6 +100,9 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   Button& fever = ui.MakeButton(game, "feverButton", kRight, {-120.0f, -350.0f}, kRoundButton,
                                 "FEVER", data_.controller.feverColor, u.textColor);
   fever.gameObject().GetComponent<Image>()->sprite = "circle";
+  if (auto* caption = fever.gameObject().GetComponentInChildren<TextLabel>(true)) {
+    caption->fontSize = ui_theme::kFontCaption;
+  }
   fever.gameObject().GetComponent<Image>()->fillDirection = FillDirection::Radial;
   fever.gameObject().SetActive(false);
 
@@ -273,7 +276,7 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
                    ui_theme::kFontButton, u.textColor),
           TextAlignment::Left);
   Aligned(ui.Label(jump.gameObject(), "autoJumpInfo", kLeft, {290.0f, -40.0f}, {520.0f, 50.0f},
-                   "Humans jump in by themselves", ui_theme::kFontCaption, ui_theme::kTextMuted),
+                   "Humans jump in alone", ui_theme::kFontCaption, ui_theme::kTextMuted),
           TextAlignment::Left);
   Aligned(ui.Label(jump.gameObject(), "autoJumpText", kRight, {-160.0f, 0.0f}, {280.0f, 64.0f}, "",
                    kTextFont, shopColors.priceColorActive),
@@ -290,7 +293,7 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
     screen.SetActive(false);
     GameObject& panel = ui.Panel(screen, name + "Panel", kCentre, {0.0f, 0.0f}, kDialog,
                                  ui_theme::kPanel);
-    ui.Label(panel, name + "Title", kTop, {0.0f, -110.0f}, {820.0f, 150.0f}, title, kTitleFont,
+    ui.Label(panel, name + "Title", kTop, {0.0f, -115.0f}, {820.0f, 170.0f}, title, kTitleFont,
              u.textColor);
     return panel;
   };

@@ -52,6 +52,18 @@ _TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   return font;
 }
 
+bool TextCache::Measure(const std::string& text, int pixelSize, bool bold, int& width,
+                        int& height) {
+  width = height = 0;
+  TTF_Font* font = Font(pixelSize, bold);
+  return font != nullptr && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+}
+
+int TextCache::LineSkip(int pixelSize, bool bold) {
+  TTF_Font* font = Font(pixelSize, bold);
+  return font != nullptr ? TTF_FontLineSkip(font) : 0;
+}
+
 bool TextCache::Render(Entry& entry) {
   TTF_Font* font = Font(entry.pixelSize, entry.bold);
   if (font == nullptr) return false;

@@ -28,6 +28,10 @@ class TextCache {
   // boundaries to stay within that many pixels, aligned as asked.
   const TextTexture* Get(const void* owner, const std::string& text, int pixelSize, bool bold,
                          int wrapWidth = 0, TextAlignment alignment = TextAlignment::Center);
+  // Size in pixels of the text on one line, without drawing it; 0 x 0 when the font fails.
+  bool Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height);
+  // Distance in pixels from one line to the next.
+  int LineSkip(int pixelSize, bool bold);
   // Drops the textures of owners not drawn for a while (hidden screens, destroyed labels).
   void EndFrame();
 
