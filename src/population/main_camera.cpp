@@ -1,5 +1,6 @@
 #include "population/main_camera.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/camera.h"
@@ -7,13 +8,51 @@
 
 namespace pitfolk {
 
+namespace {
+
+// Where the tagged camera was found last: every finger event asks again, and looking for the
+// component object by object costs a type test each.
+struct Found {
+  const Platform* platform = nullptr;
+  const GameObject* object = nullptr;
+  const Camera* camera = nullptr;
+  std::size_t index = 0;
+};
+Found found;
+
+bool Live(const GameObject& o) {
+  return !o.isDestroyed() && o.activeInHierarchy();
+}
+
+}  // namespace
+
 Camera* FindMainCamera(Platform& platform) {
+  const auto& objects = platform.scenes.activeScene().objects();
+  if (found.platform == &platform && found.index < objects.size() &&
+      objects[found.index].get() == found.object) {
+    const GameObject& o = *objects[found.index];
+    Camera* camera = o.GetComponent<Camera>();
+    if (camera == found.camera && Live(o) && o.CompareTag("MainCamera")) {
+      // Still the first: no live object before it carries the tag and a camera.
+      bool earlier = false;
+      for (std::size_t i = 0; i < found.index && !earlier; ++i) {
+        const GameObject& e = *objects[i];
+        earlier = e.CompareTag("MainCamera") && Live(e) && e.GetComponent<Camera>() != nullptr;
+      }
+      if (!earlier) return camera;
+    }
+  }
+  found = Found{};
   Camera* first = nullptr;
-  for (const auto& o : platform.scenes.activeScene().objects()) {
-    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto& o = objects[i];
+    if (!Live(*o)) continue;
     Camera* camera = o->GetComponent<Camera>();
     if (camera == nullptr) continue;
-    if (o->CompareTag("MainCamera")) return camera;
+    if (o->CompareTag("MainCamera")) {
+      found = Found{&platform, o.get(), camera, i};
+      return camera;
+    }
     if (first == nullptr) first = camera;
   }
   return first;

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/physics/cast_memo.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
@@ -122,6 +123,10 @@ class Stickman : public Component {
 
   // The template's own colour, the way a texture shows under the state's tint.
   glm::vec4 lookColor_{1.0f};
+  // A standing agent probes the same spots step after step; the world answers again from these
+  // while nothing near them changed.
+  CastMemo edgeProbeMemo_;
+  CastMemo frontCheckMemo_;
   std::uint64_t fingerDownSubscription_ = 0;
   std::uint64_t fingerHoldSubscription_ = 0;
 };

@@ -38,7 +38,8 @@ void Stickman::FrontCheck() {
   if (!p.hasPhysics()) return;
   const Transform& t = transform();
   const float reach = StoredSceneIsMain(platform()) ? kFrontCheckReachMain : kFrontCheckReachOther;
-  const auto hit = p.physics().SphereCast(t.position(), kFrontCheckRadius, t.forward(), reach);
+  const auto hit = p.physics().SphereCast(t.position(), kFrontCheckRadius, t.forward(), reach,
+                                          PhysicsWorld::kDefaultCastLayers, frontCheckMemo_);
   if (hit && hit->layer == kAgentLayer && !aboutToFall) {
     SetWalkingAnimation(false);
     collidingStickmanInFront = true;
@@ -52,7 +53,8 @@ void Stickman::RaycastDown() {
   Platform& p = platform();
   if (!p.hasPhysics() || RaycastDownPos == nullptr) return;
   const glm::vec3 from = RaycastDownPos->transform().position();
-  const auto hit = p.physics().Raycast(from, {0.0f, -1.0f, 0.0f}, kEdgeProbeLength);
+  const auto hit = p.physics().Raycast(from, {0.0f, -1.0f, 0.0f}, kEdgeProbeLength,
+                                       PhysicsWorld::kDefaultCastLayers, edgeProbeMemo_);
   if (!hit) {
     // At the edge: it stops walking by itself but is not held back.
     SetWalkingAnimation(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
@@ -31,6 +32,104 @@ float BoxDistance(const btVector3& half, const btVector3& p, btVector3* normal) 
     (*normal)[axis] = p[axis] < 0.0f ? -1.0f : 1.0f;
   }
   return q[axis];
+}
+
+// Squared distance outside the box of a + d t, summed over the axes that lie
+// outside over the whole piece [lo, hi]; minimised there in closed form.
+struct Piece {
+  float t;
+  float squared;
+};
+
+Piece MinimiseOutside(const btVector3& half, const btVector3& a, const btVector3& d, float lo,
+                      float hi) {
+  const float mid = 0.5f * (lo + hi);
+  float offset[3];
+  bool active[3];
+  float num = 0.0f;
+  float den = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float p = a[i] + d[i] * mid;
+    active[i] = p > half[i] || p < -half[i];
+    offset[i] = p > half[i] ? a[i] - half[i] : a[i] + half[i];
+    if (!active[i]) continue;
+    num += offset[i] * d[i];
+    den += d[i] * d[i];
+  }
+  // A flat piece keeps its first point, the one nearest the segment's start.
+  const float t = den > 0.0f ? std::clamp(-num / den, lo, hi) : lo;
+  float squared = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (!active[i]) continue;
+    const float e = offset[i] + d[i] * t;
+    squared += e * e;
+  }
+  return {t, squared};
+}
+
+// The parameter in [0, 1] of the point of a + d t nearest the box, or deepest
+// inside it when the segment goes in. The outside distance is a sum of
+// squares of linear pieces between the points where a coordinate crosses a
+// face plane; inside, the depth is the largest of three linear pieces.
+float NearestOnSegment(const btVector3& half, const btVector3& a, const btVector3& d) {
+  float cuts[8];
+  int count = 0;
+  cuts[count++] = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0.0f) continue;
+    for (float side : {half[i], -half[i]}) {
+      const float t = (side - a[i]) / d[i];
+      if (!(t > 0.0f && t < 1.0f)) continue;
+      // At most six cuts: insert in order.
+      int k = count++;
+      while (k > 1 && cuts[k - 1] > t) {
+        cuts[k] = cuts[k - 1];
+        --k;
+      }
+      cuts[k] = t;
+    }
+  }
+  cuts[count] = 1.0f;
+  Piece best{0.0f, std::numeric_limits<float>::infinity()};
+  for (int k = 0; k < count; ++k) {
+    if (!(cuts[k + 1] > cuts[k]) && count > 1) continue;
+    const Piece piece = MinimiseOutside(half, a, d, cuts[k], cuts[k + 1]);
+    if (piece.squared < best.squared) best = piece;
+  }
+  if (best.squared > 0.0f) return best.t;
+  // The core enters the box: the deepest point lies where the depth's pieces
+  // meet (a coordinate through the centre plane, or two axes' depths equal),
+  // or at an end.
+  auto depth = [&](float t) {
+    float deepest = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) deepest = std::max(deepest, std::fabs(a[i] + d[i] * t) - half[i]);
+    return deepest;
+  };
+  float bestT = 0.0f;
+  float bestDepth = depth(0.0f);
+  auto consider = [&](float t) {
+    if (!(t >= 0.0f && t <= 1.0f)) return;
+    const float v = depth(t);
+    if (v < bestDepth) {
+      bestDepth = v;
+      bestT = t;
+    }
+  };
+  consider(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] != 0.0f) consider(-a[i] / d[i]);
+    for (int j = i + 1; j < 3; ++j) {
+      // |a_i + d_i t| - h_i = |a_j + d_j t| - h_j for each pair of signs.
+      for (float si : {1.0f, -1.0f}) {
+        for (float sj : {1.0f, -1.0f}) {
+          const float den = si * d[i] - sj * d[j];
+          if (den == 0.0f) continue;
+          consider((half[i] - half[j] - si * a[i] + sj * a[j]) / den);
+        }
+      }
+    }
+  }
+  return bestT;
 }
 
 }  // namespace
@@ -71,34 +170,12 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
   const btVector3 b = boxWorld.invXform(capsuleWorld(tip));
   const float threshold = manifold_->getContactBreakingThreshold();
 
-  // Distance to a convex body is convex along a segment: a golden-section
-  // search finds the nearest (or deepest) point of the core.
+  // The nearest (or deepest) point of the core, in closed form.
+  const float nearest = NearestOnSegment(half, a, b - a);
   auto at = [&](float t) { return BoxDistance(half, a + (b - a) * t, nullptr); };
-  constexpr float kInvPhi = 0.618034f;
-  float lo = 0.0f;
-  float hi = 1.0f;
-  float t1 = hi - kInvPhi * (hi - lo);
-  float t2 = lo + kInvPhi * (hi - lo);
-  float f1 = at(t1);
-  float f2 = at(t2);
-  for (int i = 0; i < 28; ++i) {
-    if (f1 <= f2) {
-      hi = t2;
-      t2 = t1;
-      f2 = f1;
-      t1 = hi - kInvPhi * (hi - lo);
-      f1 = at(t1);
-    } else {
-      lo = t1;
-      t1 = t2;
-      f1 = f2;
-      t2 = lo + kInvPhi * (hi - lo);
-      f2 = at(t2);
-    }
-  }
   // The nearest point, and the ends as well when they touch too, so that a
   // capsule lying flat rests on two points rather than balancing on one.
-  float points[3] = {0.5f * (lo + hi), 0.0f, 0.0f};
+  float points[3] = {nearest, 0.0f, 0.0f};
   int count = 1;
   for (float end : {0.0f, 1.0f}) {
     if (std::fabs(end - points[0]) > 0.25f && at(end) - radius < threshold) points[count++] = end;

@@ -37,6 +37,10 @@ struct PhysicsBody {
   bool movePending = false;
   bool reportPose = false;  // listed as moved already in this step
   glm::vec3 moveTarget{0.0f};
+  // Bounds last marked in the world's change map, while in the world.
+  bool marked = false;
+  btVector3 markedLo{0.0f, 0.0f, 0.0f};
+  btVector3 markedHi{0.0f, 0.0f, 0.0f};
   // Pose of the object; the rigid body sits at the shape's centre.
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

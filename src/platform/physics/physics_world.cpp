@@ -179,6 +179,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
   } else {
     WakeAround(*body.rigid);
   }
+  MarkChanged(body);
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body) {
@@ -187,6 +188,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& body) {
   if (body.type != BodyType::Dynamic) WakeAround(*body.rigid);
   world.removeRigidBody(body.rigid.get());
   body.inWorld = false;
+  MarkChanged(body);
   ForgetPairs(static_cast<std::uint32_t>(body.rigid->getUserIndex()));
 }
 
@@ -195,7 +197,19 @@ void PhysicsWorld::Impl::Readd(PhysicsBody& body) {
   if (body.belongsInWorld()) AddToWorld(body);
 }
 
-void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep) {
+void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
+  // Padded so the exact shapes the casts cut stay inside what is marked.
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  if (body.marked) changes.Mark(body.markedLo, body.markedHi);
+  body.marked = body.inWorld;
+  if (!body.inWorld) return;
+  body.shape->getAabb(body.rigid->getWorldTransform(), body.markedLo, body.markedHi);
+  body.markedLo -= pad;
+  body.markedHi += pad;
+  changes.Mark(body.markedLo, body.markedHi);
+}
+
+void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshBounds) {
   btRigidBody& rigid = *body.rigid;
   if (body.inWorld && body.type != BodyType::Dynamic) WakeAround(rigid);
   const btQuaternion rotation = ToBt(body.rotation);
@@ -209,13 +223,15 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep) {
     if (!sweep) rigid.setInterpolationWorldTransform(transform);
   }
   if (body.inWorld) {
-    world.updateSingleAabb(&rigid);
+    // Bullet's step refreshes the bounds of every active body again.
+    if (refreshBounds || body.type == BodyType::Static) world.updateSingleAabb(&rigid);
     if (body.type == BodyType::Dynamic) {
       rigid.activate(true);
     } else {
       WakeAround(rigid);
     }
   }
+  MarkChanged(body);
 }
 
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
@@ -273,7 +289,8 @@ void PhysicsWorld::Impl::ReadBackPoses() {
   btAlignedObjectArray<btRigidBody*>& active = world.getNonStaticRigidBodies();
   for (int i = 0; i < active.size(); ++i) {
     btRigidBody* rigid = active[i];
-    if (rigid->isStaticOrKinematicObject()) continue;
+    // A sleeping body was not moved by the step: its pose is the one read back before.
+    if (rigid->isStaticOrKinematicObject() || rigid->getActivationState() == ISLAND_SLEEPING) continue;
     const btVector3 spin = rigid->getAngularVelocity();
     if (spin.length2() > kMaxAngularSpeed * kMaxAngularSpeed) {
       rigid->setAngularVelocity(spin * (kMaxAngularSpeed / spin.length()));
@@ -285,6 +302,7 @@ void PhysicsWorld::Impl::ReadBackPoses() {
     if (position == body.position && rotation == body.rotation) continue;
     body.position = position;
     body.rotation = rotation;
+    MarkChanged(body);
     if (!body.reportPose) moved.push_back(IdOf(static_cast<std::uint32_t>(rigid->getUserIndex())));
   }
   for (BodyId id : moved) bodies[id.index].reportPose = false;
@@ -452,7 +470,10 @@ bool PhysicsWorld::IsTrigger(BodyId id) const {
 }
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
-  if (PhysicsBody* body = impl_->Find(id)) body->layer = layer;
+  if (PhysicsBody* body = impl_->Find(id)) {
+    body->layer = layer;
+    impl_->MarkChanged(*body);
+  }
 }
 
 void PhysicsWorld::SetLayerSource(BodyId id, const int* layer) {
@@ -589,7 +610,7 @@ void PhysicsWorld::Step(float dt) {
     if (!body.alive || !body.movePending) continue;
     body.movePending = false;
     body.position = body.moveTarget;
-    w.PlaceRigid(body, body.type == BodyType::Kinematic);
+    w.PlaceRigid(body, body.type == BodyType::Kinematic, false);
     // Its object follows even if the step leaves the body just there.
     body.reportPose = true;
     w.moved.push_back(w.IdOf(index));

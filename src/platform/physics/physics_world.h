@@ -30,6 +30,7 @@
 #include "platform/fixed_step_world.h"
 #include "platform/physics/body_desc.h"
 #include "platform/physics/body_id.h"
+#include "platform/physics/cast_memo.h"
 #include "platform/physics/physics_hit.h"
 #include "platform/physics/trigger_entry.h"
 
@@ -133,6 +134,15 @@ class PhysicsWorld final : public FixedStepWorld {
   [[nodiscard]] std::optional<PhysicsHit> SphereCast(
       glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance = kUnbounded,
       std::uint32_t layerMask = kDefaultCastLayers) const;
+  // The same casts for a caller that asks them again and again: the answer kept in `memo` is
+  // given back while nothing near the cast's path has moved, changed shape, layer or enabled
+  // state, or come or gone; otherwise the cast runs and the memo keeps its answer.
+  [[nodiscard]] std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                  float maxDistance, std::uint32_t layerMask,
+                                                  CastMemo& memo) const;
+  [[nodiscard]] std::optional<PhysicsHit> SphereCast(glm::vec3 origin, float radius,
+                                                     glm::vec3 direction, float maxDistance,
+                                                     std::uint32_t layerMask, CastMemo& memo) const;
   // Every enabled body within radius of the centre (touching counts), in
   // creation order. Fills out (cleared first) and returns its size.
   std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<BodyId>& out,
@@ -149,6 +159,11 @@ class PhysicsWorld final : public FixedStepWorld {
   // Ties a body to the collider that owns it; the world forgets the collider
   // when the body goes, and tells it when the world itself goes.
   void BindCollider(BodyId id, Collider* collider);
+  [[nodiscard]] std::optional<PhysicsHit> Cast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                               float maxDistance, std::uint32_t layerMask,
+                                               CastMemo* memo) const;
+  void Remember(CastMemo* memo, glm::vec3 origin, float radius, glm::vec3 dir, float maxDistance,
+                std::uint32_t layerMask, const PhysicsHit* hit) const;
 
   std::unique_ptr<Impl> impl_;
   mutable std::vector<BodyId> overlapScratch_;

@@ -7,8 +7,10 @@
 
 #include "platform/physics/body_id.h"
 #include "platform/physics/capsule_box_collision.h"
+#include "platform/physics/change_map.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/touch_islands.h"
 #include "platform/physics/trigger_entry.h"
 
 namespace pitfolk {
@@ -39,8 +41,11 @@ class PhysicsWorld::Impl {
   void RemoveFromWorld(PhysicsBody& body);
   // Out and back in as its flags say: pairs formed under old flags are dropped.
   void Readd(PhysicsBody& body);
-  // Puts the rigid body where the object's pose says; teleports unless sweep.
-  void PlaceRigid(PhysicsBody& body, bool sweep);
+  // Puts the rigid body where the object's pose says; teleports unless sweep. A step that
+  // follows at once refreshes an active body's bounds itself (refreshBounds false).
+  void PlaceRigid(PhysicsBody& body, bool sweep, bool refreshBounds = true);
+  // The body's bounds changed (or it came or went): kept casts near it no longer hold.
+  void MarkChanged(PhysicsBody& body);
   void WakeAround(const btCollisionObject& object);
   void ForgetPairs(std::uint32_t index);
   void CollectTriggerEntries();
@@ -52,7 +57,7 @@ class PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  FieldDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter{*this};
 
   std::vector<PhysicsBody> bodies;
@@ -65,6 +70,7 @@ class PhysicsWorld::Impl {
   std::vector<TriggerEntry> entries;
   std::vector<BodyId> moved;
   std::uint64_t steps = 0;
+  ChangeMap changes;
 };
 
 }  // namespace pitfolk

@@ -74,7 +74,15 @@ struct CastCallback final : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const PhysicsBody& body = world.BodyOf(object);
-    if (!body.enabled || !body.InLayers(mask)) return true;
+    const bool counted = body.enabled && body.InLayers(mask);
+    if (memo != nullptr) {
+      if (memo->candidateCount < CastMemo::kMaxCandidates) {
+        const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+        memo->candidates[memo->candidateCount] = {world.IdOf(index), counted};
+      }
+      ++memo->candidateCount;
+    }
+    if (!counted) return true;
     // A ray that starts inside a body, or a sphere already touching one, does not see it.
     if (SignedDistance(body, origin) < (radius > 0.0f ? radius : 0.0f)) return true;
     const btTransform& t = object->getWorldTransform();
@@ -131,9 +139,40 @@ struct CastCallback final : btBroadphaseRayCallback {
   glm::vec3 dir;
   float radius;
   std::uint32_t mask;
+  CastMemo* memo = nullptr;
   const btCollisionObject* hit = nullptr;
   glm::vec3 normal{0.0f};
 };
+
+// What the cast's path can touch, seen from above.
+void PathBounds(glm::vec3 origin, glm::vec3 dir, float reach, float radius, glm::vec3& lo,
+                glm::vec3& hi) {
+  const glm::vec3 end = origin + dir * reach;
+  const glm::vec3 pad(radius + 0.01f);
+  lo = glm::min(origin, end) - pad;
+  hi = glm::max(origin, end) + pad;
+}
+
+// The kept answer still holds: the same cast, nothing changed near its path, and every body
+// it looked at counts as it did then.
+bool MemoHolds(const PhysicsWorld::Impl& w, const PhysicsWorld* world, const CastMemo& memo,
+               glm::vec3 origin, float radius, glm::vec3 dir, float maxDistance,
+               std::uint32_t mask) {
+  if (memo.world != world || memo.origin != origin || memo.direction != dir ||
+      memo.radius != radius || memo.maxDistance != maxDistance || memo.mask != mask) {
+    return false;
+  }
+  glm::vec3 lo;
+  glm::vec3 hi;
+  PathBounds(origin, dir, maxDistance, radius, lo, hi);
+  if (!w.changes.CleanSince(lo, hi, memo.stamp)) return false;
+  for (int i = 0; i < memo.candidateCount; ++i) {
+    const CastMemo::Candidate& c = memo.candidates[i];
+    const PhysicsBody* body = w.Find(c.body);
+    if (body == nullptr || (body->enabled && body->InLayers(mask)) != c.counted) return false;
+  }
+  return !memo.found || w.Find(memo.hit) != nullptr;
+}
 
 struct OverlapCallback final : btBroadphaseAabbCallback {
   OverlapCallback(const PhysicsWorld::Impl& w, glm::vec3 c, float r, std::uint32_t m,
@@ -176,6 +215,28 @@ PhysicsHit MakeHit(const PhysicsWorld::Impl& w, const btCollisionObject* object,
 
 }  // namespace
 
+void PhysicsWorld::Remember(CastMemo* memo, glm::vec3 origin, float radius, glm::vec3 dir,
+                            float maxDistance, std::uint32_t layerMask,
+                            const PhysicsHit* hit) const {
+  if (memo == nullptr) return;
+  // Too many bodies on the path to check cheaply: ask again next time.
+  if (memo->candidateCount > CastMemo::kMaxCandidates) return;
+  memo->world = this;
+  memo->stamp = impl_->changes.stamp();
+  memo->origin = origin;
+  memo->direction = dir;
+  memo->radius = radius;
+  memo->maxDistance = maxDistance;
+  memo->mask = layerMask;
+  memo->found = hit != nullptr;
+  if (hit != nullptr) {
+    memo->hit = hit->body;
+    memo->point = hit->point;
+    memo->normal = hit->normal;
+    memo->distance = hit->distance;
+  }
+}
+
 std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
                                                 float maxDistance, std::uint32_t layerMask) const {
   return SphereCast(origin, 0.0f, direction, maxDistance, layerMask);
@@ -184,6 +245,24 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 std::optional<PhysicsHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
                                                    glm::vec3 direction, float maxDistance,
                                                    std::uint32_t layerMask) const {
+  return Cast(origin, radius, direction, maxDistance, layerMask, nullptr);
+}
+
+std::optional<PhysicsHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                CastMemo& memo) const {
+  return Cast(origin, 0.0f, direction, maxDistance, layerMask, &memo);
+}
+
+std::optional<PhysicsHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
+                                                   glm::vec3 direction, float maxDistance,
+                                                   std::uint32_t layerMask, CastMemo& memo) const {
+  return Cast(origin, radius, direction, maxDistance, layerMask, &memo);
+}
+
+std::optional<PhysicsHit> PhysicsWorld::Cast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                             float maxDistance, std::uint32_t layerMask,
+                                             CastMemo* memo) const {
   const Impl& w = *impl_;
   const float len = glm::length(direction);
   if (!Finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance > 0.0f)) {
@@ -192,16 +271,39 @@ std::optional<PhysicsHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radiu
   // A sphere of no size (or of no sensible size) is a ray.
   if (!(radius > 0.0f) || !std::isfinite(radius)) radius = 0.0f;
   const glm::vec3 dir = direction / len;
+  // Only a cast of bounded reach is kept: its path is a small region of the change map.
+  if (memo != nullptr && !std::isfinite(maxDistance)) memo = nullptr;
+  if (memo != nullptr && MemoHolds(w, this, *memo, origin, radius, dir, maxDistance, layerMask)) {
+    if (!memo->found) return std::nullopt;
+    PhysicsHit hit = MakeHit(w, w.bodies[memo->hit.index].rigid.get(), memo->point, memo->normal,
+                             memo->distance);
+    // Unit length already: normalising it again could move its last bit.
+    hit.normal = memo->normal;
+    return hit;
+  }
+  if (memo != nullptr) {
+    memo->world = nullptr;
+    memo->candidateCount = 0;
+  }
   const float reach = ClipToWorld(w.broadphase, origin, dir, maxDistance, radius);
-  if (!(reach > 0.0f)) return std::nullopt;
+  if (!(reach > 0.0f)) {
+    Remember(memo, origin, radius, dir, maxDistance, layerMask, nullptr);
+    return std::nullopt;
+  }
   CastCallback callback(w, origin, dir, radius, reach, layerMask);
+  callback.memo = memo;
   const btVector3 extent(radius, radius, radius);
   const_cast<btDbvtBroadphase&>(w.broadphase)
       .rayTest(ToBt(origin), ToBt(origin + dir * reach), callback, -extent, extent);
-  if (callback.hit == nullptr) return std::nullopt;
+  if (callback.hit == nullptr) {
+    Remember(memo, origin, radius, dir, maxDistance, layerMask, nullptr);
+    return std::nullopt;
+  }
   const float distance = callback.m_lambda_max;
   const glm::vec3 normal = callback.normal;
-  return MakeHit(w, callback.hit, origin + dir * distance - normal * radius, normal, distance);
+  PhysicsHit hit = MakeHit(w, callback.hit, origin + dir * distance - normal * radius, normal, distance);
+  Remember(memo, origin, radius, dir, maxDistance, layerMask, &hit);
+  return hit;
 }
 
 std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<BodyId>& out,

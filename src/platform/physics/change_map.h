@@ -1,0 +1,70 @@
+#pragma once
+// Where bodies changed, seen from above: a grid over x and z holding, per cell, the stamp of the
+// last change of a body whose bounds met it. A cast's answer still holds while every cell its
+// path crosses is older than the answer (private to platform/physics).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/vec3.hpp>
+
+namespace pitfolk {
+
+class ChangeMap {
+ public:
+  static constexpr float kCell = 0.5f;
+  static constexpr int kSide = 128;  // the grid spans [-32, 32) on x and z
+  static constexpr float kOrigin = -0.5f * kCell * static_cast<float>(kSide);
+  // Casts whose path crosses more cells than this are not worth keeping.
+  static constexpr int kMaxCellsAcross = 12;
+
+  [[nodiscard]] std::uint64_t stamp() const { return counter_; }
+
+  // A body's bounds changed here; what lies outside the grid cannot meet a kept cast.
+  void Mark(const btVector3& lo, const btVector3& hi) {
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!Cells(lo.x(), hi.x(), x0, x1) || !Cells(lo.z(), hi.z(), z0, z1)) return;
+    ++counter_;
+    for (int z = z0; z <= z1; ++z) {
+      std::uint64_t* row = &cells_[static_cast<std::size_t>(z) * kSide];
+      for (int x = x0; x <= x1; ++x) row[x] = counter_;
+    }
+  }
+
+  // True when nothing met the region after `since`; false also when the region is not
+  // wholly inside the grid or too large to check.
+  [[nodiscard]] bool CleanSince(glm::vec3 lo, glm::vec3 hi, std::uint64_t since) const {
+    const float inside = 0.5f * kCell * static_cast<float>(kSide) - 0.01f;
+    if (!(lo.x > -inside && lo.z > -inside && hi.x < inside && hi.z < inside)) return false;
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!Cells(lo.x, hi.x, x0, x1) || !Cells(lo.z, hi.z, z0, z1)) return false;
+    if (x1 - x0 >= kMaxCellsAcross || z1 - z0 >= kMaxCellsAcross) return false;
+    for (int z = z0; z <= z1; ++z) {
+      const std::uint64_t* row = &cells_[static_cast<std::size_t>(z) * kSide];
+      for (int x = x0; x <= x1; ++x) {
+        if (row[x] > since) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // The cells covering [lo, hi], clipped to the grid; false when none do.
+  static bool Cells(float lo, float hi, int& first, int& last) {
+    if (!(lo <= hi)) return false;
+    const float a = std::floor((lo - kOrigin) / kCell);
+    const float b = std::floor((hi - kOrigin) / kCell);
+    if (b < 0.0f || a >= static_cast<float>(kSide)) return false;
+    first = static_cast<int>(std::max(a, 0.0f));
+    last = static_cast<int>(std::min(b, static_cast<float>(kSide - 1)));
+    return true;
+  }
+
+  std::vector<std::uint64_t> cells_ =
+      std::vector<std::uint64_t>(static_cast<std::size_t>(kSide) * kSide, 0);
+  std::uint64_t counter_ = 1;
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,53 @@
+#include "platform/physics/touch_islands.h"
+
+#include <new>
+
+namespace pitfolk {
+
+void TouchIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  // Numbered as Bullet numbers them: dynamic bodies only, in the world's order.
+  int index = 0;
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* object = objects[i];
+    if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+    object->setCompanionId(-1);
+    object->setHitFraction(1.0f);
+  }
+  initUnionFind(index);
+  const int count = dispatcher->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
+    if (!a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+    bool touching = false;
+    for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
+      touching = manifold->getContactPoint(c).getDistance() <= 0.0f;
+    }
+    if (touching) getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  }
+}
+
+FieldDynamicsWorld::FieldDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                       btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // The base made its own manager and frees whatever it holds at the end the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  void* memory = btAlignedAlloc(sizeof(TouchIslands), 16);
+  m_islandManager = new (memory) TouchIslands();
+}
+
+void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // As Bullet's own, but a sleeping body has no velocity to damp or integrate; the prediction
+  // only feeds the bounds and the solver of awake bodies.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+}  // namespace pitfolk

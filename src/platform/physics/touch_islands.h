@@ -1,0 +1,28 @@
+#pragma once
+// Bullet groups bodies into islands that sleep and wake together. Its own rule joins any two
+// whose bounds overlap, so a crowd standing shoulder to shoulder is one island that a single
+// walker keeps awake. Here only bodies that touch (a contact at or below zero distance) are
+// joined: a body pushed into a sleeping one touches it and wakes it in the same step
+// (private to platform/physics).
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace pitfolk {
+
+class TouchIslands final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
+// The dynamics world with TouchIslands in place of Bullet's own island manager, and no
+// motion predicted for sleeping bodies, which hold still.
+class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  FieldDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                     btConstraintSolver* solver, btCollisionConfiguration* config);
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
+}  // namespace pitfolk
