@@ -167,6 +167,8 @@ void ShopManager::OnUpdate() {
   RefreshBuyButton(buyLaboratoryButton, laboratoryPriceText, laboratoryPrice, currency);
   RefreshBuyButton(buyFactoryButton, factoryPriceText, factoryPrice, currency);
 
+  if (buildContent != nullptr && buildContent->activeInHierarchy()) RefreshRowInfo();
+
   GameObject* shopButton = _mainSceneManager->shopButton;
   if (shopButton == nullptr) return;
   // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
@@ -196,6 +198,18 @@ void ShopManager::OnUpdate() {
   if (alreadyBoughtItem == 1 && tweens.countOn(*shopButton) == 0 &&
       shopButton->transform().localScale() != glm::vec3(1.0f)) {
     tweens.Scale(*shopButton, glm::vec3(1.0f), kSettleSeconds);
+  }
+}
+
+void ShopManager::RefreshRowInfo() {
+  for (int i = 0; i < 3; ++i) {
+    if (rowInfo[i] == nullptr) continue;
+    KindRefs k = Refs(static_cast<Kind>(i));
+    const int32_t per = ProductionRate::PerBuilding(k.productivity);
+    if (shownOwned_[i] == k.owned && shownPerBuilding_[i] == per) continue;
+    shownOwned_[i] = k.owned;
+    shownPerBuilding_[i] = per;
+    rowInfo[i]->text = std::to_string(k.owned) + " owned  +" + std::to_string(per) + " HMN/SEC";
   }
 }
 

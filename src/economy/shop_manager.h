@@ -77,6 +77,8 @@ class ShopManager : public Component {
   // Raised when the first laboratory is bought with its button (never for a granted one).
   std::vector<std::function<void()>> firstFactoryBoughtEvent;
   bool alreadyDone = false;
+  // Under each building's name on the build tab: "3 owned  +20 HMN/SEC" (what one more gives).
+  TextLabel* rowInfo[3] = {nullptr, nullptr, nullptr};
   // The hand that points at the shop button when buying is all that is left to do.
   GameObject* shopHint = nullptr;
   // Free-grant flags: the next press of the kind's buy button grants it if the currency is short.
@@ -142,6 +144,10 @@ class ShopManager : public Component {
  private:
   enum class Kind { Couple, Laboratory, Factory };
   struct KindRefs;
+  // Redraws the build tab's row lines when a count or a productivity changed.
+  void RefreshRowInfo();
+  int32_t shownOwned_[3] = {-1, -1, -1};
+  int32_t shownPerBuilding_[3] = {-1, -1, -1};
 
   [[nodiscard]] KindRefs Refs(Kind kind);
   [[nodiscard]] KeyValueStore& store() const;

@@ -71,6 +71,8 @@ class MainSceneManager : public SceneContextManager {
   GameObject* hole = nullptr;
   std::vector<Stickman*> listStickmanInGame;
   TextLabel* stickmanCreated = nullptr;
+  // The recap's line saying how long the player was away.
+  TextLabel* recapAwayText = nullptr;
   LargeNumber stickmanCreatedLN;
   ParticleEffect* particleReward = nullptr;
   uint64_t numStickmanKilled = 0;

@@ -1,5 +1,7 @@
 #include "game_flow/offline_catch_up.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -46,6 +48,19 @@ OfflineCatchUp OfflineCatchUp::Compute(int32_t perSecond, float reductionFactor,
   }
   c.total = SaturatingAdd(c.fullRateCredit, c.reducedCredit);
   return c;
+}
+
+std::string OfflineCatchUp::AwayText(float absenceSeconds) {
+  const int64_t seconds = Truncate(absenceSeconds);
+  const int64_t minutes = std::max<int64_t>(seconds / 60, 1);
+  const int64_t hours = minutes / 60;
+  const int64_t days = hours / 24;
+  std::string away = "You were away ";
+  if (days > 0) return away + std::to_string(days) + " d " + std::to_string(hours % 24) + " h";
+  if (hours > 0) {
+    return away + std::to_string(hours) + " h " + std::to_string(minutes % 60) + " min";
+  }
+  return away + std::to_string(minutes) + " min";
 }
 
 }  // namespace pitfolk

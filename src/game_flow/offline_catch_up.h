@@ -3,6 +3,7 @@
 // then a fraction of it. Computed in the widths the save format and the HUD rely on (32-bit
 // float seconds, 64-bit counts), and never negative or wrapped.
 #include <cstdint>
+#include <string>
 
 namespace pitfolk {
 
@@ -27,6 +28,9 @@ struct OfflineCatchUp {
   // a * b and a + b, stopping at the largest count instead of wrapping.
   [[nodiscard]] static uint64_t SaturatingMultiply(uint64_t a, uint64_t b);
   [[nodiscard]] static uint64_t SaturatingAdd(uint64_t a, uint64_t b);
+  // "You were away 2 h 13 min" for the seconds away: days and hours, hours and minutes, or
+  // minutes alone (at least one); nothing odd for a negative or non-finite time.
+  [[nodiscard]] static std::string AwayText(float absenceSeconds);
   // x truncated toward zero; 0 for NaN or below zero, the largest int64 above its range.
   [[nodiscard]] static int64_t Truncate(float x);
 };

@@ -108,6 +108,9 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   shop.priceColorInactive = data.shop.priceColorInactive;
   shop.normalColorTab = data.shop.normalColorTab;
   shop.shopHint = o.Named("shopHintHand");
+  shop.rowInfo[0] = o.ComponentOn<TextLabel>("coupleRowInfo");
+  shop.rowInfo[1] = o.ComponentOn<TextLabel>("laboratoryRowInfo");
+  shop.rowInfo[2] = o.ComponentOn<TextLabel>("factoryRowInfo");
 
   upgrades._ShopManager = &shop;
   upgrades.productivityCoupleButton = o.ComponentOn<Button>("productivityCoupleButton");

@@ -78,6 +78,7 @@ void PlaySceneBuilder::BuildController() {
   m.stickmanParent = o.Named("stickmanParent");
   m.hole = o.Named("hole");
   m.stickmanCreated = o.ComponentOn<TextLabel>("stickmanCreated");
+  m.recapAwayText = o.ComponentOn<TextLabel>("recapAwayText");
   m.particleReward = o.ComponentOn<ParticleEffect>("particleReward");
   m.stickmanKilledText = o.ComponentOn<TextLabel>("stickmanKilledText");
   m.numStickmanInstantiatedPerSecText =

@@ -305,13 +305,17 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
                 u.buttonColor, u.textColor);
 
   GameObject& recap = dialog("RecapUI", u.recapTitle);
-  ui.Label(recap, "stickmanCreated", kCentre, {0.0f, 250.0f}, {800.0f, 120.0f}, "", 88.0f,
+  ui.Label(recap, "recapAwayText", kTop, {0.0f, -230.0f}, {800.0f, 60.0f}, "", kTextFont,
+           ui_theme::kTextMuted);
+  ui.Label(recap, "stickmanCreated", kCentre, {0.0f, 220.0f}, {800.0f, 110.0f}, "", 88.0f,
            u.accentColor);
+  ui.Label(recap, "recapAmountCaption", kCentre, {0.0f, 130.0f}, {800.0f, 56.0f},
+           "humans and DNA", kTextFont, u.textColor);
   // Rows of the objectives reached while away.
   for (int row = 1; row <= 2; ++row) {
     const std::string n = row == 1 ? "first" : "second";
     GameObject& r = ui.Group(recap, n + "ObjectiveUI", kCentre,
-                             {0.0f, 60.0f - 150.0f * static_cast<float>(row - 1)}, {800.0f, 130.0f});
+                             {0.0f, 20.0f - 150.0f * static_cast<float>(row - 1)}, {800.0f, 130.0f});
     ui.Label(r, "humansCreatedRecapUI" + std::to_string(row), kLeft, {200.0f, 0.0f},
              {380.0f, 100.0f}, "", kTextFont, u.accentColor);
     ui.Label(r, n + "ObjectiveUIText", kRight, {-200.0f, 0.0f}, {380.0f, 100.0f}, "", kTextFont,

@@ -43,6 +43,22 @@ TEST(OfflineCatchUp, Cases) {
   }
 }
 
+TEST(OfflineCatchUp, AwayTextSaysHowLongInTheLargestTwoUnits) {
+  struct Case {
+    float seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.0f * 3600.0f + 13.0f * 60.0f + 59.0f, "You were away 2 h 13 min"},
+      {3600.0f, "You were away 1 h 0 min"},
+      {59.0f * 60.0f, "You were away 59 min"},
+      {20.0f, "You were away 1 min"},
+      {3.0f * 86400.0f + 5.0f * 3600.0f, "You were away 3 d 5 h"},
+      {-50.0f, "You were away 1 min"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OfflineCatchUp::AwayText(c.seconds), c.text) << c.seconds;
+}
+
 TEST(OfflineCatchUp, ClockSetBackOrNonsenseCreditsNothing) {
   for (float absence : {-1.0f, -86400.0f, std::numeric_limits<float>::quiet_NaN(),
                         -std::numeric_limits<float>::infinity(),
