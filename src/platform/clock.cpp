@@ -54,7 +54,9 @@ CivilTime Clock::ToCivil(double unixSeconds) {
 double Clock::FromCivil(const CivilTime& t) {
   const std::int64_t days = DaysFromCivil(t.year, static_cast<unsigned>(t.month),
                                           static_cast<unsigned>(t.day));
-  return static_cast<double>(days * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
+  const std::int64_t seconds = static_cast<std::int64_t>(t.hour) * 3600 +
+                                static_cast<std::int64_t>(t.minute) * 60 + t.second;
+  return static_cast<double>(days * 86400 + seconds);
 }
 
 bool Clock::ParseIso8601(const char* text, double& unixSeconds) {

@@ -21,9 +21,7 @@ class Report {
       FieldBool(name, value);
     } else if constexpr (std::is_floating_point_v<T>) {
       FieldFloat(name, static_cast<double>(value));
-    } else if constexpr (std::is_enum_v<T>) {
-      FieldInt(name, static_cast<std::int64_t>(value));
-    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    } else if constexpr (std::is_enum_v<T> || (std::is_integral_v<T> && std::is_signed_v<T>)) {
       FieldInt(name, static_cast<std::int64_t>(value));
     } else if constexpr (std::is_integral_v<T>) {
       FieldUInt(name, static_cast<std::uint64_t>(value));

@@ -46,7 +46,7 @@ bool DemoScript::Parse(const InputField* field, LargeNumber& operand) {
   }
   // Longer than the type holds: the largest value, as a sum that far would give.
   if (parsed.number.size() > static_cast<std::size_t>(LargeNumber::MAX_SEGMENTS)) {
-    parsed = LargeNumber::StringToLargeNumber(std::string(3 * LargeNumber::MAX_SEGMENTS, '9'));
+    parsed = LargeNumber::StringToLargeNumber(std::string(3 * static_cast<std::size_t>(LargeNumber::MAX_SEGMENTS), '9'));
   }
   operand.Assign(parsed);
   return true;

@@ -272,7 +272,8 @@ void SceneRenderer::BatchByMesh(std::vector<Item>& items, std::vector<SceneBatch
   stream_.resize(static_cast<std::size_t>(next));
   for (const Item& item : items) {
     SceneBatch& b = out[static_cast<std::size_t>(item.batch)];
-    stream_[static_cast<std::size_t>(b.firstInstance + b.instances++)] = item.instance;
+    stream_[static_cast<std::size_t>(b.firstInstance) + static_cast<std::size_t>(b.instances++)] =
+        item.instance;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/view_frustum.h"
 
+#include <cstddef>
+
 #include <glm/geometric.hpp>
 
 namespace pitfolk {
@@ -12,8 +14,9 @@ ViewFrustum::ViewFrustum(const glm::mat4& viewProj) {
   };
   const glm::vec4 w = row(3);
   for (int axis = 0; axis < 3; ++axis) {
-    planes_[axis * 2] = w + row(axis);
-    planes_[axis * 2 + 1] = w - row(axis);
+    const std::size_t first = static_cast<std::size_t>(axis) * 2;
+    planes_[first] = w + row(axis);
+    planes_[first + 1] = w - row(axis);
   }
   for (glm::vec4& p : planes_) {
     const float length = glm::length(glm::vec3(p));

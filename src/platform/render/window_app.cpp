@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -122,7 +123,7 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
       const double now = clock.Now();
       if (now - fpsSince >= kFpsWindowSeconds || overlay.empty()) {
         const double fps = now > fpsSince ? fpsFrames / (now - fpsSince) : 0.0;
-        overlay = std::to_string(static_cast<int>(fps + 0.5)) + " fps";
+        overlay = std::to_string(std::lround(fps)) + " fps";
         fpsSince = now;
         fpsFrames = 0;
       }
