@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_theme.h"
 #include "scenes/play_scene_builder.h"
 #include "scenes/ui_factory.h"
@@ -53,6 +54,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   UiFactory ui(scene_);
   const auto& u = data_.ui;
   GameObject& game = ui.Group(canvas, "GameUI", kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+  // The whole screen on any phone: the strip at its top edge, the shop button at its bottom.
+  game.GetComponent<UIRect>()->stretch = true;
   game.SetActive(false);
 
   // First child: the part the development key "h" hides.
