@@ -1,6 +1,8 @@
 # Set-up, build and run. Every target installs missing packages first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+# Benchmarks measure what ships: an optimised build of its own.
+BENCH_BUILD ?= build-release
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
@@ -24,8 +26,10 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build
-	@bash scripts/run-benchmarks $(BUILD)
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPITFOLK_WERROR=$(WERROR) $(CMAKE_ARGS) > $(BENCH_BUILD).configure.log || (cat $(BENCH_BUILD).configure.log; exit 1)
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@bash scripts/run-benchmarks $(BENCH_BUILD)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPITFOLK_SANITIZE=ON -DPITFOLK_BENCH=OFF -DPITFOLK_WERROR=$(WERROR) > $(ASAN_BUILD).configure.log || (cat $(ASAN_BUILD).configure.log; exit 1)
@@ -44,4 +48,5 @@ tidy: build
 	  --extra-arg=-Wno-unknown-warning-option
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log \
+	  $(BENCH_BUILD).configure.log

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -102,6 +103,21 @@ void BM_GmpSetUiGetStr(benchmark::State& state) {
   }
   allocations.Report(state);
   mpz_clear(z);
+}
+
+// The standard library's plain decimal text, the floor any display path stands on.
+void BM_ToChars(benchmark::State& state) {
+  const std::vector<uint64_t> counts = CountsWithDigits(static_cast<int>(state.range(0)));
+  char buf[32];
+  std::size_t i = 0;
+  AllocationCounter allocations;
+  for (auto _ : state) {
+    const auto end = std::to_chars(buf, buf + sizeof buf, counts[i++ % kValues]).ptr;
+    benchmark::DoNotOptimize(end);
+    benchmark::DoNotOptimize(buf);
+    benchmark::ClobberMemory();
+  }
+  allocations.Report(state);
 }
 
 // Random values of exactly `groups` base-1000 groups, as text.
@@ -221,6 +237,7 @@ void GroupArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_DisplayRule)->Apply(DigitArgs);
 BENCHMARK(BM_GmpSetUiGetStr)->Apply(DigitArgs);
+BENCHMARK(BM_ToChars)->Apply(DigitArgs);
 BENCHMARK(BM_DisplayRuleByText)->Apply(DigitArgs);
 BENCHMARK(BM_AssignOnly)->Apply(GroupArgs);
 BENCHMARK(BM_AddLargeNumber)->Apply(GroupArgs);

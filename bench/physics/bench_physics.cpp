@@ -4,12 +4,14 @@
 // boxes, with the game's query load: a ray and a sphere cast per agent every
 // second step, an overlap per agent every 0.5 s. Agents that drop below -3
 // come back at the far end, as the pool does. Floor: the same crowd walking on
-// a static plane with no queries. Standing: the field's crowd at rest, asleep.
+// a static plane with no queries. Standing: the field's crowd at rest, asleep. Raw: the floor's
+// crowd in Bullet alone, for the ratio of ours to it.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/physics_world.h"
 
@@ -172,6 +174,84 @@ void BM_FieldStanding(benchmark::State& state) {
   RunCrowd(state, true, false, false, 200);
 }
 BENCHMARK(BM_FieldStanding)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same walking crowd on a plane in Bullet alone, without this layer: the floor every step
+// of ours is measured against.
+class RawPlane {
+ public:
+  explicit RawPlane(int agents) {
+    world_.setGravity(btVector3(0.0f, PhysicsWorld::kGravity, 0.0f));
+    ground_ = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &plane_));
+    world_.addRigidBody(ground_.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    capsule_.calculateLocalInertia(1.0f, inertia);
+    std::uint32_t seed = 12345u;
+    for (int i = 0; i < agents; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float jitter = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+      btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &capsule_, inertia);
+      info.m_friction = 0.6f;
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setAngularFactor(0.0f);
+      btTransform t;
+      t.setIdentity();
+      t.setOrigin(btVector3(-4.0f + 0.4f * static_cast<float>(i % 20) + 0.1f * jitter, 0.32f,
+                            -9.0f + 0.45f * static_cast<float>(i / 20) + 0.1f * jitter));
+      body->setCenterOfMassTransform(t);
+      world_.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      bodies_.push_back(std::move(body));
+    }
+    for (int i = 0; i < 150; ++i) Step();
+  }
+  ~RawPlane() {
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+    world_.removeRigidBody(ground_.get());
+  }
+  RawPlane(const RawPlane&) = delete;
+  RawPlane& operator=(const RawPlane&) = delete;
+
+  // Each agent walks, placed ahead by its walk as MovePosition does, and comes back at the far
+  // end after 17 units.
+  void Step() {
+    for (auto& b : bodies_) {
+      btTransform t = b->getCenterOfMassTransform();
+      btVector3 p = t.getOrigin() + btVector3(0.0f, 0.0f, kWalkSpeed * kStep);
+      if (p.z() > 8.0f) p.setZ(p.z() - 17.0f);
+      t.setOrigin(p);
+      b->setCenterOfMassTransform(t);
+      b->activate(true);
+    }
+    world_.stepSimulation(kStep, 1, kStep);
+  }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  btStaticPlaneShape plane_{btVector3(0.0f, 1.0f, 0.0f), 0.0f};
+  btCapsuleShape capsule_{0.15f, 0.6f};
+  std::unique_ptr<btRigidBody> ground_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+};
+
+void BM_RawBulletPlane(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto plane = std::make_unique<RawPlane>(static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    for (int i = 0; i < kStepsTimed; ++i) plane->Step();
+    state.PauseTiming();
+    plane.reset();
+    state.ResumeTiming();
+  }
+  state.counters["step"] = benchmark::Counter(
+      static_cast<double>(kStepsTimed),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RawBulletPlane)->Arg(150)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pitfolk

@@ -9,6 +9,7 @@
 #include "app/prefs_command.h"
 #include "app/script.h"
 #include "app/script_player.h"
+#include "app/sim_command.h"
 #include "platform/render/window_app.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "prefs") == 0) {
     std::vector<std::string> args(argv + 2, argv + argc);
     return RunPrefsCommand(args, std::cout, std::cerr);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {
+    std::vector<std::string> args(argv + 2, argv + argc);
+    return RunSimCommand(args, std::cout, std::cerr);
   }
   AppOptions options;
   int exitCode = 0;

@@ -20,6 +20,9 @@ class ScriptPlayer {
 
   // Runs every action due by `now` (game seconds) and moves held or swiping fingers.
   void BeforeFrame(double now);
+  // Carries out one action now, as if a script had it at this moment; a simulated player
+  // acts through this.
+  void Perform(const ScriptAction& action) { Run(action, action.at); }
   [[nodiscard]] bool quitRequested() const { return quit_; }
   [[nodiscard]] bool done() const { return next_ >= actions_.size() && gestures_.empty(); }
 

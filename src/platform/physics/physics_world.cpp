@@ -203,9 +203,19 @@ void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
   if (body.marked) changes.Mark(body.markedLo, body.markedHi);
   body.marked = body.inWorld;
   if (!body.inWorld) return;
-  body.shape->getAabb(body.rigid->getWorldTransform(), body.markedLo, body.markedHi);
-  body.markedLo -= pad;
-  body.markedHi += pad;
+  const ScaledShape& s = body.scaled;
+  if (s.kind == ShapeDesc::Kind::Capsule || s.kind == ShapeDesc::Kind::Sphere) {
+    // Round shapes, which are the ones that move: a ball around the centre holds them whichever
+    // way they turn, and costs less than Bullet's bounds.
+    const float reach = (s.kind == ShapeDesc::Kind::Capsule ? s.halfHeight : s.radius) + pad.x();
+    const btVector3& centre = body.rigid->getWorldTransform().getOrigin();
+    body.markedLo = centre - btVector3(reach, reach, reach);
+    body.markedHi = centre + btVector3(reach, reach, reach);
+  } else {
+    body.shape->getAabb(body.rigid->getWorldTransform(), body.markedLo, body.markedHi);
+    body.markedLo -= pad;
+    body.markedHi += pad;
+  }
   changes.Mark(body.markedLo, body.markedHi);
 }
 

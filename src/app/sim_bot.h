@@ -1,0 +1,54 @@
+#pragma once
+// A simulated player of one whole game, headless. It acts only as a player can: finger events
+// on the crowd, presses of the buttons on screen, rewarded videos watched or skipped, and the
+// phone closing and reopening the game later (focus lost, the clock moved on, focus regained),
+// so time away goes through the game's own catch-up. It looks at what a player sees (the
+// counters, which buttons show and can be pressed, the prices written on them) to choose.
+//
+//   idle    opens the game 3 times a day for a minute and collects what the recap offers;
+//   finger  opens it 6 times a day for 4 minutes and holds the finger on the crowd;
+//   greedy  as finger, and buys the cheapest affordable building or upgrade, and starts the
+//           fever and the size boost whenever they are ready;
+//   ads     as greedy, and watches every rewarded video offered.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/sim_options.h"
+
+namespace pitfolk {
+
+struct SimSample {
+  double gameSeconds = 0.0;  // since the first start, time away included
+  double playSeconds = 0.0;  // with the game open
+  std::uint64_t population = 0;
+  std::uint64_t currency = 0;
+  std::int32_t rate = 0;  // humans per second of the buildings
+  int purchases = 0;
+};
+
+struct SimMilestone {
+  std::uint64_t population = 0;
+  bool reached = false;
+  double gameSeconds = 0.0;
+  double playSeconds = 0.0;
+};
+
+struct SimResult {
+  SimStrategy strategy = SimStrategy::Idle;
+  std::vector<SimSample> samples;
+  // The scene's objectives, then the goal if it is none of them.
+  std::vector<SimMilestone> milestones;
+  bool goalReached = false;
+  double wallSeconds = 0.0;
+  std::string error;  // set when the game could not be played at all
+};
+
+// Plays one strategy from a fresh save in its own data folder (removed afterwards).
+[[nodiscard]] SimResult RunSimulatedPlayer(SimStrategy strategy, const SimOptions& options);
+
+// The amount a price label shows ("950", "12,345", "1.50K", "2.3 Quadrillion"); false for a
+// text that is no amount.
+[[nodiscard]] bool ParseShownAmount(const std::string& text, double& amount);
+
+}  // namespace pitfolk
