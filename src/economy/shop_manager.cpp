@@ -5,7 +5,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "boosts/cohort_features.h"
 #include "economy/price_formula.h"
 #include "economy/production_rate.h"
 #include "game_flow/current_scene.h"
@@ -47,68 +46,71 @@ void AppendSigned(int64_t value, std::string& out) {
 
 }  // namespace
 
-// Everything that differs between the three kinds of building.
-struct ShopManager::KindRefs {
-  int32_t& owned;
-  float& productivity;
-  uint64_t& price;
-  LargeNumber& priceLN;
-  TextLabel* priceText;
-  TextLabel* infoText;
-  const std::string& name;
-  bool& justWatchAd;
-  int32_t& justBought;
-  const IntKey& ownedKey;
-  // "coupleBought", "laboratoryBought", "factoryBought".
-  const IntKey& firstKey;
-  // Couples count first, then rate; the others the other way round.
-  bool countBeforeRate;
-};
-
-ShopManager::KindRefs ShopManager::Refs(Kind kind) {
-  switch (kind) {
-    case Kind::Laboratory:
-      return {laboratoriesOwned,
-              laboratoryProductivity,
-              laboratoryPrice,
-              laboratoryPriceLN,
-              laboratoryPriceText,
-              infoTextLaboratoriesOwned,
-              building2,
-              justWatchAdLabo,
-              justBoughtLabo,
-              save_keys::kLaboratoriesOwned,
-              save_keys::kLaboratoryBought,
-              false};
-    case Kind::Factory:
-      return {factoriesOwned,
-              factoryProductivity,
-              factoryPrice,
-              factoryPriceLN,
-              factoryPriceText,
-              infoTextFactoriesOwned,
-              building3,
-              justWatchAdFactory,
-              justBoughtFactory,
-              save_keys::kFactoriesOwned,
-              save_keys::kFactoryBought,
-              false};
-    case Kind::Couple:
-      break;
-  }
-  return {couplesOwned,
-          coupleProductivity,
-          couplePrice,
-          couplePriceLN,
-          couplePriceText,
-          infoTextCouplesOwned,
-          building1,
-          justWatchAdCouple,
-          justBoughtCouple,
-          save_keys::kCouplesOwned,
-          save_keys::kCoupleBought,
-          true};
-}
+const std::array<ShopManager::KindRow, 3> ShopManager::kKinds = {{
+    {
+        .kind = Kind::Couple,
+        .owned = &ShopManager::couplesOwned,
+        .productivity = &ShopManager::coupleProductivity,
+        .price = &ShopManager::couplePrice,
+        .priceLN = &ShopManager::couplePriceLN,
+        .priceText = &ShopManager::couplePriceText,
+        .infoText = &ShopManager::infoTextCouplesOwned,
+        .buyButton = &ShopManager::buyCoupleButton,
+        .name = &ShopManager::building1,
+        .justWatchAd = &ShopManager::justWatchAdCouple,
+        .justBought = &ShopManager::justBoughtCouple,
+        .buy = &ShopManager::BuyCoupleButton,
+        .grant = &ShopManager::AddCouple,
+        .ownedKey = save_keys::kCouplesOwned,
+        .firstKey = save_keys::kCoupleBought,
+        .justBoughtKey = save_keys::kJustBoughtCouple,
+        .productivityKey = save_keys::kCoupleProductivity,
+        .cohortPrice = nullptr,
+        .countBeforeRate = true,
+    },
+    {
+        .kind = Kind::Laboratory,
+        .owned = &ShopManager::laboratoriesOwned,
+        .productivity = &ShopManager::laboratoryProductivity,
+        .price = &ShopManager::laboratoryPrice,
+        .priceLN = &ShopManager::laboratoryPriceLN,
+        .priceText = &ShopManager::laboratoryPriceText,
+        .infoText = &ShopManager::infoTextLaboratoriesOwned,
+        .buyButton = &ShopManager::buyLaboratoryButton,
+        .name = &ShopManager::building2,
+        .justWatchAd = &ShopManager::justWatchAdLabo,
+        .justBought = &ShopManager::justBoughtLabo,
+        .buy = &ShopManager::BuyLaboratoryButton,
+        .grant = &ShopManager::AddLaboratory,
+        .ownedKey = save_keys::kLaboratoriesOwned,
+        .firstKey = save_keys::kLaboratoryBought,
+        .justBoughtKey = save_keys::kJustBoughtLabo,
+        .productivityKey = save_keys::kLaboratoryProductivity,
+        .cohortPrice = &CohortPrices::laboratoryBuilding,
+        .countBeforeRate = false,
+    },
+    {
+        .kind = Kind::Factory,
+        .owned = &ShopManager::factoriesOwned,
+        .productivity = &ShopManager::factoryProductivity,
+        .price = &ShopManager::factoryPrice,
+        .priceLN = &ShopManager::factoryPriceLN,
+        .priceText = &ShopManager::factoryPriceText,
+        .infoText = &ShopManager::infoTextFactoriesOwned,
+        .buyButton = &ShopManager::buyFactoryButton,
+        .name = &ShopManager::building3,
+        .justWatchAd = &ShopManager::justWatchAdFactory,
+        .justBought = &ShopManager::justBoughtFactory,
+        .buy = &ShopManager::BuyFactoryButton,
+        .grant = &ShopManager::AddFactory,
+        .ownedKey = save_keys::kFactoriesOwned,
+        .firstKey = save_keys::kFactoryBought,
+        .justBoughtKey = save_keys::kJustBoughtFactory,
+        .productivityKey = save_keys::kFactoryProductivity,
+        .cohortPrice = &CohortPrices::factoryBuilding,
+        .countBeforeRate = false,
+    },
+}};
 
 KeyValueStore& ShopManager::store() const {
   return platform().store();
@@ -140,32 +142,25 @@ void ShopManager::OnFirstFrame() {
   }
 
   alreadyBoughtItem = ReadKey(s, save_keys::kAlreadyBoughtItem);
-  coupleProductivity = ReadKey(s, save_keys::kCoupleProductivity);
-  laboratoryProductivity = ReadKey(s, save_keys::kLaboratoryProductivity);
-  factoryProductivity = ReadKey(s, save_keys::kFactoryProductivity);
+  for (const KindRow& row : kKinds) this->*row.productivity = ReadKey(s, row.productivityKey);
 
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory}) {
-    Refs(kind).owned = ReadKey(s, Refs(kind).ownedKey);
-    WriteOwnedLine(kind);
+  for (const KindRow& row : kKinds) {
+    this->*row.owned = ReadKey(s, row.ownedKey);
+    WriteOwnedLine(row);
   }
 
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory}) {
-    ComputePrice(kind);
-    KindRefs k = Refs(kind);
-    ConvertToLargeNumberPrice(k.price, k.priceText, k.priceLN);
+  for (const KindRow& row : kKinds) {
+    ComputePrice(row.kind);
+    ConvertToLargeNumberPrice(this->*row.price, this->*row.priceText, this->*row.priceLN);
   }
 
-  justBoughtCouple = ReadKey(s, save_keys::kJustBoughtCouple);
-  justBoughtLabo = ReadKey(s, save_keys::kJustBoughtLabo);
-  justBoughtFactory = ReadKey(s, save_keys::kJustBoughtFactory);
+  for (const KindRow& row : kKinds) this->*row.justBought = ReadKey(s, row.justBoughtKey);
 }
 
 void ShopManager::OnUpdate() {
   if (_mainSceneManager == nullptr) return;
   const uint64_t currency = _mainSceneManager->currency;
-  RefreshBuyButton(buyCoupleButton, couplePriceText, couplePrice, currency);
-  RefreshBuyButton(buyLaboratoryButton, laboratoryPriceText, laboratoryPrice, currency);
-  RefreshBuyButton(buyFactoryButton, factoryPriceText, factoryPrice, currency);
+  for (const KindRow& row : kKinds) RefreshBuyButton(row, currency);
 
   if (buildContent != nullptr && buildContent->activeInHierarchy()) RefreshRowInfo();
 
@@ -202,21 +197,22 @@ void ShopManager::OnUpdate() {
 }
 
 void ShopManager::RefreshRowInfo() {
-  for (int i = 0; i < 3; ++i) {
+  for (const KindRow& row : kKinds) {
+    const auto i = static_cast<std::size_t>(row.kind);
     if (rowInfo[i] == nullptr) continue;
-    KindRefs k = Refs(static_cast<Kind>(i));
-    const int32_t per = ProductionRate::PerBuilding(k.productivity);
-    if (shownOwned_[i] == k.owned && shownPerBuilding_[i] == per) continue;
-    shownOwned_[i] = k.owned;
+    const int32_t owned = this->*row.owned;
+    const int32_t per = ProductionRate::PerBuilding(this->*row.productivity);
+    if (shownOwned_[i] == owned && shownPerBuilding_[i] == per) continue;
+    shownOwned_[i] = owned;
     shownPerBuilding_[i] = per;
-    rowInfo[i]->text = std::to_string(k.owned) + " owned  +" + std::to_string(per) + " HMN/SEC";
+    rowInfo[i]->text = std::to_string(owned) + " owned  +" + std::to_string(per) + " HMN/SEC";
   }
 }
 
-void ShopManager::RefreshBuyButton(Button* button, TextLabel* priceText, uint64_t price,
-                                   uint64_t currency) {
+void ShopManager::RefreshBuyButton(const KindRow& row, uint64_t currency) {
+  Button* button = this->*row.buyButton;
   // Buildings can be bought with exactly their price.
-  const bool affordable = currency >= price;
+  const bool affordable = currency >= this->*row.price;
   if (button != nullptr) {
     button->interactable = affordable;
     // The row's bulk buys go with it.
@@ -224,14 +220,13 @@ void ShopManager::RefreshBuyButton(Button* button, TextLabel* priceText, uint64_
       if (auto* bulk = child->GetComponent<Button>()) bulk->interactable = affordable;
     }
   }
-  SetColor(priceText, affordable ? priceColorActive : priceColorInactive);
+  SetColor(this->*row.priceText, affordable ? priceColorActive : priceColorInactive);
 }
 
 void ShopManager::OnQuit() {
   KeyValueStore& s = store();
-  WriteKey(s, save_keys::kJustBoughtCouple, justBoughtCouple == 1 ? 1 : 0);
-  WriteKey(s, save_keys::kJustBoughtLabo, justBoughtLabo == 1 ? 1 : 0);
-  WriteKey(s, save_keys::kJustBoughtFactory, justBoughtFactory == 1 ? 1 : 0);
+  for (const KindRow& row : kKinds)
+    WriteKey(s, row.justBoughtKey, this->*row.justBought == 1 ? 1 : 0);
 }
 
 void ShopManager::BuyCoupleButton() {
@@ -258,7 +253,7 @@ int ShopManager::BuyUnits(int building, int most) {
   const Kind kind = static_cast<Kind>(building);
   int bought = 0;
   // Only paid units: a free grant stays a single press of the row.
-  while (bought < most && _mainSceneManager->currency >= Refs(kind).price) {
+  while (bought < most && _mainSceneManager->currency >= this->*Row(kind).price) {
     const uint64_t before = _mainSceneManager->currency;
     Buy(kind);
     if (_mainSceneManager->currency == before) break;
@@ -270,15 +265,17 @@ int ShopManager::BuyUnits(int building, int most) {
 void ShopManager::Buy(Kind kind) {
   if (_mainSceneManager == nullptr) return;
   MainSceneManager& msm = *_mainSceneManager;
-  KindRefs k = Refs(kind);
-  if (msm.currency < k.price && !k.justWatchAd) return;
-  k.justWatchAd = false;
-  if (msm.currency < k.price) {
+  const KindRow& row = Row(kind);
+  const uint64_t price = this->*row.price;
+  bool& justWatchAd = this->*row.justWatchAd;
+  if (msm.currency < price && !justWatchAd) return;
+  justWatchAd = false;
+  if (msm.currency < price) {
     // Granted free: nothing is taken.
-    k.justBought = 0;
+    this->*row.justBought = 0;
   } else {
-    k.justBought = 1;
-    msm.SpendCurrency(k.price);
+    this->*row.justBought = 1;
+    msm.SpendCurrency(price);
   }
   alreadyBoughtItem = 1;
   WriteKey(store(), save_keys::kAlreadyBoughtItem, 1);
@@ -287,8 +284,8 @@ void ShopManager::Buy(Kind kind) {
 
 void ShopManager::Acquire(Kind kind, bool bought) {
   if (_mainSceneManager == nullptr) return;
-  KindRefs k = Refs(kind);
-  if (k.countBeforeRate) {
+  const KindRow& row = Row(kind);
+  if (row.countBeforeRate) {
     AddToCount(kind);
     AddToRate(kind);
   } else {
@@ -297,10 +294,10 @@ void ShopManager::Acquire(Kind kind, bool bought) {
   }
 
   ComputePrice(kind);
-  ConvertToLargeNumberPrice(k.price, k.priceText, k.priceLN);
+  ConvertToLargeNumberPrice(this->*row.price, this->*row.priceText, this->*row.priceLN);
 
   KeyValueStore& s = store();
-  if (ReadKey(s, k.firstKey) != 0) return;
+  if (ReadKey(s, row.firstKey) != 0) return;
   if (kind == Kind::Laboratory && bought) {
     // A copy: a subscriber may subscribe or unsubscribe while it runs.
     const auto subscribers = firstFactoryBoughtEvent;
@@ -310,21 +307,23 @@ void ShopManager::Acquire(Kind kind, bool bought) {
   }
   StartRoutine(CloseAndOpenShop());
   // The couple's key takes the count, which is 1 on a first couple.
-  WriteKey(s, k.firstKey, kind == Kind::Couple ? couplesOwned : 1);
+  WriteKey(s, row.firstKey, kind == Kind::Couple ? couplesOwned : 1);
   if (_SpawnStickman != nullptr) _SpawnStickman->CheckNewBuildingAvailable();
 }
 
 void ShopManager::AddToCount(Kind kind) {
-  KindRefs k = Refs(kind);
-  if (k.owned < std::numeric_limits<int32_t>::max()) ++k.owned;
-  WriteKey(store(), k.ownedKey, k.owned);
-  WriteOwnedLine(kind);
+  const KindRow& row = Row(kind);
+  int32_t& owned = this->*row.owned;
+  if (owned < std::numeric_limits<int32_t>::max()) ++owned;
+  WriteKey(store(), row.ownedKey, owned);
+  WriteOwnedLine(row);
 }
 
 void ShopManager::AddToRate(Kind kind) {
   MainSceneManager& msm = *_mainSceneManager;
-  msm.numStickmanInstantiatedPerSec = ProductionRate::Add(
-      msm.numStickmanInstantiatedPerSec, ProductionRate::PerBuilding(Refs(kind).productivity));
+  msm.numStickmanInstantiatedPerSec =
+      ProductionRate::Add(msm.numStickmanInstantiatedPerSec,
+                          ProductionRate::PerBuilding(this->*Row(kind).productivity));
   WriteKey(store(), save_keys::kNumStickmanInstantiatedPerSec, msm.numStickmanInstantiatedPerSec);
   ShowRate();
 }
@@ -338,30 +337,20 @@ void ShopManager::ShowRate() {
 }
 
 void ShopManager::ComputePrice(Kind kind) {
-  switch (kind) {
-    case Kind::Couple:
-      GetTotalPriceCouple();
-      break;
-    case Kind::Laboratory:
-      GetTotalPriceLaboratory();
-      break;
-    case Kind::Factory:
-      GetTotalPriceFactory();
-      break;
-  }
+  const KindRow& row = Row(kind);
+  const PriceConstant& family =
+      row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
+  this->*row.price = BuildingPrice(family, priceAugmentation, this->*row.owned);
 }
 
 void ShopManager::GetTotalPriceCouple() {
-  couplePrice = PriceFormula::Price(kCouplePriceStart, priceAugmentation, couplesOwned);
+  ComputePrice(Kind::Couple);
 }
-
 void ShopManager::GetTotalPriceLaboratory() {
-  laboratoryPrice =
-      BuildingPrice(Prices().laboratoryBuilding, priceAugmentation, laboratoriesOwned);
+  ComputePrice(Kind::Laboratory);
 }
-
 void ShopManager::GetTotalPriceFactory() {
-  factoryPrice = BuildingPrice(Prices().factoryBuilding, priceAugmentation, factoriesOwned);
+  ComputePrice(Kind::Factory);
 }
 
 void ShopManager::ConvertToLargeNumberPrice(uint64_t number, TextLabel* numberText,
@@ -384,15 +373,15 @@ std::string ShopManager::OwnedCountLine(int32_t count, std::string_view name, fl
   return line;
 }
 
-void ShopManager::WriteOwnedLine(Kind kind) {
-  KindRefs k = Refs(kind);
-  if (k.infoText != nullptr) k.infoText->text = OwnedCountLine(k.owned, k.name, k.productivity);
+void ShopManager::WriteOwnedLine(const KindRow& row) {
+  TextLabel* info = this->*row.infoText;
+  if (info != nullptr) {
+    info->text = OwnedCountLine(this->*row.owned, this->*row.name, this->*row.productivity);
+  }
 }
 
 void ShopManager::UpdateStats() {
-  WriteOwnedLine(Kind::Couple);
-  WriteOwnedLine(Kind::Laboratory);
-  WriteOwnedLine(Kind::Factory);
+  for (const KindRow& row : kKinds) WriteOwnedLine(row);
 }
 
 void ShopManager::UpdateStickmanPerSec() {
@@ -400,10 +389,10 @@ void ShopManager::UpdateStickmanPerSec() {
   MainSceneManager& msm = *_mainSceneManager;
   // Each building's rate is truncated before the count multiplies it: 5 × 39.2 counts 195.
   int32_t rate = 0;
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory}) {
-    KindRefs k = Refs(kind);
+  for (const KindRow& row : kKinds) {
     rate = ProductionRate::Add(
-        rate, ProductionRate::Times(k.owned, ProductionRate::PerBuilding(k.productivity)));
+        rate, ProductionRate::Times(this->*row.owned,
+                                    ProductionRate::PerBuilding(this->*row.productivity)));
   }
   msm.numStickmanInstantiatedPerSec = rate;
   WriteKey(store(), save_keys::kNumStickmanInstantiatedPerSec, rate);

@@ -3,6 +3,7 @@
 // productivities and prices; the owned-count lines of the stats tab; the three tabs; the shop
 // button's pulse until a first building is bought. The speed-up tab (UpgradesManager)
 // multiplies the productivities kept here; the reward wheel grants buildings through here.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "boosts/cohort_features.h"
+#include "game_flow/save_keys.h"
 #include "large_number/large_number.h"
 #include "platform/scene/component.h"
 
@@ -22,12 +25,13 @@ class KeyValueStore;
 class MainSceneManager;
 class SpawnStickman;
 class TextLabel;
-enum class CohortName : int;
-struct CohortPrices;
 
 class ShopManager : public Component {
  public:
   static constexpr float kCouplePriceStart = 80.0f;
+  // The couple's price family: the fixed start, then the scene's priceAugmentation (never the
+  // cohort's).
+  static constexpr PriceConstant kCouplePrice{kCouplePriceStart, 0.0f, true};
   // The human count from which the shop button pulses while nothing has been bought.
   static constexpr uint64_t kPulseFromHumans = 400;
   static constexpr float kPulseScale = 1.2f;
@@ -97,6 +101,37 @@ class ShopManager : public Component {
   void OnQuit() override;
   void Describe(Report& report) const override;
 
+  enum class Kind { Couple, Laboratory, Factory };
+  // Everything that differs between the kinds of building: a row of kKinds, in Kind's order.
+  struct KindRow {
+    Kind kind;
+    int32_t ShopManager::*owned;
+    float ShopManager::*productivity;
+    uint64_t ShopManager::*price;
+    LargeNumber ShopManager::*priceLN;
+    TextLabel* ShopManager::*priceText;
+    TextLabel* ShopManager::*infoText;
+    Button* ShopManager::*buyButton;
+    // building1, building2, building3: the kind's name in the scene's labels.
+    std::string ShopManager::*name;
+    bool ShopManager::*justWatchAd;
+    int32_t ShopManager::*justBought;
+    // The buy button's operation, and the reward wheel's grant.
+    void (ShopManager::*buy)();
+    void (ShopManager::*grant)();
+    IntKey ownedKey;
+    // "coupleBought", "laboratoryBought", "factoryBought".
+    IntKey firstKey;
+    IntKey justBoughtKey;
+    FloatKey productivityKey;
+    // The price family: the cohort's constant, or null for the couple's kCouplePrice.
+    PriceConstant CohortPrices::*cohortPrice;
+    // Couples count first, then rate; the others the other way round.
+    bool countBeforeRate;
+  };
+  static const std::array<KindRow, 3> kKinds;
+  [[nodiscard]] static const KindRow& Row(Kind kind) { return kKinds[static_cast<int>(kind)]; }
+
   // Buy buttons.
   // Bulk buys of the build tab ("x10", "Max"): the kind's buy operation once per unit while
   // the currency covers the price, so every rule of a single purchase holds for each unit.
@@ -142,14 +177,11 @@ class ShopManager : public Component {
   [[nodiscard]] CohortName Cohort() const;
 
  private:
-  enum class Kind { Couple, Laboratory, Factory };
-  struct KindRefs;
   // Redraws the build tab's row lines when a count or a productivity changed.
   void RefreshRowInfo();
   int32_t shownOwned_[3] = {-1, -1, -1};
   int32_t shownPerBuilding_[3] = {-1, -1, -1};
 
-  [[nodiscard]] KindRefs Refs(Kind kind);
   [[nodiscard]] KeyValueStore& store() const;
   [[nodiscard]] const CohortPrices& Prices() const;
 
@@ -160,9 +192,9 @@ class ShopManager : public Component {
   void AddToCount(Kind kind);
   // The kind's GetTotalPrice... operation.
   void ComputePrice(Kind kind);
-  void RefreshBuyButton(Button* button, TextLabel* priceText, uint64_t price, uint64_t currency);
+  void RefreshBuyButton(const KindRow& row, uint64_t currency);
   void ShowTab(GameObject* tab, GameObject* content);
-  void WriteOwnedLine(Kind kind);
+  void WriteOwnedLine(const KindRow& row);
   void ShowRate();
 };
 

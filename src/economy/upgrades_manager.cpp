@@ -29,101 +29,96 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
 
 }  // namespace
 
-// Everything that differs between the four upgrades.
-struct UpgradesManager::KindRefs {
-  int32_t& level;
-  uint64_t& price;
-  LargeNumber& priceLN;
-  TextLabel* priceText;
-  GameObject* freeItem;
-  Button* button;
-  bool& justWatchAd;
-  int32_t& justBought;
-  const IntKey& levelKey;
-  const IntKey& paidKey;
-  const char* category;
-  // The productivity the upgrade multiplies, and its key; null while the scene has no shop.
-  float* productivity;
-  const FloatKey& productivityKey;
-  float boughtFactor;
-  float grantedFactor;
-  // The building shop's lines and production follow a building productivity.
-  bool refreshesShop;
-};
+const std::array<UpgradesManager::KindRow, 4> UpgradesManager::kKinds = {{
+    {
+        .kind = Kind::Couple,
+        .level = &UpgradesManager::couplesUpgradesOwned,
+        .price = &UpgradesManager::productivityCouplePrice,
+        .priceLN = &UpgradesManager::productivityCouplePriceLN,
+        .priceText = &UpgradesManager::productivityCouplePriceText,
+        .freeItem = &UpgradesManager::FreePurchaseUpgradeCouple,
+        .button = &UpgradesManager::productivityCoupleButton,
+        .justWatchAd = &UpgradesManager::justWatchAdCouple,
+        .justBought = &UpgradesManager::justBoughtCouple,
+        .buy = &UpgradesManager::BuyUpgradeCouple,
+        .grant = &UpgradesManager::AddUpgradeCouple,
+        .levelKey = save_keys::kCouplesUpgradesOwned,
+        .paidKey = save_keys::kJustBoughtCoupleSpeedUp,
+        .category = kCategoryCouple,
+        .shopProductivity = &ShopManager::coupleProductivity,
+        .productivityKey = save_keys::kCoupleProductivity,
+        .cohortPrice = &CohortPrices::coupleUpgrade,
+        .boughtFactor = kCoupleFactor,
+        .grantedFactor = kCoupleFactor,
+    },
+    {
+        .kind = Kind::Laboratory,
+        .level = &UpgradesManager::laboratoriesUpgradesOwned,
+        .price = &UpgradesManager::productivityLaboratoryPrice,
+        .priceLN = &UpgradesManager::productivityLaboratoryPriceLN,
+        .priceText = &UpgradesManager::productivityLaboratoryPriceText,
+        .freeItem = &UpgradesManager::FreePurchaseUpgradeLaboratory,
+        .button = &UpgradesManager::productivityLaboratoryButton,
+        .justWatchAd = &UpgradesManager::justWatchAdLabo,
+        .justBought = &UpgradesManager::justBoughtLabo,
+        .buy = &UpgradesManager::BuyUpgradeLaboratory,
+        .grant = &UpgradesManager::AddUpgradeLaboratory,
+        .levelKey = save_keys::kLaboratoriesUpgradesOwned,
+        .paidKey = save_keys::kJustBoughtLaboSpeedUp,
+        .category = kCategoryLaboratory,
+        .shopProductivity = &ShopManager::laboratoryProductivity,
+        .productivityKey = save_keys::kLaboratoryProductivity,
+        .cohortPrice = &CohortPrices::laboratoryUpgrade,
+        .boughtFactor = kLaboratoryFactor,
+        .grantedFactor = kLaboratoryFactor,
+    },
+    {
+        .kind = Kind::Factory,
+        .level = &UpgradesManager::factoriesUpgradesOwned,
+        .price = &UpgradesManager::productivityFactoryPrice,
+        .priceLN = &UpgradesManager::productivityFactoryPriceLN,
+        .priceText = &UpgradesManager::productivityFactoryPriceText,
+        .freeItem = &UpgradesManager::FreePurchaseUpgradeFactory,
+        .button = &UpgradesManager::productivityFactoryButton,
+        .justWatchAd = &UpgradesManager::justWatchAdFactory,
+        .justBought = &UpgradesManager::justBoughtFactory,
+        .buy = &UpgradesManager::BuyUpgradeFactory,
+        .grant = &UpgradesManager::AddUpgradeFactory,
+        .levelKey = save_keys::kFactoriesUpgradesOwned,
+        .paidKey = save_keys::kJustBoughtFactorySpeedUp,
+        .category = kCategoryFactory,
+        .shopProductivity = &ShopManager::factoryProductivity,
+        .productivityKey = save_keys::kFactoryProductivity,
+        .cohortPrice = &CohortPrices::factoryUpgrade,
+        .boughtFactor = kFactoryFactor,
+        .grantedFactor = kFactoryFactor,
+    },
+    {
+        .kind = Kind::Finger,
+        .level = &UpgradesManager::fingerUpgradesOwned,
+        .price = &UpgradesManager::productivityFingerPrice,
+        .priceLN = &UpgradesManager::productivityFingerPriceLN,
+        .priceText = &UpgradesManager::productivityFingerPriceText,
+        .freeItem = &UpgradesManager::FreePurchaseUpgradeFinger,
+        .button = &UpgradesManager::productivityFingerButton,
+        .justWatchAd = &UpgradesManager::justWatchAdFinger,
+        .justBought = &UpgradesManager::justBoughtFinger,
+        .buy = &UpgradesManager::BuyUpgradeFinger,
+        .grant = &UpgradesManager::AddUpgradeFinger,
+        .levelKey = save_keys::kFingerUpgradesOwned,
+        .paidKey = save_keys::kJustBoughtFingerSpeedUp,
+        .category = kCategoryFinger,
+        .shopProductivity = nullptr,
+        .productivityKey = save_keys::kFingerProductivity,
+        .cohortPrice = &CohortPrices::fingerUpgrade,
+        .boughtFactor = kFingerFactor,
+        .grantedFactor = kFingerGrantFactor,
+    },
+}};
 
-UpgradesManager::KindRefs UpgradesManager::Refs(Kind kind) {
-  ShopManager* shop = _ShopManager;
-  switch (kind) {
-    case Kind::Laboratory:
-      return {laboratoriesUpgradesOwned,
-              productivityLaboratoryPrice,
-              productivityLaboratoryPriceLN,
-              productivityLaboratoryPriceText,
-              FreePurchaseUpgradeLaboratory,
-              productivityLaboratoryButton,
-              justWatchAdLabo,
-              justBoughtLabo,
-              save_keys::kLaboratoriesUpgradesOwned,
-              save_keys::kJustBoughtLaboSpeedUp,
-              kCategoryLaboratory,
-              shop != nullptr ? &shop->laboratoryProductivity : nullptr,
-              save_keys::kLaboratoryProductivity,
-              1.4f,
-              1.4f,
-              true};
-    case Kind::Factory:
-      return {factoriesUpgradesOwned,
-              productivityFactoryPrice,
-              productivityFactoryPriceLN,
-              productivityFactoryPriceText,
-              FreePurchaseUpgradeFactory,
-              productivityFactoryButton,
-              justWatchAdFactory,
-              justBoughtFactory,
-              save_keys::kFactoriesUpgradesOwned,
-              save_keys::kJustBoughtFactorySpeedUp,
-              kCategoryFactory,
-              shop != nullptr ? &shop->factoryProductivity : nullptr,
-              save_keys::kFactoryProductivity,
-              1.1f,
-              1.1f,
-              true};
-    case Kind::Finger:
-      return {fingerUpgradesOwned,
-              productivityFingerPrice,
-              productivityFingerPriceLN,
-              productivityFingerPriceText,
-              FreePurchaseUpgradeFinger,
-              productivityFingerButton,
-              justWatchAdFinger,
-              justBoughtFinger,
-              save_keys::kFingerUpgradesOwned,
-              save_keys::kJustBoughtFingerSpeedUp,
-              kCategoryFinger,
-              &Stickman::fingerProductivity,
-              save_keys::kFingerProductivity,
-              1.1f,
-              1.01f,
-              false};
-    case Kind::Couple:
-      break;
-  }
-  return {couplesUpgradesOwned,
-          productivityCouplePrice,
-          productivityCouplePriceLN,
-          productivityCouplePriceText,
-          FreePurchaseUpgradeCouple,
-          productivityCoupleButton,
-          justWatchAdCouple,
-          justBoughtCouple,
-          save_keys::kCouplesUpgradesOwned,
-          save_keys::kJustBoughtCoupleSpeedUp,
-          kCategoryCouple,
-          shop != nullptr ? &shop->coupleProductivity : nullptr,
-          save_keys::kCoupleProductivity,
-          2.0f,
-          2.0f,
-          true};
+float* UpgradesManager::Productivity(const KindRow& row) const {
+  if (row.shopProductivity == nullptr) return &Stickman::fingerProductivity;
+  return _ShopManager != nullptr ? &(_ShopManager->*row.shopProductivity) : nullptr;
 }
 
 KeyValueStore& UpgradesManager::store() const {
@@ -138,32 +133,24 @@ void UpgradesManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
 
   const KeyValueStore& s = store();
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {
-    KindRefs k = Refs(kind);
-    k.level = ReadKey(s, k.levelKey);
-  }
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {
-    ComputePrice(kind);
-    KindRefs k = Refs(kind);
-    ConvertToLargeNumberPrice(k.price, k.priceText, k.priceLN);
+  for (const KindRow& row : kKinds) this->*row.level = ReadKey(s, row.levelKey);
+  for (const KindRow& row : kKinds) {
+    ComputePrice(row.kind);
+    ConvertToLargeNumberPrice(this->*row.price, this->*row.priceText, this->*row.priceLN);
   }
 
   autoJumpBought = ReadKey(s, save_keys::kAutoJumpBought);
   autoJumpPrice = ReadKey(s, save_keys::kAutoJumpPrice);
   if (autoJumpText != nullptr) autoJumpText->text = kAutoJumpLabel;
 
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {
-    KindRefs k = Refs(kind);
-    k.justBought = ReadKey(s, k.paidKey);
-  }
+  for (const KindRow& row : kKinds) this->*row.justBought = ReadKey(s, row.paidKey);
 }
 
 void UpgradesManager::OnUpdate() {
   if (_mainSceneManager == nullptr) return;
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {
-    KindRefs k = Refs(kind);
-    CheckButtonsInteractable(k.price, k.priceText, k.freeItem, k.button, k.justBought,
-                             k.justWatchAd);
+  for (const KindRow& row : kKinds) {
+    CheckButtonsInteractable(this->*row.price, this->*row.priceText, this->*row.freeItem,
+                             this->*row.button, this->*row.justBought, this->*row.justWatchAd);
   }
   if (AutoJumpButton == nullptr) return;
   if (autoJumpBought == 1) {
@@ -226,65 +213,56 @@ void UpgradesManager::AddUpgradeFinger() {
 void UpgradesManager::Buy(Kind kind) {
   if (_mainSceneManager == nullptr) return;
   MainSceneManager& msm = *_mainSceneManager;
-  KindRefs k = Refs(kind);
-  if (k.freeItem != nullptr && k.freeItem->activeSelf()) {
+  const KindRow& row = Row(kind);
+  GameObject* freeItem = this->*row.freeItem;
+  if (freeItem != nullptr && freeItem->activeSelf()) {
     if (msm._adManager == nullptr) return;
     AdManager& ads = *msm._adManager;
     // The video's reward comes back here: this shop owns the flags and markers it changes.
     ads.freeUpgradeReward = [this, alive = std::weak_ptr<char>(alive_)](const std::string& c) {
       if (alive.lock()) OnFreeUpgradeWatched(c);
     };
-    ads.categoryFreeUpgrade = k.category;
+    ads.categoryFreeUpgrade = row.category;
     ads.OnFreeUpgradeClicked();
     return;
   }
-  if (msm.currency < k.price && !k.justWatchAd) return;
-  k.justWatchAd = false;
-  if (msm.currency < k.price) {
+  const uint64_t price = this->*row.price;
+  bool& justWatchAd = this->*row.justWatchAd;
+  if (msm.currency < price && !justWatchAd) return;
+  justWatchAd = false;
+  if (msm.currency < price) {
     // Granted after a watched video: nothing is taken, and no new offer until a paid level.
-    k.justBought = 0;
+    this->*row.justBought = 0;
   } else {
-    k.justBought = 1;
-    msm.SpendCurrency(k.price);
+    this->*row.justBought = 1;
+    msm.SpendCurrency(price);
   }
   Raise(kind, false);
 }
 
 void UpgradesManager::Raise(Kind kind, bool granted) {
-  KindRefs k = Refs(kind);
+  const KindRow& row = Row(kind);
   KeyValueStore& s = store();
-  if (k.productivity != nullptr) {
-    *k.productivity *= granted ? k.grantedFactor : k.boughtFactor;
-    WriteKey(s, k.productivityKey, *k.productivity);
+  if (float* productivity = Productivity(row)) {
+    *productivity *= granted ? row.grantedFactor : row.boughtFactor;
+    WriteKey(s, row.productivityKey, *productivity);
   }
-  if (k.refreshesShop && _ShopManager != nullptr) {
+  // The building shop's lines and production follow a building productivity.
+  if (row.shopProductivity != nullptr && _ShopManager != nullptr) {
     _ShopManager->UpdateStats();
     _ShopManager->UpdateStickmanPerSec();
   }
-  if (k.level < std::numeric_limits<int32_t>::max()) ++k.level;
-  WriteKey(s, k.levelKey, k.level);
+  int32_t& level = this->*row.level;
+  if (level < std::numeric_limits<int32_t>::max()) ++level;
+  WriteKey(s, row.levelKey, level);
   ComputePrice(kind);
-  ConvertToLargeNumberPrice(k.price, k.priceText, k.priceLN);
+  ConvertToLargeNumberPrice(this->*row.price, this->*row.priceText, this->*row.priceLN);
 }
 
 void UpgradesManager::ComputePrice(Kind kind) {
-  const CohortPrices& prices = CohortFeatures::Of(Cohort()).prices();
-  KindRefs k = Refs(kind);
-  const PriceConstant* c = &prices.coupleUpgrade;
-  switch (kind) {
-    case Kind::Laboratory:
-      c = &prices.laboratoryUpgrade;
-      break;
-    case Kind::Factory:
-      c = &prices.factoryUpgrade;
-      break;
-    case Kind::Finger:
-      c = &prices.fingerUpgrade;
-      break;
-    case Kind::Couple:
-      break;
-  }
-  k.price = PriceFormula::Price(c->start, c->base, k.level);
+  const KindRow& row = Row(kind);
+  const PriceConstant& c = CohortFeatures::Of(Cohort()).prices().*row.cohortPrice;
+  this->*row.price = PriceFormula::Price(c.start, c.base, this->*row.level);
 }
 
 void UpgradesManager::GetTotalPriceUpgradeCouple() {
@@ -324,22 +302,18 @@ void UpgradesManager::BuyAutoJumpButton() {
 }
 
 void UpgradesManager::OnFreeUpgradeWatched(const std::string& category) {
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {
-    KindRefs k = Refs(kind);
-    if (category != k.category) continue;
-    k.justWatchAd = true;
-    if (k.freeItem != nullptr) k.freeItem->SetActive(false);
-    Buy(kind);
+  for (const KindRow& row : kKinds) {
+    if (category != row.category) continue;
+    this->*row.justWatchAd = true;
+    if (GameObject* freeItem = this->*row.freeItem) freeItem->SetActive(false);
+    Buy(row.kind);
     return;
   }
 }
 
 void UpgradesManager::OnQuit() {
   KeyValueStore& s = store();
-  for (Kind kind : {Kind::Couple, Kind::Laboratory, Kind::Factory, Kind::Finger}) {
-    KindRefs k = Refs(kind);
-    WriteKey(s, k.paidKey, k.justBought == 1 ? 1 : 0);
-  }
+  for (const KindRow& row : kKinds) WriteKey(s, row.paidKey, this->*row.justBought == 1 ? 1 : 0);
 }
 
 bool UpgradesManager::RunOperation(std::string_view operation) {

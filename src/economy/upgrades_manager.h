@@ -3,6 +3,7 @@
 // laboratories', factories' and the finger's productivity, and the one-time auto-jump. An
 // upgrade whose last level was paid, and which the player cannot afford yet, is offered free for
 // a rewarded video. The reward wheel grants levels through here.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "boosts/cohort_features.h"
+#include "game_flow/save_keys.h"
 #include "large_number/large_number.h"
 #include "platform/scene/component.h"
 
@@ -21,7 +24,6 @@ class KeyValueStore;
 class MainSceneManager;
 class ShopManager;
 class TextLabel;
-enum class CohortName : int;
 
 class UpgradesManager : public Component {
  public:
@@ -34,6 +36,13 @@ class UpgradesManager : public Component {
   static constexpr const char* kCategoryLaboratory = "LaboSpeedUp";
   static constexpr const char* kCategoryFactory = "FactorySpeedUp";
   static constexpr const char* kCategoryFinger = "FingerSpeedUp";
+  // What one level multiplies its productivity by; a level granted by the reward wheel
+  // multiplies the finger's by kFingerGrantFactor instead.
+  static constexpr float kCoupleFactor = 2.0f;
+  static constexpr float kLaboratoryFactor = 1.4f;
+  static constexpr float kFactoryFactor = 1.1f;
+  static constexpr float kFingerFactor = 1.1f;
+  static constexpr float kFingerGrantFactor = 1.01f;
 
   MainSceneManager* _mainSceneManager = nullptr;
   ShopManager* _ShopManager = nullptr;
@@ -83,6 +92,36 @@ class UpgradesManager : public Component {
   void OnQuit() override;
   void Describe(Report& report) const override;
 
+  enum class Kind { Couple, Laboratory, Factory, Finger };
+  // Everything that differs between the four upgrades: a row of kKinds, in Kind's order.
+  struct KindRow {
+    Kind kind;
+    int32_t UpgradesManager::*level;
+    uint64_t UpgradesManager::*price;
+    LargeNumber UpgradesManager::*priceLN;
+    TextLabel* UpgradesManager::*priceText;
+    GameObject* UpgradesManager::*freeItem;
+    Button* UpgradesManager::*button;
+    bool UpgradesManager::*justWatchAd;
+    int32_t UpgradesManager::*justBought;
+    // The upgrade button's operation, and the reward wheel's grant.
+    void (UpgradesManager::*buy)();
+    void (UpgradesManager::*grant)();
+    IntKey levelKey;
+    IntKey paidKey;
+    const char* category;
+    // The building productivity it multiplies, kept by the shop; null for the finger's, which
+    // is process-wide (Stickman::fingerProductivity).
+    float ShopManager::*shopProductivity;
+    FloatKey productivityKey;
+    // The price family: the cohort's constant.
+    PriceConstant CohortPrices::*cohortPrice;
+    float boughtFactor;
+    float grantedFactor;
+  };
+  static const std::array<KindRow, 4> kKinds;
+  [[nodiscard]] static const KindRow& Row(Kind kind) { return kKinds[static_cast<int>(kind)]; }
+
   // Upgrade buttons, and the ad manager after a watched free-upgrade video.
   void BuyUpgradeCouple();
   void BuyUpgradeLaboratory();
@@ -118,11 +157,9 @@ class UpgradesManager : public Component {
   [[nodiscard]] CohortName Cohort() const;
 
  private:
-  enum class Kind { Couple, Laboratory, Factory, Finger };
-  struct KindRefs;
-
-  [[nodiscard]] KindRefs Refs(Kind kind);
   [[nodiscard]] KeyValueStore& store() const;
+  // The productivity a row multiplies; null while the scene has no building shop.
+  [[nodiscard]] float* Productivity(const KindRow& row) const;
   void ComputePrice(Kind kind);
   void Buy(Kind kind);
   // One level: productivity, production, level count, price.
