@@ -189,6 +189,8 @@ TEST_F(ABTest, InitFinishingAfterTheSceneIsGoneIsHarmless) {
   Load();
   platform.scenes.LoadSceneNow("Other");
   services.FinishInit();  // must not reach the destroyed manager
+  // Nothing to check here: reaching the gone manager is a use after free, which the sanitizer
+  // run (make test-asan, in CI) reports.
   SUCCEED();
 }
 

@@ -281,6 +281,8 @@ TEST(ColliderTest, WorldGoingFirstLeavesCollidersHarmless) {
   ASSERT_NE(o, nullptr);
   o->GetComponent<Rigidbody>()->SetVelocity({1.0f, 0.0f, 0.0f});
   o->GetComponent<Collider>()->SetEnabled(false);
+  // A collider reaching into the gone world is a use after free: the sanitizer run
+  // (make test-asan, in CI) is what catches it.
   platform.scenes.Shutdown();
 }
 
