@@ -94,6 +94,8 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   game.assetsDir = options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir;
   game.dataDir = dataDir_;
   game.cohort = options.cohort;
+  // A player in the window sees every ad as a card; headless runs keep the scripted answers.
+  game.adCards = !options.headless;
   if (!RegisterGameScenes(p, game, error)) return false;
   std::string first = scene_names::kPreload;
   if (!options.scene.empty()) first = options.scene;

@@ -53,7 +53,7 @@ std::string CheckArgs(const ScriptAction& a) {
   if (n == "focus") return oneOf({"lost", "gained"}, "focus lost|gained");
   if (n == "quit") return numbers(0, "no arguments after quit");
   if (n == "network") return oneOf({"on", "off"}, "network on|off");
-  if (n == "ads") return oneOf({"watch", "skip"}, "ads watch|skip");
+  if (n == "ads") return oneOf({"watch", "skip", "card"}, "ads watch|skip|card");
   if (n == "clock") {
     double d = 0;
     if (v.size() != 1 || (v[0].front() != '+' && v[0].front() != '-') || !ParseNumber(v[0], d)) {

@@ -5,6 +5,7 @@
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_layout.h"
 
 namespace pitfolk {
 
@@ -64,6 +65,9 @@ void ScriptPlayer::Run(const ScriptAction& a, double now) {
     Button* b = o != nullptr ? o->GetComponent<Button>() : nullptr;
     if (b == nullptr) {
       Problem(a, "no active button named " + v[0]);
+    } else if (UILayout::Covered(platform_.scenes, *b, platform_.screen)) {
+      // As a finger would: an ad card or panel drawn over it takes the tap.
+      Problem(a, v[0] + " is covered by an ad or a panel over the game");
     } else if (!b->Click()) {
       Problem(a, v[0] + " is not interactable");
     }

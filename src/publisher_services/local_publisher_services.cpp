@@ -47,7 +47,7 @@ std::shared_ptr<LocalPublisherServices> LocalPublisherServices::Create(Platform&
 }
 
 LocalPublisherServices::LocalPublisherServices(Platform& platform, Options options)
-    : platform_(platform), options_(std::move(options)) {
+    : platform_(platform), options_(std::move(options)), rewardedPolicy_(options_.policy) {
   if (!options_.dataDir.empty()) eventsPath_ = options_.dataDir + "/" + kEventsFileName;
   LoadSettings();
 }
@@ -140,14 +140,21 @@ void LocalPublisherServices::ShowBanner(std::function<void()> onBannerDisplayed)
 void LocalPublisherServices::ShowInterstitial(std::function<void()> onComplete,
                                               bool ignoreConditions,
                                               const std::string& interstitialType) {
+  if (cardOnScreen()) {
+    // One ad at a time, as a network would: the request is dropped, not queued.
+    ++refusedInterstitials_;
+    return;
+  }
   AppendEvent("interstitial_requested",
               nlohmann::json{{"type", interstitialType}, {"ignoreConditions", ignoreConditions}}
                   .dump());
-  card_ = Card::Interstitial;
-  cardPlacement_ = interstitialType;
+  OpenCard(Card::Interstitial, interstitialType);
+  if (cardWaits_) {
+    interstitialDone_ = std::move(onComplete);
+    return;
+  }
   NextFrame([this, onComplete = std::move(onComplete), interstitialType] {
-    card_ = Card::None;
-    cardPlacement_.clear();
+    EndCard();
     ++interstitialsShown_;
     AppendEvent("interstitial_shown", nlohmann::json{{"type", interstitialType}}.dump());
     if (onComplete) onComplete();
@@ -157,17 +164,111 @@ void LocalPublisherServices::ShowInterstitial(std::function<void()> onComplete,
 void LocalPublisherServices::ShowRewardedVideo(std::function<void(bool)> onComplete,
                                                const std::string& rewardedType) {
   AppendEvent("rewarded_requested", nlohmann::json{{"placement", rewardedType}}.dump());
-  card_ = Card::RewardedVideo;
-  cardPlacement_ = rewardedType;
+  if (cardOnScreen()) {
+    // Every rewarded request is answered: not watched, as no second ad can play now.
+    NextFrame([this, onComplete = std::move(onComplete), rewardedType] {
+      ++rewardedAnswered_;
+      AppendEvent("rewarded_finished", nlohmann::json{{"placement", rewardedType},
+                                                      {"watched", false},
+                                                      {"reason", "another ad is open"}}
+                                           .dump());
+      if (onComplete) onComplete(false);
+    });
+    return;
+  }
+  OpenCard(Card::RewardedVideo, rewardedType);
+  if (cardWaits_) {
+    rewardedDone_ = std::move(onComplete);
+    return;
+  }
   NextFrame([this, onComplete = std::move(onComplete), rewardedType] {
     const bool watched = rewardedPolicy_ == RewardedPolicy::Watch;
-    card_ = Card::None;
-    cardPlacement_.clear();
+    EndCard();
     ++rewardedAnswered_;
     AppendEvent("rewarded_finished",
                 nlohmann::json{{"placement", rewardedType}, {"watched", watched}}.dump());
     if (onComplete) onComplete(watched);
   });
+}
+
+void LocalPublisherServices::OpenCard(Card card, const std::string& placement) {
+  card_ = card;
+  cardPlacement_ = placement;
+  cardSeconds_ = 0.0f;
+  cardWaits_ = rewardedPolicy_ == RewardedPolicy::Card;
+}
+
+void LocalPublisherServices::EndCard() {
+  card_ = Card::None;
+  cardPlacement_.clear();
+  cardSeconds_ = 0.0f;
+  cardWaits_ = false;
+}
+
+void LocalPublisherServices::AdvanceCard(float dt) {
+  if (cardOnScreen()) cardSeconds_ += dt;
+}
+
+bool LocalPublisherServices::CloseCard() {
+  if (!cardOnScreen()) return false;
+  const std::string placement = cardPlacement_;
+  if (card_ == Card::Interstitial) {
+    if (!cardFinished()) return false;
+    auto done = std::move(interstitialDone_);
+    interstitialDone_ = nullptr;
+    EndCard();
+    ++interstitialsShown_;
+    nlohmann::json fields{{"type", placement}};
+    if (refusedInterstitials_ > 0) fields["refusedWhileOpen"] = refusedInterstitials_;
+    refusedInterstitials_ = 0;
+    AppendEvent("interstitial_shown", fields.dump());
+    if (done) done();
+    return true;
+  }
+  const bool watched = cardFinished();
+  auto done = std::move(rewardedDone_);
+  rewardedDone_ = nullptr;
+  EndCard();
+  ++rewardedAnswered_;
+  nlohmann::json fields{{"placement", placement}, {"watched", watched}};
+  if (refusedInterstitials_ > 0) fields["refusedWhileOpen"] = refusedInterstitials_;
+  refusedInterstitials_ = 0;
+  AppendEvent("rewarded_finished", fields.dump());
+  if (done) done(watched);
+  return true;
+}
+
+std::string LocalPublisherServices::RewardText(const std::string& placement) {
+  struct Reward {
+    const char* placement;
+    const char* text;
+  };
+  static constexpr Reward kRewards[] = {
+      {"DoubleUpFeverButtonRV", "One more fever"},
+      {"FreeUpgradeRV", "A free upgrade"},
+      {"BoostCooldownSkip", "The size boost now"},
+      {"MoveHoleCooldownSkip", "The moving hole now"},
+      {"MultiplyMoveHoleEarnings", "Ten times the hole's catch"},
+      {"RespinWheelRV", "One more spin of the wheel"},
+  };
+  for (const Reward& r : kRewards) {
+    if (placement == r.placement) return r.text;
+  }
+  return "A reward";
+}
+
+void LocalPublisherServices::SetPersonalisedAds(bool allowed) {
+  personalisedAds_ = allowed;
+  AppendEvent(
+      "consent_changed",
+      nlohmann::json{{"personalisedAds", personalisedAds_}, {"analytics", analytics_}}.dump());
+}
+
+void LocalPublisherServices::SetAnalytics(bool allowed) {
+  analytics_ = allowed;
+  AppendEvent(
+      "consent_changed",
+      nlohmann::json{{"personalisedAds", personalisedAds_}, {"analytics", analytics_}}.dump());
 }
 
 void LocalPublisherServices::HideCrossPromo() {

@@ -5,6 +5,7 @@
 #include "game_flow/scene_names.h"
 #include "platform/platform.h"
 #include "publisher_services/local_publisher_services.h"
+#include "publisher_services/publisher_overlay.h"
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/boosts_section.h"
 #include "scenes/economy_section.h"
@@ -38,8 +39,11 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
     });
   }
 
+  using Policy = LocalPublisherServices::RewardedPolicy;
   auto services = LocalPublisherServices::Create(
-      platform, LocalPublisherServices::Options{options.dataDir, options.cohort});
+      platform, LocalPublisherServices::Options{options.dataDir, options.cohort,
+                                                options.adCards ? Policy::Card : Policy::Skip});
+  PublisherOverlay::Build(platform.scenes.persistentScene(), services);
   TarvikPlexa::Install(LocalPublisherServices::CallsFor(services));
   std::weak_ptr<LocalPublisherServices> weakServices = services;
   platform.scriptCommands.Register(
@@ -50,14 +54,18 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
           return false;
         }
         if (args.size() == 1 && args[0] == "watch") {
-          s->SetRewardedPolicy(LocalPublisherServices::RewardedPolicy::Watch);
+          s->SetRewardedPolicy(Policy::Watch);
           return true;
         }
         if (args.size() == 1 && args[0] == "skip") {
-          s->SetRewardedPolicy(LocalPublisherServices::RewardedPolicy::Skip);
+          s->SetRewardedPolicy(Policy::Skip);
           return true;
         }
-        why = "ads takes watch or skip";
+        if (args.size() == 1 && args[0] == "card") {
+          s->SetRewardedPolicy(Policy::Card);
+          return true;
+        }
+        why = "ads takes watch, skip or card";
         return false;
       });
 

@@ -14,10 +14,14 @@ struct GameOptions {
   std::string dataDir;
   // --cohort: the player's A/B cohort, over the publisher services' settings file.
   std::optional<std::string> cohort;
+  // Ads open cards that wait for the player (the window), instead of being answered on the
+  // next frame ("skipped" unless a script says "ads watch").
+  bool adCards = false;
 };
 
 // Registers the preload scene, "Main" and "Main_Cats" with platform.scenes, installs the local
-// publisher services, and registers the script actions "ads watch|skip" and
+// publisher services with their overlay among the survivors of scene loads, and registers the
+// script actions "ads watch|skip|card" and
 // "call Component.Operation". False with `error` set (naming the file, the key and what was
 // expected) when a scene file is missing, malformed or incomplete; nothing is registered then.
 // Call TarvikPlexa::Uninstall() before the platform goes away.

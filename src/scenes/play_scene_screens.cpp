@@ -90,7 +90,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
     mark.gameObject().SetActive(false);
   }
 
-  Button& shopButton = ui.MakeButton(game, "shopButton", kBottom, {0.0f, 150.0f}, {320.0f, 160.0f},
+  // Above the publisher services' banner strip along the bottom edge (100 units tall).
+  Button& shopButton = ui.MakeButton(game, "shopButton", kBottom, {0.0f, 240.0f}, {320.0f, 160.0f},
                                      u.shopTitle, u.buttonColor, u.textColor);
   if (auto* caption = shopButton.gameObject().GetComponentInChildren<TextLabel>(true)) caption->fontSize = ui_theme::kFontHeading;
   // Beside the button, pointing at it; shown when buying is all that is left to do.

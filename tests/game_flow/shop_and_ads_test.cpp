@@ -287,5 +287,70 @@ TEST_F(HeadlessShopAds, TheDefaultCohortsFirstTimedInterstitialComesAt90Seconds)
   EXPECT_EQ(Events("interstitial_shown").size(), 1u);
 }
 
+// "ads card" plays the window's cards headless: the fever's double-up video opens a card that
+// keeps the game's buttons from taps; closed after its 5 s it pays the fever again, closed
+// early it pays nothing and the offer stays.
+TEST_F(HeadlessShopAds, ARewardedCardPaysOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    double closeAt;
+    bool watched;
+  };
+  for (const Case c : {Case{16.0, false}, Case{19.0, true}}) {
+    SCOPED_TRACE(c.closeAt);
+    SeedReturningPlayer();
+    const std::string close = std::to_string(c.closeAt);
+    const auto r =
+        Run("0 ads card\n"
+            "1 call TargetManager.FeverButtonClicked\n"
+            "13.5 press YesButtonDoubleUpFever\n"
+            "14 press shopButton\n" +
+                close + " press RewardedCloseButton\n",
+            c.closeAt + 0.5, "");
+    const auto& log = r["log"];
+    auto logged = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    EXPECT_EQ(logged("script line 4: press: shopButton is covered by an ad or a panel over the "
+                     "game"),
+              1);
+    EXPECT_EQ(r["active"]["ShopUI"], false);
+    EXPECT_EQ(logged("Ad watched"), c.watched ? 1 : 0);
+    EXPECT_EQ(logged("Ad skipped or unavailable"), c.watched ? 0 : 1);
+    EXPECT_EQ(r["active"]["feverButton"], c.watched);
+    EXPECT_EQ(r["active"]["FeverPopUp"], !c.watched);
+    EXPECT_EQ(r["fields"]["adCard"], "None");
+    EXPECT_EQ(r["active"]["RewardedCard"], false);
+    const auto finished = Events("rewarded_finished");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0]["placement"], "DoubleUpFeverButtonRV");
+    EXPECT_EQ(finished[0]["watched"], c.watched);
+  }
+}
+
+// The interstitial card: open from the second frame for a returning player of the 60-second
+// cohort, no close button during its countdown, then closed by the player; the requests the
+// repeating first countdown made meanwhile were not shown.
+TEST_F(HeadlessShopAds, AnInterstitialCardClosesAfterItsCountdown) {
+  SeedReturningPlayer();
+  const auto open =
+      Run("0 ads card\n2 press InterstitialCloseButton\n", 3.0, "AB14 All AB New - iOS");
+  EXPECT_EQ(open["fields"]["adCard"], "Interstitial");
+  EXPECT_EQ(open["active"]["InterstitialCard"], true);
+  EXPECT_EQ(open["active"]["InterstitialCloseButton"], false);
+  EXPECT_EQ(open["labels"]["InterstitialCountdownText"], "Close in 3");
+  EXPECT_EQ(open["fields"]["AdAlreadyWatched"], false);
+
+  SeedReturningPlayer();
+  const auto closed =
+      Run("0 ads card\n6 press InterstitialCloseButton\n", 7.0, "AB14 All AB New - iOS");
+  EXPECT_EQ(closed["fields"]["adCard"], "None");
+  EXPECT_EQ(closed["fields"]["AdAlreadyWatched"], true);
+  const auto& log = closed["log"];
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Interstitial successfully played."), 1);
+  EXPECT_EQ(Events("interstitial_requested").size(), 1u);
+  const auto shown = Events("interstitial_shown");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NEAR(shown[0]["gameSeconds"].get<double>(), 6.0, 1e-3);
+  EXPECT_GT(shown[0]["refusedWhileOpen"].get<int>(), 0);
+}
+
 }  // namespace
 }  // namespace pitfolk

@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 
@@ -142,6 +143,58 @@ TEST_F(FingerTest, KeysAreSeenOnTheFrameTheyWentDown) {
   EXPECT_FALSE(e.platform.input.GetKeyDown(Key::Space));
   e.Frames(1);
   EXPECT_FALSE(e.platform.input.GetKeyDown(Key::W));
+}
+
+// A canvas drawn over the game (an ad card) takes the taps meant for buttons beneath it, in the
+// scene that survives loads as in the game's own; a canvas with nothing at the point does not.
+TEST_F(FingerTest, ACanvasOfHigherOrderTakesTheTapsOverItsArea) {
+  Button* button = nullptr;
+  e.Load([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().referenceResolution = {540, 960};
+    canvas.AddComponent<UIRect>().stretch = true;
+    GameObject& b = s.CreateObject("ShopButton", &canvas);
+    auto& r = b.AddComponent<UIRect>();
+    r.anchor = {0, 0};
+    r.pivot = {0, 0};
+    r.size = {100, 100};
+    button = &b.AddComponent<Button>();
+  });
+  Scene& over = e.platform.scenes.persistentScene();
+  GameObject& top = over.CreateObject("Overlay");
+  top.AddComponent<Canvas>().sortOrder = 1000;
+  top.AddComponent<UIRect>().stretch = true;
+  GameObject& card = over.CreateObject("Card", &top);
+  auto& cardRect = card.AddComponent<UIRect>();
+  cardRect.anchor = {0, 0};
+  cardRect.pivot = {0, 0};
+  cardRect.size = {540, 40};
+  card.AddComponent<Image>().blocksFingers = true;
+  SceneManager& scenes = e.platform.scenes;
+  const Screen& screen = e.platform.screen;
+
+  // The strip covers the bottom of the button, not its centre.
+  EXPECT_EQ(UILayout::ButtonAt(scenes, {50, 70}, screen), button);
+  EXPECT_EQ(UILayout::ButtonAt(scenes, {50, 20}, screen), nullptr);
+  EXPECT_TRUE(UILayout::BlocksFingers(scenes, {50, 20}, screen));
+  EXPECT_FALSE(UILayout::Covered(scenes, *button, screen));
+  // Grown over the whole screen, as a card: the button cannot be reached.
+  cardRect.stretch = true;
+  EXPECT_EQ(UILayout::ButtonAt(scenes, {50, 70}, screen), nullptr);
+  EXPECT_TRUE(UILayout::BlocksFingers(scenes, {50, 70}, screen));
+  EXPECT_TRUE(UILayout::Covered(scenes, *button, screen));
+  int clicks = 0;
+  button->AddListener([&] { ++clicks; });
+  e.platform.input.TouchDown(0, {50, 70});
+  e.Frames(1);
+  e.platform.input.TouchUp(0);
+  e.Frames(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Count(FingerEvent::Down), 0) << "nor does the field get the finger";
+  // Closed: the game's button is back.
+  card.SetActive(false);
+  EXPECT_EQ(UILayout::ButtonAt(scenes, {50, 70}, screen), button);
+  EXPECT_FALSE(UILayout::Covered(scenes, *button, screen));
 }
 
 }  // namespace

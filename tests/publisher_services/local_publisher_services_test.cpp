@@ -170,5 +170,52 @@ TEST_F(Services, AnUnwritableEventsFileIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(log.lines().size(), before + 1);
 }
 
+// With cards, an ad waits for the player: an interstitial closes only after its countdown, a
+// rewarded video closed early is not watched, and one ad is open at a time.
+TEST_F(Services, CardsWaitForThePlayer) {
+  auto s = Start();
+  using Card = LocalPublisherServices::Card;
+  s->SetRewardedPolicy(LocalPublisherServices::RewardedPolicy::Card);
+  int interstitials = 0;
+  TarvikPlexa::ShowInterstitial([&] { ++interstitials; }, true, "Interstitial_Ad");
+  TarvikPlexa::ShowInterstitial([&] { interstitials += 100; }, true, "Interstitial_Ad");
+  std::vector<bool> answers;
+  TarvikPlexa::ShowRewardedVideo([&](bool w) { answers.push_back(w); }, "RespinWheelRV");
+  EXPECT_TRUE(s->cardOnScreen());
+  EXPECT_EQ(s->card(), Card::Interstitial);
+  Frame();
+  ASSERT_EQ(answers, std::vector<bool>{false}) << "no second ad while one is open";
+  s->AdvanceCard(4.9f);
+  EXPECT_FALSE(s->CloseCard()) << "the countdown is not over";
+  s->AdvanceCard(0.1f);
+  EXPECT_TRUE(s->CloseCard());
+  EXPECT_EQ(interstitials, 1) << "the second request was dropped";
+  EXPECT_FALSE(s->cardOnScreen());
+
+  for (const float watchedFor : {2.0f, 5.0f}) {
+    SCOPED_TRACE(watchedFor);
+    answers.clear();
+    TarvikPlexa::ShowRewardedVideo([&](bool w) { answers.push_back(w); }, "FreeUpgradeRV");
+    EXPECT_EQ(s->card(), Card::RewardedVideo);
+    s->AdvanceCard(watchedFor);
+    Frame();
+    EXPECT_TRUE(answers.empty()) << "nothing until the player closes it";
+    EXPECT_TRUE(s->CloseCard());
+    EXPECT_EQ(answers, std::vector<bool>{watchedFor >= 5.0f});
+  }
+  EXPECT_FALSE(s->CloseCard()) << "nothing is open";
+
+  std::vector<std::string> closing;
+  for (const auto& e : Events()) {
+    const std::string name = e.at("event").get<std::string>();
+    if (name == "interstitial_shown" || name == "rewarded_finished") closing.push_back(e.dump());
+  }
+  ASSERT_EQ(closing.size(), 4u);
+  EXPECT_NE(closing[0].find("\"watched\":false"), std::string::npos) << "the refused video";
+  EXPECT_NE(closing[1].find("\"refusedWhileOpen\":1"), std::string::npos);
+  EXPECT_NE(closing[2].find("\"watched\":false"), std::string::npos);
+  EXPECT_NE(closing[3].find("\"watched\":true"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pitfolk

@@ -191,7 +191,7 @@ TEST_F(GameScenes, ScriptActionsCallOperationsAndSetTheAdsPolicy) {
   Frames(1);
   EXPECT_TRUE(watched);
   EXPECT_FALSE(platform->scriptCommands.Run("ads", {"maybe"}, error));
-  EXPECT_EQ(error, "ads takes watch or skip");
+  EXPECT_EQ(error, "ads takes watch, skip or card");
 }
 
 TEST_F(GameScenes, TheCohortOfTheCommandLineReachesTheServices) {

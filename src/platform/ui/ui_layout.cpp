@@ -53,33 +53,75 @@ ScreenRect UILayout::RectOf(const GameObject& object, const Screen& screen) {
   return r;
 }
 
-Button* UILayout::ButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
-  Button* hit = nullptr;
+namespace {
+
+// What a tap at a point meets on the canvases of the highest sort order that has anything there.
+struct TopHit {
+  bool any = false;
+  int sortOrder = 0;
+  Button* button = nullptr;
+  bool blocked = false;
+};
+
+int SortOrderOf(const GameObject& o) {
+  const Canvas* c = CanvasAbove(o);
+  return c != nullptr ? c->sortOrder : 0;
+}
+
+TopHit HitAt(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
+  TopHit top;
+  int sceneIndex = 0;
+  int buttonScene = -1;
+  // Whether an element of this sort order counts; a higher one starts over.
+  auto counts = [&](int order) {
+    if (!top.any || order > top.sortOrder) {
+      top = TopHit{};
+      top.any = true;
+      top.sortOrder = order;
+      buttonScene = -1;
+      return true;
+    }
+    return order == top.sortOrder;
+  };
+  // Within one sort order, the first scene with a button under the point has it, and in that
+  // scene the last one drawn.
   scenes.ForEachScene([&](Scene& scene) {
-    if (hit != nullptr) return;
     std::vector<Button*> buttons;
     scene.FindComponents(buttons);
     for (Button* b : buttons) {
       if (!b->interactable || !b->isActiveAndEnabled()) continue;
-      if (RectOf(b->gameObject(), screen).Contains(point)) hit = b;  // later ones draw on top
+      if (!UILayout::RectOf(b->gameObject(), screen).Contains(point)) continue;
+      if (!counts(SortOrderOf(b->gameObject()))) continue;
+      if (buttonScene == -1 || buttonScene == sceneIndex) {
+        top.button = b;
+        buttonScene = sceneIndex;
+      }
     }
-  });
-  return hit;
-}
-
-bool UILayout::BlocksFingers(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
-  bool blocked = false;
-  scenes.ForEachScene([&](Scene& scene) {
     std::vector<Image*> images;
     scene.FindComponents(images);
     for (Image* i : images) {
-      if (i->blocksFingers && i->isActiveAndEnabled() &&
-          RectOf(i->gameObject(), screen).Contains(point)) {
-        blocked = true;
-      }
+      if (!i->blocksFingers || !i->isActiveAndEnabled()) continue;
+      if (!UILayout::RectOf(i->gameObject(), screen).Contains(point)) continue;
+      if (counts(SortOrderOf(i->gameObject()))) top.blocked = true;
     }
+    ++sceneIndex;
   });
-  return blocked;
+  return top;
+}
+
+}  // namespace
+
+Button* UILayout::ButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
+  return HitAt(scenes, point, screen).button;
+}
+
+bool UILayout::BlocksFingers(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
+  return HitAt(scenes, point, screen).blocked;
+}
+
+bool UILayout::Covered(SceneManager& scenes, const Button& button, const Screen& screen) {
+  const TopHit top = HitAt(scenes, RectOf(button.gameObject(), screen).center(), screen);
+  return top.any && top.sortOrder > SortOrderOf(button.gameObject());
 }
 
 }  // namespace pitfolk

@@ -26,10 +26,15 @@ class UILayout {
   static ScreenRect RectOf(const GameObject& object, const Screen& screen);
   // Canvas units to pixels for the canvas above the object.
   static float ScaleFactor(const GameObject& object, const Screen& screen);
-  // Topmost active, interactable button under the point (last drawn wins).
+  // Topmost active, interactable button under the point (last drawn wins). Only the canvas of
+  // the highest sort order that has a button or a finger-blocking element there counts: a card
+  // drawn over everything keeps taps from the game's buttons beneath it.
   static Button* ButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen);
   // Whether the point lies on any element that keeps fingers from the field.
   static bool BlocksFingers(SceneManager& scenes, glm::vec2 point, const Screen& screen);
+  // Whether a canvas of a higher sort order than the button's covers the button's centre with
+  // a button or a finger-blocking element (a tap there would not reach it).
+  static bool Covered(SceneManager& scenes, const Button& button, const Screen& screen);
 };
 
 }  // namespace pitfolk
