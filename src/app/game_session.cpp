@@ -7,7 +7,7 @@
 #include "app/json_report.h"
 #include "app/script_player.h"
 #include "game_flow/scene_names.h"
-#include "platform/quit_signals.h"
+#include "platform/headless_app.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
@@ -126,15 +126,12 @@ int PlayHeadless(GameSession& session, const AppOptions& options,
   Platform& p = session.platform();
   GameLoop& loop = session.loop();
   ScriptPlayer player(p, loop, std::move(actions));
-  QuitSignals::Install();
-  const auto frames = static_cast<std::int64_t>(std::llround(options.seconds / options.frameTime));
-  for (std::int64_t i = 0; i < frames; ++i) {
-    player.BeforeFrame(p.time.time);
-    if (player.quitRequested() || p.quitRequested() || QuitSignals::Received()) break;
-    loop.RunFrame(options.frameTime);
-  }
-  // The phone closing the app: focus loss, then quit.
-  loop.Quit();
+  HeadlessOptions headless;
+  headless.seconds = options.seconds;
+  headless.frameTime = options.frameTime;
+  // A script's quit line asks the platform to quit, which ends the run before the next frame.
+  headless.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
+  RunHeadless(p, loop, headless);
   // A run that ends with its progress unsaved has failed, whatever it played.
   KeyValueStore* store = session.store();
   const bool unsaved = store != nullptr && !store->CommitFrame();
