@@ -1,8 +1,9 @@
 #pragma once
 // A play scene reduced to what the shops touch: the game manager, the controller, the screens
-// manager with its shop screen, the shop button, the cohort source and the ad manager, a
-// spawner with three hidden buildings, and both shops with every label, button, tab and marker
-// wired. The store is in memory; the publisher services are a fake whose answers the test sets.
+// manager with its shop screen, the shop button, a spawner with three hidden buildings, and the
+// shop screen's named labels, buttons, tabs and markers; the economy section of the play scene
+// builder adds the cohort source, the ad manager and both shops and wires them, as in the
+// shipped scenes. The store is in memory; the publisher services are a fake the test answers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +27,9 @@
 #include "platform/ui/text_label.h"
 #include "population/spawn_stickman.h"
 #include "population/stickman.h"
+#include "scenes/economy_section.h"
+#include "scenes/play_scene_data.h"
+#include "scenes/play_scene_objects.h"
 
 namespace pitfolk::testing {
 
@@ -95,8 +99,11 @@ class ShopFixture : public ::testing::Test {
   GameObject* shopHint = nullptr;
 
  private:
+  // Every object is named, as the play scene builder names them, for the economy section.
   GameObject& Make(Scene& s, const std::string& name, GameObject* parent = nullptr) {
-    return s.CreateObject(name, parent);
+    GameObject& o = s.CreateObject(name, parent);
+    objects_.named.emplace(name, &o);
+    return o;
   }
   Button& MakeButton(Scene& s, const std::string& name, GameObject* parent) {
     return Make(s, name, parent).AddComponent<Button>();
@@ -106,6 +113,7 @@ class ShopFixture : public ::testing::Test {
   }
 
   void Build(Scene& s) {
+    objects_ = PlaySceneObjects();
     if (GameManager::Instance() == nullptr) Make(s, "GameManager").AddComponent<GameManager>();
     shopUI = &Make(s, "ShopUI");
     shopUI->SetActive(false);
@@ -120,9 +128,8 @@ class ShopFixture : public ::testing::Test {
     main->currencyText = &MakeLabel(s, "currencyText", nullptr);
     main->numStickmanInstantiatedPerSecText =
         &MakeLabel(s, "numStickmanInstantiatedPerSecText", nullptr);
-
-    Make(s, "ABTestManager").AddComponent<ABTestManager>();
-    ads = &Make(s, "AdManager").AddComponent<AdManager>();
+    objects_.mainSceneManager = main;
+    objects_.uiManager = &ui;
 
     spawner = &Make(s, "SpawnStickman").AddComponent<SpawnStickman>();
     for (const char* b : {"coupleBuilding", "laboratoryBuilding", "factoryBuilding"}) {
@@ -131,71 +138,45 @@ class ShopFixture : public ::testing::Test {
       spawner->buildings.push_back(&o);
     }
 
+    // The shop screen's objects under the names the section wires the shops to.
     GameObject& panel = Make(s, "ShopPanel", shopUI);
-    shop = &Make(s, "ShopManager").AddComponent<ShopManager>();
-    ShopManager& m = *shop;
-    m._SpawnStickman = spawner;
-    m.priceAugmentation = 1.15f;
     shopHint = &Make(s, "shopHintHand", shopButton);
     shopHint->SetActive(false);
-    m.shopHint = shopHint;
-    m.buildTab = &MakeButton(s, "buildTab", &panel).gameObject();
-    m.speedUpTab = &MakeButton(s, "speedUpTab", &panel).gameObject();
-    m.statsTab = &MakeButton(s, "statsTab", &panel).gameObject();
-    m.buildContent = &Make(s, "buildContent", &panel);
-    m.speedUpContent = &Make(s, "speedUpContent", &panel);
-    m.statsContent = &Make(s, "statsContent", &panel);
-    m.buyCoupleButton = &MakeButton(s, "buyCoupleButton", m.buildContent);
-    m.buyLaboratoryButton = &MakeButton(s, "buyLaboratoryButton", m.buildContent);
-    m.buyFactoryButton = &MakeButton(s, "buyFactoryButton", m.buildContent);
-    m.couplePriceText = &MakeLabel(s, "couplePriceText", &m.buyCoupleButton->gameObject());
-    m.laboratoryPriceText =
-        &MakeLabel(s, "laboratoryPriceText", &m.buyLaboratoryButton->gameObject());
-    m.factoryPriceText = &MakeLabel(s, "factoryPriceText", &m.buyFactoryButton->gameObject());
-    m.infoTextCouplesOwned = &MakeLabel(s, "infoTextCouplesOwned", m.statsContent);
-    m.infoTextLaboratoriesOwned = &MakeLabel(s, "infoTextLaboratoriesOwned", m.statsContent);
-    m.infoTextFactoriesOwned = &MakeLabel(s, "infoTextFactoriesOwned", m.statsContent);
-    m.priceColorActive = {0.0f, 1.0f, 0.0f, 1.0f};
-    m.priceColorInactive = {1.0f, 0.0f, 0.0f, 1.0f};
-    m.normalColorTab = {0.5f, 0.5f, 0.5f, 1.0f};
-    ShopManager* sp = shop;
-    m.buyCoupleButton->AddListener([sp] { sp->BuyCoupleButton(); });
-    m.buyLaboratoryButton->AddListener([sp] { sp->BuyLaboratoryButton(); });
-    m.buyFactoryButton->AddListener([sp] { sp->BuyFactoryButton(); });
-
-    upgrades = &Make(s, "UpgradesManager").AddComponent<UpgradesManager>();
-    UpgradesManager& u = *upgrades;
-    u._ShopManager = shop;
-    const char* kinds[4] = {"Couple", "Laboratory", "Factory", "Finger"};
-    Button** buttons[4] = {&u.productivityCoupleButton, &u.productivityLaboratoryButton,
-                           &u.productivityFactoryButton, &u.productivityFingerButton};
-    GameObject** markers[4] = {&u.FreePurchaseUpgradeCouple, &u.FreePurchaseUpgradeLaboratory,
-                               &u.FreePurchaseUpgradeFactory, &u.FreePurchaseUpgradeFinger};
-    TextLabel** labels[4] = {&u.productivityCouplePriceText, &u.productivityLaboratoryPriceText,
-                             &u.productivityFactoryPriceText, &u.productivityFingerPriceText};
-    for (int i = 0; i < 4; ++i) {
-      const std::string k = kinds[i];
-      *buttons[i] = &MakeButton(s, "productivity" + k + "Button", m.speedUpContent);
-      GameObject& b = (*buttons[i])->gameObject();
-      *markers[i] = &Make(s, "FreePurchaseUpgrade" + k, &b);
-      (*markers[i])->SetActive(false);
-      *labels[i] = &MakeLabel(s, "productivity" + k + "PriceText", &b);
+    for (const char* tab : {"buildTab", "speedUpTab", "statsTab"}) MakeButton(s, tab, &panel);
+    GameObject& build = Make(s, "buildContent", &panel);
+    GameObject& speedUp = Make(s, "speedUpContent", &panel);
+    GameObject& stats = Make(s, "statsContent", &panel);
+    for (const char* k : {"couple", "laboratory", "factory"}) {
+      std::string kind = k;
+      kind[0] = static_cast<char>(kind[0] - 'a' + 'A');
+      Button& buy = MakeButton(s, "buy" + kind + "Button", &build);
+      MakeLabel(s, k + std::string("PriceText"), &buy.gameObject());
     }
-    u.AutoJumpButton = &MakeButton(s, "AutoJumpButton", m.speedUpContent);
-    u.autoJumpText = &MakeLabel(s, "autoJumpText", &u.AutoJumpButton->gameObject());
-    u.priceColorActive = m.priceColorActive;
-    u.priceColorInactive = m.priceColorInactive;
-    UpgradesManager* up = upgrades;
-    u.productivityCoupleButton->AddListener([up] { up->BuyUpgradeCouple(); });
-    u.productivityLaboratoryButton->AddListener([up] { up->BuyUpgradeLaboratory(); });
-    u.productivityFactoryButton->AddListener([up] { up->BuyUpgradeFactory(); });
-    u.productivityFingerButton->AddListener([up] { up->BuyUpgradeFinger(); });
-    u.AutoJumpButton->AddListener([up] { up->BuyAutoJumpButton(); });
+    for (const char* line :
+         {"infoTextCouplesOwned", "infoTextLaboratoriesOwned", "infoTextFactoriesOwned"}) {
+      MakeLabel(s, line, &stats);
+    }
+    for (const char* k : {"Couple", "Laboratory", "Factory", "Finger"}) {
+      const std::string kind = k;
+      Button& b = MakeButton(s, "productivity" + kind + "Button", &speedUp);
+      Make(s, "FreePurchaseUpgrade" + kind, &b.gameObject()).SetActive(false);
+      MakeLabel(s, "productivity" + kind + "PriceText", &b.gameObject());
+    }
+    Button& autoJump = MakeButton(s, "AutoJumpButton", &speedUp);
+    MakeLabel(s, "autoJumpText", &autoJump.gameObject());
 
-    main->_shopManager = shop;
-    main->_upgradesManager = upgrades;
-    main->_adManager = ads;
+    PlaySceneData data;
+    data.shop.priceAugmentation = 1.15f;
+    data.shop.priceColorActive = {0.0f, 1.0f, 0.0f, 1.0f};
+    data.shop.priceColorInactive = {1.0f, 0.0f, 0.0f, 1.0f};
+    data.shop.normalColorTab = {0.5f, 0.5f, 0.5f, 1.0f};
+    EconomySection::Build(s, data, objects_);
+    shop = s.FindFirstComponent<ShopManager>();
+    upgrades = s.FindFirstComponent<UpgradesManager>();
+    ads = s.FindFirstComponent<AdManager>();
   }
+
+  PlaySceneObjects objects_;
 };
 
 }  // namespace pitfolk::testing
