@@ -1,5 +1,7 @@
 #include "boosts/ab_test_manager.h"
 
+#include "platform/log.h"
+#include "platform/platform.h"
 #include "platform/report.h"
 #include "publisher_services/tarvik_plexa.h"
 
@@ -23,6 +25,12 @@ CohortName ABTestManager::GetPlayerCohort() {
   if (playerCohort != mappedText_) {
     mappedText_ = playerCohort;
     mappedCohort_ = CohortFromText(mappedText_);
+    // A misspelt cohort would otherwise play the control group without a word.
+    if (!IsCohortText(mappedText_)) {
+      platform().log.Line(
+          "Cohort text \"" + mappedText_ +
+          "\" matches no cohort; playing Control. Known texts: " + KnownCohortTexts());
+    }
   }
   return mappedCohort_;
 }

@@ -48,6 +48,24 @@ std::string_view CohortNameText(CohortName cohort) {
   return kNames[static_cast<std::size_t>(i)];
 }
 
+bool IsCohortText(std::string_view text) {
+  for (const CohortText& t : kTexts) {
+    if (t.text == text) return true;
+  }
+  return false;
+}
+
+std::string KnownCohortTexts() {
+  std::string out;
+  for (const CohortText& t : kTexts) {
+    if (!out.empty()) out += ", ";
+    out += "\"";
+    out += t.text;
+    out += "\"";
+  }
+  return out;
+}
+
 CohortName CohortFromText(std::string_view text) {
   for (const CohortText& t : kTexts) {
     if (t.text == text) return t.cohort;

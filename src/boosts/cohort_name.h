@@ -1,6 +1,7 @@
 #pragma once
 // The A/B cohorts the publisher services put a player in. The values are fixed: they are what
 // the analytics and the cohort texts agree on.
+#include <string>
 #include <string_view>
 
 namespace pitfolk {
@@ -24,5 +25,11 @@ inline constexpr int kCohortCount = 8;
 // The cohort of a text of the publisher services: exact, case-sensitive; anything else,
 // the empty text included, is Control.
 [[nodiscard]] CohortName CohortFromText(std::string_view text);
+
+// Whether the text is one of the services' cohort texts.
+[[nodiscard]] bool IsCohortText(std::string_view text);
+
+// Every cohort text, quoted and separated by commas, for a log line.
+[[nodiscard]] std::string KnownCohortTexts();
 
 }  // namespace pitfolk

@@ -194,5 +194,31 @@ TEST_F(ABTest, InitFinishingAfterTheSceneIsGoneIsHarmless) {
   SUCCEED();
 }
 
+// A text that names no cohort still plays Control, but says so once, with the texts it could
+// have been; the empty text (no cohort yet) and a known text say nothing.
+TEST_F(ABTest, AnUnknownTextIsSaidOnceWithTheKnownTexts) {
+  Load();
+  for (const char* text : {"", "AB13 Moving Hole - iOS", "AB12SpecialGuy"}) {
+    SCOPED_TRACE(text);
+    manager->playerCohort = text;
+    const std::size_t before = log.lines().size();
+    EXPECT_EQ(manager->GetPlayerCohort(), CohortFromText(text));
+    EXPECT_EQ(manager->GetPlayerCohort(), CohortFromText(text));
+    if (std::string(text) != "AB12SpecialGuy") {
+      EXPECT_EQ(log.lines().size(), before);
+      continue;
+    }
+    ASSERT_EQ(log.lines().size(), before + 1);
+    const std::string& line = log.lines().back();
+    EXPECT_EQ(line.rfind("Cohort text \"AB12SpecialGuy\" matches no cohort; playing Control. "
+                         "Known texts: \"AB9 Faster Level - Android\", ",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find("\"AB12 Special Guy - iOS\""), std::string::npos) << line;
+    EXPECT_NE(line.find(", \"AB15 All Except Fast Level - iOS\""), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace pitfolk

@@ -352,5 +352,32 @@ TEST_F(HeadlessShopAds, AnInterstitialCardClosesAfterItsCountdown) {
   EXPECT_GT(shown[0]["refusedWhileOpen"].get<int>(), 0);
 }
 
+// Privacy opens the services' consent panel over the game, with its two choices and a close
+// button; Settings hides the cross-promotion badge.
+TEST_F(HeadlessShopAds, PrivacyShowsTheConsentPanelAndSettingsHidesTheBadge) {
+  SeedReturningPlayer();
+  const auto open = Run("1 press GDPRButton\n1.5 press shopButton\n", 2.0, "");
+  EXPECT_EQ(open["active"]["ConsentPanel"], true);
+  EXPECT_EQ(open["active"]["ShopUI"], false) << "the panel keeps taps from the game";
+  EXPECT_EQ(open["active"]["CrossPromoBadge"], true);
+  EXPECT_EQ(open["active"]["AdBanner"], true);
+
+  SeedReturningPlayer();
+  const auto after =
+      Run("1 press GDPRButton\n2 press ConsentAdsButton\n2.5 press ConsentCloseButton\n"
+          "3 press settingsButton\n",
+          4.0, "");
+  EXPECT_EQ(after["active"]["ConsentPanel"], false);
+  EXPECT_EQ(after["fields"]["adsPersonalised"], false);
+  EXPECT_EQ(after["fields"]["analyticsShared"], true);
+  EXPECT_EQ(after["active"]["CrossPromoBadge"], false);
+  EXPECT_EQ(Events("consent_screen_opened").size(), 1u);
+  const auto changed = Events("consent_changed");
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0]["personalisedAds"], false);
+  EXPECT_EQ(Events("consent_screen_closed").size(), 1u);
+  EXPECT_EQ(Events("cross_promo_hidden").size(), 1u);
+}
+
 }  // namespace
 }  // namespace pitfolk
