@@ -11,6 +11,8 @@
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
+#include "population/hud_feedback.h"
+#include "population/spawn_stickman.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -295,6 +297,18 @@ void ShopManager::Acquire(Kind kind, bool bought) {
 
   ComputePrice(kind);
   ConvertToLargeNumberPrice(this->*row.price, this->*row.priceText, this->*row.priceLN);
+  if (bought && _mainSceneManager->hudFeedback != nullptr) {
+    Button* rowButton = kind == Kind::Couple       ? buyCoupleButton
+                        : kind == Kind::Laboratory ? buyLaboratoryButton
+                                                   : buyFactoryButton;
+    GameObject* building = nullptr;
+    const auto index = static_cast<std::size_t>(kind);
+    if (_SpawnStickman != nullptr && index < _SpawnStickman->buildings.size()) {
+      building = _SpawnStickman->buildings[index];
+    }
+    _mainSceneManager->hudFeedback->Bought(
+        rowButton != nullptr ? &rowButton->gameObject() : nullptr, building);
+  }
 
   KeyValueStore& s = store();
   if (ReadKey(s, row.firstKey) != 0) return;

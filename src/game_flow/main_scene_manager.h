@@ -26,6 +26,7 @@ class AdManager;
 class Button;
 class FleeingStickmanController;
 class GameObject;
+class HudFeedback;
 class Image;
 class KeyValueStore;
 class ParticleEffect;
@@ -71,6 +72,8 @@ class MainSceneManager : public SceneContextManager {
   GameObject* hole = nullptr;
   std::vector<Stickman*> listStickmanInGame;
   TextLabel* stickmanCreated = nullptr;
+  // Answers falls and purchases on screen; none in a scene without a HUD.
+  HudFeedback* hudFeedback = nullptr;
   // The recap's line saying how long the player was away.
   TextLabel* recapAwayText = nullptr;
   LargeNumber stickmanCreatedLN;

@@ -16,6 +16,7 @@
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
+#include "population/hud_feedback.h"
 #include "population/pool.h"
 
 namespace pitfolk {
@@ -150,6 +151,12 @@ void Stickman::Credit() {
                               ? (amount >= 1.8e19f ? UINT64_MAX : static_cast<uint64_t>(amount))
                               : 0;
   m.UpdateUI(credit);
+  if (m.hudFeedback != nullptr) {
+    glm::vec3 at = transform().position();
+    // Where it went in: the rim of the hole it fell through.
+    if (m.hole != nullptr) at.y = m.hole->transform().position().y;
+    m.hudFeedback->HumanFell(credit, at);
+  }
 }
 
 void Stickman::LeaveField() {

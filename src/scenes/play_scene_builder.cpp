@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "population/hud_feedback.h"
 #include "scenes/boosts_section.h"
 #include "scenes/economy_section.h"
 #include "scenes/population_section.h"
@@ -134,6 +135,7 @@ void PlaySceneBuilder::BuildController() {
   for (std::size_t i = 0; i < data_.listObjectives.size(); ++i) {
     m.listObjectivesAchieved.push_back(o.Named("ObjectiveMark" + std::to_string(i)));
   }
+  m.hudFeedback = o.ComponentOn<HudFeedback>("HudFeedback");
   objects_.mainSceneManager = &m;
 
   objects_.checkInternet = &Make("CheckInternet").AddComponent<CheckInternet>();

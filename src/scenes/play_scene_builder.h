@@ -24,6 +24,7 @@ class PlaySceneBuilder {
   void BuildController();
   void BuildScreens();
   void BuildHud(GameObject& canvas);
+  void BuildFeedback(GameObject& canvas);
   void BuildShop(GameObject& canvas);
   void BuildPopUps(GameObject& canvas);
   void BuildRewardWheel(GameObject& canvas);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game_flow/progress_bar_ui.h"
+#include "population/hud_feedback.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -45,6 +46,7 @@ void PlaySceneBuilder::BuildScreens() {
   UiFactory ui(scene_);
   GameObject& canvas = ui.Canvas("Canvas");
   BuildHud(canvas);
+  BuildFeedback(canvas);
   BuildShop(canvas);
   BuildPopUps(canvas);
   BuildRewardWheel(canvas);
@@ -180,6 +182,27 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   ui.Picture(hints, "handUI", {0.5f, 0.44f}, {40.0f, 0.0f}, {180.0f, 180.0f}, "hand", kWhite)
       .gameObject()
       .SetActive(false);
+}
+
+void PlaySceneBuilder::BuildFeedback(GameObject& canvas) {
+  UiFactory ui(scene_);
+  const auto& u = data_.ui;
+  // Over the HUD, under every pop-up; its elements are placed from the screen's lower-left.
+  GameObject& layer = ui.Layer(canvas, "FeedbackLayer");
+  auto& feedback = Make("HudFeedback").AddComponent<HudFeedback>();
+  constexpr int kFloats = 6;
+  for (int i = 0; i < kFloats; ++i) {
+    TextLabel& f = ui.Label(layer, "fallFloat" + std::to_string(i), {0.0f, 0.0f}, {0.0f, 0.0f},
+                            {320.0f, 64.0f}, "", ui_theme::kFontHeading, u.accentColor);
+    f.gameObject().SetActive(false);
+    feedback.floats.push_back(&f);
+  }
+  Image& trail = ui.Picture(layer, "flickTrail", {0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 18.0f},
+                            "rounded", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
+  trail.cornerRadius = 9.0f;
+  trail.gameObject().SetActive(false);
+  feedback.flickTrail = &trail;
+  feedback.flashColor = ui_theme::kPanelReady;
 }
 
 void PlaySceneBuilder::BuildShop(GameObject& canvas) {

@@ -1,0 +1,179 @@
+#include "population/hud_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game_flow/game_manager.h"
+#include "game_flow/main_scene_manager.h"
+#include "platform/camera.h"
+#include "platform/input/finger.h"
+#include "platform/platform.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+#include "population/game_controller.h"
+#include "population/main_camera.h"
+
+namespace pitfolk {
+
+HudFeedback::~HudFeedback() {
+  if (upSubscription_ != 0) platform().input.Unsubscribe(upSubscription_);
+}
+
+void HudFeedback::OnFirstFrame() {
+  if (GameManager* gm = GameManager::Instance()) {
+    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
+  }
+  state_.assign(floats.size(), Float{});
+  for (TextLabel* f : floats) {
+    if (f != nullptr) f->gameObject().SetActive(false);
+  }
+  if (flickTrail != nullptr) flickTrail->gameObject().SetActive(false);
+  if (_mainSceneManager != nullptr) {
+    lastPopulation_ = _mainSceneManager->numStickmanKilled;
+    lastCurrency_ = _mainSceneManager->currency;
+  }
+  if (upSubscription_ == 0) {
+    upSubscription_ =
+        platform().input.Subscribe(FingerEvent::Up, [this](const Finger& f) { OnFingerUp(f); });
+  }
+}
+
+void HudFeedback::OnDisable() {
+  if (upSubscription_ != 0) platform().input.Unsubscribe(upSubscription_);
+  upSubscription_ = 0;
+}
+
+float HudFeedback::CanvasUnits() const {
+  if (floats.empty() || floats[0] == nullptr) return 1.0f;
+  const float s = UILayout::ScaleFactor(floats[0]->gameObject(), platform().screen);
+  return s > 0.0f ? s : 1.0f;
+}
+
+void HudFeedback::HumanFell(uint64_t amount, glm::vec3 where) {
+  if (amount == 0) return;
+  pending_ += amount;
+  pendingAt_ = where;
+  if (sinceSpawn_ >= kFloatGapSeconds) Spawn();
+}
+
+void HudFeedback::Spawn() {
+  if (floats.empty() || pending_ == 0) return;
+  const Camera* camera = FindMainCamera(platform());
+  if (camera == nullptr) return;
+  const glm::vec3 at = camera->WorldToScreenPoint(pendingAt_);
+  if (at.z <= 0.0f) return;
+  const std::size_t i = next_;
+  next_ = (next_ + 1) % floats.size();
+  TextLabel* label = floats[i];
+  if (label == nullptr) return;
+  label->text = "+" + std::to_string(pending_);
+  state_[i].age = 0.0f;
+  state_[i].from = glm::vec2(at.x, at.y) / CanvasUnits();
+  label->gameObject().SetActive(true);
+  pending_ = 0;
+  sinceSpawn_ = 0.0f;
+}
+
+int HudFeedback::floatsShown() const {
+  int shown = 0;
+  for (const TextLabel* f : floats) shown += f != nullptr && f->gameObject().activeSelf() ? 1 : 0;
+  return shown;
+}
+
+void HudFeedback::Pulse(TextLabel* counter) {
+  if (counter == nullptr) return;
+  GameObject& o = counter->gameObject();
+  // One pulse at a time: a rise every frame must not stack them.
+  if (platform().tweens.countOn(o) != 0) return;
+  o.transform().SetLocalScale(glm::vec3(1.0f));
+  platform().tweens.Scale(o, glm::vec3(kPulseScale), kPulseSeconds).SetLoops(1);
+}
+
+void HudFeedback::Bought(GameObject* row, GameObject* building) {
+  if (row != nullptr) {
+    if (auto* image = row->GetComponent<Image>()) {
+      if (flashing_ != nullptr && flashing_ != image) flashing_->color = flashFrom_;
+      if (flashing_ != image) flashFrom_ = image->color;
+      flashing_ = image;
+      image->color = flashColor;
+      flashAge_ = 0.0f;
+    }
+  }
+  if (building != nullptr && building->activeInHierarchy() &&
+      platform().tweens.countOn(*building) == 0) {
+    const glm::vec3 size = building->transform().localScale();
+    platform().tweens.ScaleFrom(*building, size * kBuildingPop, size, kBuildingPopSeconds);
+  }
+}
+
+void HudFeedback::OnFingerUp(const Finger& finger) {
+  if (flickTrail == nullptr || !GameController::IsFlick(finger)) return;
+  if (_mainSceneManager == nullptr || !_mainSceneManager->gameHasStarted) return;
+  const float units = CanvasUnits();
+  const glm::vec2 a = finger.startScreenPosition / units;
+  const glm::vec2 b = finger.screenPosition / units;
+  const glm::vec2 d = b - a;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  if (!(length > 1.0f)) return;
+  GameObject& o = flickTrail->gameObject();
+  if (auto* rect = o.GetComponent<UIRect>()) {
+    rect->anchoredPosition = (a + b) * 0.5f;
+    rect->size = {length, kFlickThickness};
+  }
+  o.transform().SetLocalRotation(
+      glm::angleAxis(std::atan2(d.y, d.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+  o.SetActive(true);
+  flickAge_ = 0.0f;
+}
+
+void HudFeedback::OnUpdate() {
+  const float dt = platform().time.deltaTime;
+  sinceSpawn_ += dt;
+  if (pending_ > 0 && sinceSpawn_ >= kFloatGapSeconds) Spawn();
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    TextLabel* label = floats[i];
+    if (label == nullptr || !label->gameObject().activeSelf()) continue;
+    Float& f = state_[i];
+    f.age += dt;
+    if (f.age >= kFloatSeconds) {
+      label->gameObject().SetActive(false);
+      continue;
+    }
+    const float t = f.age / kFloatSeconds;
+    if (auto* rect = label->gameObject().GetComponent<UIRect>()) {
+      rect->anchoredPosition = f.from + glm::vec2(0.0f, kFloatRise * t);
+    }
+    label->color.a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+  }
+  if (flickAge_ >= 0.0f && flickTrail != nullptr) {
+    flickAge_ += dt;
+    if (flickAge_ >= kFlickSeconds) {
+      flickTrail->gameObject().SetActive(false);
+      flickAge_ = -1.0f;
+    } else {
+      flickTrail->color.a = 0.6f * (1.0f - flickAge_ / kFlickSeconds);
+    }
+  }
+  if (flashAge_ >= 0.0f && flashing_ != nullptr) {
+    flashAge_ += dt;
+    if (flashAge_ >= kFlashSeconds) {
+      flashing_->color = flashFrom_;
+      flashing_ = nullptr;
+      flashAge_ = -1.0f;
+    }
+  }
+  if (MainSceneManager* m = _mainSceneManager) {
+    if (m->numStickmanKilled > lastPopulation_) Pulse(m->stickmanKilledText);
+    if (m->currency > lastCurrency_) Pulse(m->currencyText);
+    lastPopulation_ = m->numStickmanKilled;
+    lastCurrency_ = m->currency;
+  }
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,80 @@
+#pragma once
+// What a player sees answer every action: a "+N" floats up from where a human falls in (a few
+// pooled labels; credits close together add up), the counters pulse when they rise, a flick
+// leaves a short streak, and a purchase flashes its shop row and pops its building.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+class GameObject;
+class Image;
+class MainSceneManager;
+class TextLabel;
+struct Finger;
+
+class HudFeedback : public Component {
+ public:
+  static constexpr float kFloatSeconds = 0.9f;
+  // Canvas units a "+N" rises over its life.
+  static constexpr float kFloatRise = 140.0f;
+  // A new "+N" at most this often; what falls in meanwhile joins the next one.
+  static constexpr float kFloatGapSeconds = 0.15f;
+  static constexpr float kPulseScale = 1.12f;
+  static constexpr float kPulseSeconds = 0.08f;
+  static constexpr float kFlickSeconds = 0.3f;
+  static constexpr float kFlickThickness = 18.0f;
+  static constexpr float kFlashSeconds = 0.3f;
+  static constexpr float kBuildingPop = 1.25f;
+  static constexpr float kBuildingPopSeconds = 0.3f;
+
+  // Editor-set: the pooled "+N" labels (children of a full-screen layer, anchored bottom-left),
+  // the flick streak, the colour a bought row flashes.
+  std::vector<TextLabel*> floats;
+  Image* flickTrail = nullptr;
+  glm::vec4 flashColor{1.0f};
+
+  ~HudFeedback() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnDisable() override;
+
+  // A human credited `amount`, falling in at `where` (world).
+  void HumanFell(uint64_t amount, glm::vec3 where);
+  // A building bought with the shop row `row`; `building` is its object on the field.
+  void Bought(GameObject* row, GameObject* building);
+
+  [[nodiscard]] int floatsShown() const;
+
+ private:
+  struct Float {
+    float age = 0.0f;
+    glm::vec2 from{0.0f};
+  };
+  void Spawn();
+  void Pulse(TextLabel* counter);
+  void OnFingerUp(const Finger& finger);
+  [[nodiscard]] float CanvasUnits() const;
+
+  MainSceneManager* _mainSceneManager = nullptr;
+  std::vector<Float> state_;
+  std::size_t next_ = 0;
+  uint64_t pending_ = 0;
+  glm::vec3 pendingAt_{0.0f};
+  float sinceSpawn_ = 1.0f;
+  uint64_t lastPopulation_ = 0;
+  uint64_t lastCurrency_ = 0;
+  float flickAge_ = -1.0f;
+  Image* flashing_ = nullptr;
+  glm::vec4 flashFrom_{1.0f};
+  float flashAge_ = -1.0f;
+  std::uint64_t upSubscription_ = 0;
+};
+
+}  // namespace pitfolk

@@ -1,0 +1,97 @@
+// What answers a player's actions on screen in the shipped scene: the "+N" of a human falling
+// in, the counters' pulse, the flick's streak and the flash of a purchase.
+#include "population/hud_feedback.h"
+
+#include "economy/shop_manager.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "population_fixture.h"
+
+namespace pitfolk::test {
+namespace {
+
+class HudFeedbackTest : public PopulationTest {
+ protected:
+  HudFeedback& feedback() { return *msm().hudFeedback; }
+  const TextLabel* ShownFloat() {
+    for (const TextLabel* f : feedback().floats) {
+      if (f->gameObject().activeSelf()) return f;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(HudFeedbackTest, AFallShowsItsCreditWhereItWentInAndCreditsCloseTogetherAddUp) {
+  MainSceneManager& m = OpenPlaying();
+  ASSERT_NE(m.hudFeedback, nullptr);
+  const glm::vec3 hole = m.hole->transform().position();
+  Seconds(1.0);
+  feedback().HumanFell(3, hole);
+  ASSERT_NE(ShownFloat(), nullptr);
+  EXPECT_EQ(ShownFloat()->text, "+3");
+  // A burst within one frame: one more label, carrying the sum, once the short gap is over.
+  for (int i = 0; i < 20; ++i) feedback().HumanFell(2, hole);
+  EXPECT_EQ(feedback().floatsShown(), 1);
+  Seconds(0.2);
+  EXPECT_EQ(feedback().floatsShown(), 2);
+  bool sawSum = false;
+  for (const TextLabel* f : feedback().floats) sawSum |= f->text == "+40";
+  EXPECT_TRUE(sawSum);
+  Seconds(1.0);
+  EXPECT_EQ(feedback().floatsShown(), 0) << "each floats for under a second";
+}
+
+TEST_F(HudFeedbackTest, AHumanHeldIntoThePitShowsAPlusAndPulsesTheCounters) {
+  MainSceneManager& m = OpenPlaying();
+  GameObject& counter = m.stickmanKilledText->gameObject();
+  const uint64_t before = m.numStickmanKilled;
+  std::string error;
+  ASSERT_TRUE(controller().HoldAgent(3.0f, error)) << error;
+  bool floated = false;
+  bool pulsed = false;
+  for (int i = 0; i < 120 && !(floated && pulsed); ++i) {
+    Frames(1);
+    floated |= feedback().floatsShown() > 0;
+    pulsed |= platform->tweens.countOn(counter) > 0;
+  }
+  EXPECT_GT(m.numStickmanKilled, before);
+  EXPECT_TRUE(floated);
+  EXPECT_TRUE(pulsed);
+}
+
+TEST_F(HudFeedbackTest, AFlickLeavesAStreakThatFades) {
+  OpenPlaying();
+  ASSERT_NE(feedback().flickTrail, nullptr);
+  platform->input.TouchDown(0, {200.0f, 300.0f});
+  Frames(1);
+  platform->input.TouchMove(0, {230.0f, 360.0f});
+  Frames(1);
+  // The last frame still moving: a flick.
+  platform->input.TouchMove(0, {260.0f, 420.0f});
+  platform->input.TouchUp(0);
+  Frames(1);
+  EXPECT_TRUE(feedback().flickTrail->gameObject().activeSelf());
+  Seconds(0.5);
+  EXPECT_FALSE(feedback().flickTrail->gameObject().activeSelf());
+  // A slow release is no flick.
+  platform->input.TouchDown(0, {200.0f, 300.0f});
+  Seconds(0.5);
+  platform->input.TouchUp(0);
+  Frames(1);
+  EXPECT_FALSE(feedback().flickTrail->gameObject().activeSelf());
+}
+
+TEST_F(HudFeedbackTest, APurchaseFlashesItsRowAndThenTheRowComesBack) {
+  MainSceneManager& m = OpenPlaying();
+  auto* shop = platform->scenes.FindFirstComponent<ShopManager>();
+  Image& row = *shop->buyCoupleButton->gameObject().GetComponent<Image>();
+  const glm::vec4 normal = row.color;
+  m.currency = 100000;
+  shop->BuyCoupleButton();
+  EXPECT_EQ(row.color, feedback().flashColor);
+  Seconds(0.5);
+  EXPECT_EQ(row.color, normal);
+}
+
+}  // namespace
+}  // namespace pitfolk::test
