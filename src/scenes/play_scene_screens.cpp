@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "economy/upgrades_manager.h"
 #include "game_flow/progress_bar_ui.h"
 #include "population/hud_feedback.h"
 #include "platform/scene/scene.h"
@@ -34,6 +35,14 @@ constexpr float kTitleFont = ui_theme::kFontTitle;
 constexpr float kTextFont = ui_theme::kFontBody;
 constexpr glm::vec4 kClear = ui_theme::kScrim;
 constexpr glm::vec4 kWhite{1.0f};
+
+// "Next level ×2" for a speed-up multiplying by `factor`.
+std::string NextLevelText(float factor, const char* what) {
+  const int tenths = static_cast<int>(std::lround(factor * 10.0f));
+  std::string n = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) n += "." + std::to_string(tenths % 10);
+  return std::string("Next level \xC3\x97") + n + " " + what;
+}
 
 // A label drawn from its left or right edge rather than centred.
 TextLabel& Aligned(TextLabel& label, TextAlignment alignment) {
@@ -246,6 +255,8 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
   const char* tens[3] = {"buyCoupleX10Button", "buyLaboratoryX10Button", "buyFactoryX10Button"};
   const char* maxes[3] = {"buyCoupleMaxButton", "buyLaboratoryMaxButton", "buyFactoryMaxButton"};
   const char* upInfos[3] = {"coupleSpeedUpInfo", "laboratorySpeedUpInfo", "factorySpeedUpInfo"};
+  const float upFactors[3] = {UpgradesManager::kCoupleFactor, UpgradesManager::kLaboratoryFactor,
+                              UpgradesManager::kFactoryFactor};
   for (int i = 0; i < 3; ++i) {
     const float y = 330.0f - 260.0f * static_cast<float>(i);
     const std::string caption = data_.buildings[static_cast<std::size_t>(i)].caption;
@@ -274,7 +285,8 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
     Aligned(ui.Label(up.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f},
                      caption + " speed up", ui_theme::kFontButton, u.textColor),
             TextAlignment::Left);
-    Aligned(ui.Label(up.gameObject(), upInfos[i], kLeft, {290.0f, -40.0f}, {520.0f, 50.0f}, "",
+    Aligned(ui.Label(up.gameObject(), upInfos[i], kLeft, {290.0f, -40.0f}, {520.0f, 50.0f},
+                     NextLevelText(upFactors[i], "output"),
                      ui_theme::kFontCaption, ui_theme::kTextMuted),
             TextAlignment::Left);
     ui.Picture(up.gameObject(), free[i], kTopRight, {-30.0f, -30.0f}, {70.0f, 70.0f}, "video",
@@ -290,7 +302,8 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
                    "Finger speed up", ui_theme::kFontButton, u.textColor),
           TextAlignment::Left);
   Aligned(ui.Label(finger.gameObject(), "fingerSpeedUpInfo", kLeft, {290.0f, -40.0f},
-                   {520.0f, 50.0f}, "", ui_theme::kFontCaption, ui_theme::kTextMuted),
+                   {520.0f, 50.0f}, NextLevelText(UpgradesManager::kFingerFactor, "per touch"),
+                   ui_theme::kFontCaption, ui_theme::kTextMuted),
           TextAlignment::Left);
   ui.Picture(finger.gameObject(), "FreePurchaseUpgradeFinger", kTopRight, {-30.0f, -30.0f},
              {70.0f, 70.0f}, "video", kWhite)

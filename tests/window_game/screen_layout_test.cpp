@@ -1,7 +1,7 @@
 // Every screen of both play scenes on three phone shapes: no two buttons a finger can reach
-// overlap, every button lies on the screen, and every text fits its box (as measured with the
-// game's own font, without shrinking) and stays clear of other texts and of buttons it is not
-// part of.
+// overlap, every button lies on the screen and is big enough for a finger, and every text is
+// at least 14 px at 540 wide, fits its box (as measured with the game's own font, without
+// shrinking) and stays clear of other texts and of buttons it is not part of.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -208,6 +208,13 @@ class ScreenLayout : public PlaySceneTest,
       bool fits = true;
       const ScreenRect text = TextRect(*l.object, l.rect, fits);
       const std::string& shown = l.object->GetComponent<TextLabel>()->text;
+      // Body text at least 14 px on a phone 540 wide, as much more on wider ones.
+      const auto& label = *l.object->GetComponent<TextLabel>();
+      const float px = label.fontSize * UILayout::ScaleFactor(*l.object, platform->screen);
+      if (px + 0.5f < 14.0f * static_cast<float>(platform->screen.width) / 540.0f) {
+        faults.push_back(where + ": '" + shown + "' (" + l.object->name + ") is drawn at " +
+                         std::to_string(px) + " px");
+      }
       if (!fits) {
         faults.push_back(where + ": '" + shown + "' (" + l.object->name +
                          ") does not fit its box");
