@@ -74,6 +74,9 @@ class MainSceneManager : public SceneContextManager {
   TextLabel* stickmanCreated = nullptr;
   // Answers falls and purchases on screen; none in a scene without a HUD.
   HudFeedback* hudFeedback = nullptr;
+  // What the offline recap credited, until its Collect: the HUD shows the counts without it
+  // until then, and counts up to them after.
+  uint64_t recapCredit = 0;
   // The recap's line saying how long the player was away.
   TextLabel* recapAwayText = nullptr;
   LargeNumber stickmanCreatedLN;

@@ -61,6 +61,7 @@ void MainSceneManager::CheckInitialVars() {
   if (absence >= kRecapSeconds) {
     ConvertToLargeNumberPeopleRecap(c.total, stickmanCreated, stickmanCreatedLN);
     if (recapAwayText != nullptr) recapAwayText->text = OfflineCatchUp::AwayText(absence);
+    recapCredit = c.total;
     if (uiManager != nullptr && uiManager->RecapUI != nullptr) uiManager->RecapUI->SetActive(true);
   }
 

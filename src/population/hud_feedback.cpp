@@ -8,6 +8,7 @@
 
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
+#include "game_flow/ui_manager.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
 #include "platform/platform.h"
@@ -38,6 +39,7 @@ void HudFeedback::OnFirstFrame() {
     lastPopulation_ = _mainSceneManager->numStickmanKilled;
     lastCurrency_ = _mainSceneManager->currency;
   }
+  StartRoutine(RecapCounters());
   if (upSubscription_ == 0) {
     upSubscription_ =
         platform().input.Subscribe(FingerEvent::Up, [this](const Finger& f) { OnFingerUp(f); });
@@ -132,6 +134,41 @@ void HudFeedback::OnFingerUp(const Finger& finger) {
   flickAge_ = 0.0f;
 }
 
+void HudFeedback::ShowCounters(uint64_t population, uint64_t currency) {
+  MainSceneManager& m = *_mainSceneManager;
+  m.ConvertToLargeNumberPeople(population, m.stickmanKilledText, shownPopulation_);
+  MainSceneManager::ConvertToLargeNumberCurrency(currency, m.currencyText, shownCurrency_);
+}
+
+Routine HudFeedback::RecapCounters() {
+  for (;;) {
+    co_await EndOfFrame();
+    MainSceneManager* m = _mainSceneManager;
+    if (m == nullptr) co_return;
+    if (m->recapCredit == 0) continue;
+    const UIManager* ui = m->uiManager;
+    const bool shown = ui != nullptr && ui->RecapUI != nullptr && ui->RecapUI->activeInHierarchy();
+    const uint64_t credit = m->recapCredit;
+    auto less = [credit](uint64_t v) { return v > credit ? v - credit : 0; };
+    if (shown) {
+      holding_ = true;
+      ShowCounters(less(m->numStickmanKilled), less(m->currency));
+      continue;
+    }
+    // Collected: count up from where the HUD stood to the live counts.
+    for (float t = 0.0f; t < kCountUpSeconds; t += platform().time.deltaTime) {
+      const float k = t / kCountUpSeconds;
+      const auto part = static_cast<uint64_t>(static_cast<double>(credit) * (1.0 - k));
+      ShowCounters(m->numStickmanKilled - std::min(part, m->numStickmanKilled),
+                   m->currency - std::min(part, m->currency));
+      co_await EndOfFrame();
+    }
+    ShowCounters(m->numStickmanKilled, m->currency);
+    m->recapCredit = 0;
+    holding_ = false;
+  }
+}
+
 void HudFeedback::OnUpdate() {
   const float dt = platform().time.deltaTime;
   sinceSpawn_ += dt;
@@ -168,7 +205,7 @@ void HudFeedback::OnUpdate() {
       flashAge_ = -1.0f;
     }
   }
-  if (MainSceneManager* m = _mainSceneManager) {
+  if (MainSceneManager* m = _mainSceneManager; m != nullptr && !holding_) {
     if (m->numStickmanKilled > lastPopulation_) Pulse(m->stickmanKilledText);
     if (m->currency > lastCurrency_) Pulse(m->currencyText);
     lastPopulation_ = m->numStickmanKilled;

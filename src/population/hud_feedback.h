@@ -9,6 +9,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "large_number/large_number.h"
+#include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
 namespace pitfolk {
@@ -33,6 +35,8 @@ class HudFeedback : public Component {
   static constexpr float kFlashSeconds = 0.3f;
   static constexpr float kBuildingPop = 1.25f;
   static constexpr float kBuildingPopSeconds = 0.3f;
+  // The HUD counts up to the recap's amount over this long once Collect is pressed.
+  static constexpr float kCountUpSeconds = 1.0f;
 
   // Editor-set: the pooled "+N" labels (children of a full-screen layer, anchored bottom-left),
   // the flick streak, the colour a bought row flashes.
@@ -61,6 +65,13 @@ class HudFeedback : public Component {
   void Pulse(TextLabel* counter);
   void OnFingerUp(const Finger& finger);
   [[nodiscard]] float CanvasUnits() const;
+  // At the end of every frame: holds the counters below the offline credit while the recap is
+  // shown, then counts them up.
+  Routine RecapCounters();
+  void ShowCounters(uint64_t population, uint64_t currency);
+  LargeNumber shownPopulation_;
+  LargeNumber shownCurrency_;
+  bool holding_ = false;
 
   MainSceneManager* _mainSceneManager = nullptr;
   std::vector<Float> state_;

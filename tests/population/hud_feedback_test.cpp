@@ -3,6 +3,9 @@
 #include "population/hud_feedback.h"
 
 #include "economy/shop_manager.h"
+#include "game_flow/date_time_text.h"
+#include "game_flow/split_count.h"
+#include "game_flow/ui_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "population_fixture.h"
@@ -91,6 +94,33 @@ TEST_F(HudFeedbackTest, APurchaseFlashesItsRowAndThenTheRowComesBack) {
   EXPECT_EQ(row.color, feedback().flashColor);
   Seconds(0.5);
   EXPECT_EQ(row.color, normal);
+}
+
+// Back after an hour away: the recap shows what was made, the HUD still shows the counts from
+// before, and only Collect counts it up to the new ones.
+TEST_F(HudFeedbackTest, TheHudCountsUpToTheOfflineCreditOnlyWhenItIsCollected) {
+  WriteKey(*store, save_keys::kAtLeastOneKilled, 1);
+  SplitCount::Save(*store, save_keys::kHumanCount, 5000);
+  SplitCount::Save(*store, save_keys::kCurrency, 700);
+  WriteKey(*store, save_keys::kNumStickmanInstantiatedPerSec, 10);
+  WriteKey(*store, save_keys::kLastSavedTimeAndDate,
+           DateTimeText::Format(platform->clock.NowUnixSeconds() - 3600.0));
+  MainSceneManager& m = Open();
+  Frames(2);
+  ASSERT_TRUE(Named("RecapUI").activeSelf());
+  ASSERT_GT(m.recapCredit, 0u);
+  const uint64_t credit = m.recapCredit;
+  EXPECT_EQ(m.currencyText->text, std::to_string(m.currency - credit)) << "not before Collect";
+  Seconds(3.0);
+  EXPECT_EQ(m.currencyText->text, std::to_string(m.currency - credit)) << "still held";
+  ASSERT_TRUE(Press("RecapCloseButton"));
+  Seconds(0.4);
+  const uint64_t midway = std::stoull(m.currencyText->text);
+  EXPECT_GT(midway, m.currency - credit);
+  EXPECT_LT(midway, m.currency);
+  Seconds(1.0);
+  EXPECT_EQ(m.currencyText->text, std::to_string(m.currency));
+  EXPECT_EQ(m.recapCredit, 0u);
 }
 
 }  // namespace
