@@ -71,6 +71,8 @@ class PhysicsWorld::Impl {
   std::vector<BodyId> moved;
   std::uint64_t steps = 0;
   ChangeMap changes;
+  // The casts' walk through the broadphase's trees, kept between casts.
+  mutable std::vector<const btDbvtNode*> castStack;
 };
 
 }  // namespace pitfolk

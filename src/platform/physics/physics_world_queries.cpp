@@ -144,6 +144,37 @@ struct CastCallback final : btBroadphaseRayCallback {
   glm::vec3 normal{0.0f};
 };
 
+// Walks both of the broadphase's trees along a cast, the still bodies' tree first, handing each
+// leaf the path meets to the callback. A node wholly beyond the nearest hit found so far is
+// skipped: nothing in it can be nearer (a tie is no nearer either, and the first body found
+// keeps it).
+void WalkPath(const btDbvtBroadphase& broadphase, glm::vec3 origin, float radius,
+              CastCallback& callback, std::vector<const btDbvtNode*>& stack) {
+  const btVector3 from = ToBt(origin);
+  const btVector3 extent(radius, radius, radius);
+  for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
+    if (tree->m_root == nullptr) continue;
+    stack.clear();
+    stack.push_back(tree->m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3 bounds[2] = {node->volume.Mins() - extent, node->volume.Maxs() + extent};
+      btScalar tmin = 1.0f;
+      if (!btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
+                      callback.m_lambda_max)) {
+        continue;
+      }
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        callback.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
+
 // What the cast's path can touch, seen from above.
 void PathBounds(glm::vec3 origin, glm::vec3 dir, float reach, float radius, glm::vec3& lo,
                 glm::vec3& hi) {
@@ -292,9 +323,7 @@ std::optional<PhysicsHit> PhysicsWorld::Cast(glm::vec3 origin, float radius, glm
   }
   CastCallback callback(w, origin, dir, radius, reach, layerMask);
   callback.memo = memo;
-  const btVector3 extent(radius, radius, radius);
-  const_cast<btDbvtBroadphase&>(w.broadphase)
-      .rayTest(ToBt(origin), ToBt(origin + dir * reach), callback, -extent, extent);
+  WalkPath(w.broadphase, origin, radius, callback, w.castStack);
   if (callback.hit == nullptr) {
     Remember(memo, origin, radius, dir, maxDistance, layerMask, nullptr);
     return std::nullopt;
