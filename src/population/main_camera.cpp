@@ -32,15 +32,9 @@ Camera* FindMainCamera(Platform& platform) {
       objects[found.index].get() == found.object) {
     const GameObject& o = *objects[found.index];
     Camera* camera = o.GetComponent<Camera>();
-    if (camera == found.camera && Live(o) && o.CompareTag("MainCamera")) {
-      // Still the first: no live object before it carries the tag and a camera.
-      bool earlier = false;
-      for (std::size_t i = 0; i < found.index && !earlier; ++i) {
-        const GameObject& e = *objects[i];
-        earlier = e.CompareTag("MainCamera") && Live(e) && e.GetComponent<Camera>() != nullptr;
-      }
-      if (!earlier) return camera;
-    }
+    // Tags are set when a scene is built and objects only ever join at the end, so the first
+    // tagged camera stays the first while it stays tagged and live.
+    if (camera == found.camera && Live(o) && o.CompareTag("MainCamera")) return camera;
   }
   found = Found{};
   Camera* first = nullptr;

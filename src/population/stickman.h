@@ -127,6 +127,7 @@ class Stickman : public Component {
   // while nothing near them changed.
   CastMemo edgeProbeMemo_;
   CastMemo frontCheckMemo_;
+  OverlapMemo repulsionMemo_;
   std::uint64_t fingerDownSubscription_ = 0;
   std::uint64_t fingerHoldSubscription_ = 0;
 };

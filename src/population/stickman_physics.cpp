@@ -76,7 +76,7 @@ Routine Stickman::RepulsiveBehaviour() {
     Platform& p = platform();
     if (!p.hasPhysics()) continue;
     const glm::vec3 own = transform().position();
-    p.physics().OverlapSphere(own, kRepulsionRadius, near);
+    p.physics().OverlapSphere(own, kRepulsionRadius, near, repulsionMemo_);
     const GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (const Collider* c : near) {

@@ -151,6 +151,33 @@ TEST(CastMemoTest, OtherCastsAndOtherWorldsDoNotShareAnswers) {
              other.world.SphereCast(from, 0.14f, {0.0f, 0.0f, 1.0f}, 0.25f, kMask), "other world");
 }
 
+TEST(CastMemoTest, KeptOverlapFollowsBodiesComingGoingAndMoving) {
+  Field f;
+  OverlapMemo memo;
+  std::vector<Collider*> kept;
+  std::vector<BodyId> fresh;
+  const glm::vec3 centre = f.world.Position(f.agent);
+  auto same = [&](const char* what) {
+    // Bodies without colliders: the memo's own list is what to compare.
+    f.world.OverlapSphere(centre, 1.0f, kept, memo);
+    f.world.OverlapSphere(centre, 1.0f, fresh);
+    EXPECT_EQ(memo.found, fresh) << what;
+  };
+  same("first");
+  same("again");
+  const BodyId near = f.world.AddBody(Agent({0.5f, 0.0f, 0.0f}));
+  same("one added");
+  f.world.SetPose(near, {3.0f, 0.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  same("moved away");
+  f.world.SetVelocity(f.ahead, {0.0f, 0.0f, 8.0f});
+  for (int i = 0; i < 10; ++i) f.world.Step();
+  same("walked off");
+  f.world.SetEnabled(f.agent, false);
+  same("switched off");
+  f.world.RemoveBody(f.ground);
+  same("ground gone");
+}
+
 // Agents standing shoulder to shoulder fall asleep even while one of them keeps walking in
 // the open beside them; one pushed into a sleeper wakes it and moves it.
 TEST(CastMemoTest, StandingCrowdSleepsBesideAWalkerAndWakesWhenPushed) {

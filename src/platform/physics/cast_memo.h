@@ -3,6 +3,7 @@
 // almost nothing while nothing near it has changed: a standing agent probes the same spot
 // every other step. The world decides when the answer still holds; the caller only keeps it.
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -34,6 +35,16 @@ struct CastMemo {
   float distance = 0.0f;
   int candidateCount = 0;
   Candidate candidates[kMaxCandidates];
+};
+
+// The same for an overlap query over every layer: the bodies found, kept while nothing near the
+// sphere has changed.
+struct OverlapMemo {
+  const PhysicsWorld* world = nullptr;  // null: nothing kept
+  std::uint64_t stamp = 0;
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+  std::vector<BodyId> found;
 };
 
 }  // namespace pitfolk

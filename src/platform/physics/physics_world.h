@@ -150,6 +150,10 @@ class PhysicsWorld final : public FixedStepWorld {
   // The same, as colliders (bodies no collider owns are left out).
   std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
                             std::uint32_t layerMask = kAllLayers) const;
+  // As colliders over every layer, the bodies found kept in `memo` and given back while
+  // nothing near the sphere has moved, changed or come or gone.
+  std::size_t OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                            OverlapMemo& memo) const;
 
   class Impl;
 

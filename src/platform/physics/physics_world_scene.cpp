@@ -93,4 +93,25 @@ std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vec
   return out.size();
 }
 
+std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out,
+                                        OverlapMemo& memo) const {
+  const Impl& w = *impl_;
+  const glm::vec3 reach(radius + 0.01f);
+  bool holds = memo.world == this && memo.center == center && memo.radius == radius &&
+               w.changes.CleanSince(center - reach, center + reach, memo.stamp);
+  for (std::size_t i = 0; holds && i < memo.found.size(); ++i) holds = w.Find(memo.found[i]) != nullptr;
+  if (!holds) {
+    OverlapSphere(center, radius, memo.found, kAllLayers);
+    memo.world = this;
+    memo.stamp = w.changes.stamp();
+    memo.center = center;
+    memo.radius = radius;
+  }
+  out.clear();
+  for (BodyId id : memo.found) {
+    if (Collider* collider = ColliderOf(w, id)) out.push_back(collider);
+  }
+  return out.size();
+}
+
 }  // namespace pitfolk
