@@ -163,6 +163,12 @@ void ShopManager::OnUpdate() {
   if (_mainSceneManager == nullptr) return;
   const uint64_t currency = _mainSceneManager->currency;
   for (const KindRow& row : kKinds) RefreshBuyButton(row, currency);
+  const uint64_t prices[3] = {couplePrice, laboratoryPrice, factoryPrice};
+  for (int i = 0; i < 3; ++i) {
+    if (readyMark[i] != nullptr && readyMark[i]->activeSelf() != (currency >= prices[i])) {
+      readyMark[i]->SetActive(currency >= prices[i]);
+    }
+  }
 
   if (buildContent != nullptr && buildContent->activeInHierarchy()) RefreshRowInfo();
 

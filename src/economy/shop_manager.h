@@ -83,6 +83,8 @@ class ShopManager : public Component {
   bool alreadyDone = false;
   // Under each building's name on the build tab: "3 owned  +20 HMN/SEC" (what one more gives).
   TextLabel* rowInfo[3] = {nullptr, nullptr, nullptr};
+  // A bright edge on each build row, shown while the row can be bought: it stands out.
+  GameObject* readyMark[3] = {nullptr, nullptr, nullptr};
   // The hand that points at the shop button when buying is all that is left to do.
   GameObject* shopHint = nullptr;
   // Free-grant flags: the next press of the kind's buy button grants it if the currency is short.

@@ -20,6 +20,8 @@ class PublisherOverlay : public Component {
  public:
   // Over the game's canvases, whatever their order.
   static constexpr int kSortOrder = 1000;
+  // Under the game's canvas (0): the cross-promotion badge.
+  static constexpr int kBadgeSortOrder = -1;
   // The banner strip's height on the 1080-wide canvas: 50 px on a phone 540 wide.
   static constexpr float kBannerHeight = 100.0f;
 

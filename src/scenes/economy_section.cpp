@@ -111,6 +111,9 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   shop.rowInfo[0] = o.ComponentOn<TextLabel>("coupleRowInfo");
   shop.rowInfo[1] = o.ComponentOn<TextLabel>("laboratoryRowInfo");
   shop.rowInfo[2] = o.ComponentOn<TextLabel>("factoryRowInfo");
+  shop.readyMark[0] = o.Named("coupleReadyMark");
+  shop.readyMark[1] = o.Named("laboratoryReadyMark");
+  shop.readyMark[2] = o.Named("factoryReadyMark");
 
   upgrades._ShopManager = &shop;
   upgrades.productivityCoupleButton = o.ComponentOn<Button>("productivityCoupleButton");

@@ -264,6 +264,11 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
     Button& b = ui.MakeButton(build, buy[i], kCentre, {0.0f, y}, {860.0f, 220.0f}, "",
                               ui_theme::kPanelRaised, u.textColor);
     b.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
+    const char* marks[3] = {"coupleReadyMark", "laboratoryReadyMark", "factoryReadyMark"};
+    Image& ready = ui.Picture(b.gameObject(), marks[i], kLeft, {8.0f, 0.0f}, {16.0f, 180.0f},
+                              "rounded", ui_theme::kPositive);
+    ready.cornerRadius = 8.0f;
+    ready.gameObject().SetActive(false);
     Aligned(ui.Label(b.gameObject(), "Text", kLeft, {250.0f, 40.0f}, {440.0f, 70.0f}, caption,
                      ui_theme::kFontHeading, u.textColor),
             TextAlignment::Left);
