@@ -19,6 +19,7 @@
 #include "platform/ui/ui_rect.h"
 #include "population/game_controller.h"
 #include "population/main_camera.h"
+#include "population/stickman.h"
 
 namespace pitfolk {
 
@@ -171,6 +172,29 @@ Routine HudFeedback::RecapCounters() {
 
 void HudFeedback::OnUpdate() {
   const float dt = platform().time.deltaTime;
+  if (tutorialHand != nullptr && tutorialHand->activeInHierarchy()) {
+    if (const Camera* camera = FindMainCamera(platform())) {
+      glm::vec3 aim = tutorialPoint;
+      if (const MainSceneManager* m = _mainSceneManager; m != nullptr && m->hole != nullptr) {
+        const glm::vec3 hole = m->hole->transform().position();
+        float best = 1e30f;
+        for (const Stickman* agent : m->listStickmanInGame) {
+          const glm::vec3 p = agent->transform().position();
+          if (agent->isFleeing || p.y <= Stickman::kOnFieldHeight) continue;
+          const float d = (p.x - hole.x) * (p.x - hole.x) + (p.z - hole.z) * (p.z - hole.z);
+          if (d < best) {
+            best = d;
+            aim = p + glm::vec3(0.0f, kBodyHeight, 0.0f);
+          }
+        }
+      }
+      const glm::vec3 at = camera->WorldToScreenPoint(aim);
+      auto* rect = tutorialHand->GetComponent<UIRect>();
+      if (rect != nullptr && at.z > 0.0f) {
+        rect->anchoredPosition = glm::vec2(at.x, at.y) / CanvasUnits();
+      }
+    }
+  }
   sinceSpawn_ += dt;
   if (pending_ > 0 && sinceSpawn_ >= kFloatGapSeconds) Spawn();
   for (std::size_t i = 0; i < floats.size(); ++i) {

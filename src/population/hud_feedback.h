@@ -42,6 +42,13 @@ class HudFeedback : public Component {
   // the flick streak, the colour a bought row flashes.
   std::vector<TextLabel*> floats;
   Image* flickTrail = nullptr;
+  // The first tutorial hand, kept with its fingertip on the body of the human nearest the pit
+  // (where a hold walks them in; deeper in the crowd the rows in front block it), whatever the
+  // phone's shape; on this world point while no one stands there. Placed from the screen's
+  // lower-left.
+  GameObject* tutorialHand = nullptr;
+  glm::vec3 tutorialPoint{0.0f};
+  static constexpr float kBodyHeight = 0.45f;
   glm::vec4 flashColor{1.0f};
 
   ~HudFeedback() override;

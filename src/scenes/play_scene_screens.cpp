@@ -188,9 +188,12 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   // Its fingertip on the front rows of the crowd, where a hold starts them walking.
   // Field hints draw in their own layer under every pop-up.
   GameObject& hints = ui.Layer(canvas, "FieldHints");
-  ui.Picture(hints, "handUI", {0.5f, 0.44f}, {40.0f, 0.0f}, {180.0f, 180.0f}, "hand", kWhite)
-      .gameObject()
-      .SetActive(false);
+  // Its fingertip (the pivot) on the front rows of the crowd, where a hold starts them walking;
+  // the feedback places it there on every phone shape.
+  Image& hand = ui.Picture(hints, "handUI", {0.0f, 0.0f}, {540.0f, 845.0f}, {180.0f, 180.0f},
+                           "hand", kWhite);
+  hand.gameObject().GetComponent<UIRect>()->pivot = {0.43f, 0.92f};
+  hand.gameObject().SetActive(false);
 }
 
 void PlaySceneBuilder::BuildFeedback(GameObject& canvas) {
@@ -212,6 +215,10 @@ void PlaySceneBuilder::BuildFeedback(GameObject& canvas) {
   trail.gameObject().SetActive(false);
   feedback.flickTrail = &trail;
   feedback.flashColor = ui_theme::kPanelReady;
+  feedback.tutorialHand = scene_.Find("handUI", true);
+  // Chest high on the front rows at the pit's far rim: deeper in, the rows in front block a hold.
+  feedback.tutorialPoint =
+      data_.hole.position + glm::vec3(0.3f, 1.0f, data_.hole.radius + 0.65f);
 }
 
 void PlaySceneBuilder::BuildShop(GameObject& canvas) {

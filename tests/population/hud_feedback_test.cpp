@@ -7,6 +7,7 @@
 #include "game_flow/split_count.h"
 #include "game_flow/ui_manager.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/text_label.h"
 #include "population_fixture.h"
 
@@ -121,6 +122,31 @@ TEST_F(HudFeedbackTest, TheHudCountsUpToTheOfflineCreditOnlyWhenItIsCollected) {
   Seconds(1.0);
   EXPECT_EQ(m.currencyText->text, std::to_string(m.currency));
   EXPECT_EQ(m.recapCredit, 0u);
+}
+
+// The first tutorial hand points into the crowd: holding where its fingertip is walks humans
+// into the pit, on a tall phone as on the usual one.
+TEST_F(HudFeedbackTest, HoldingWhereTheTutorialHandPointsSendsHumansIn) {
+  for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(720, 1600)}) {
+    store->DeleteAll();
+    platform->screen.width = size.x;
+    platform->screen.height = size.y;
+    MainSceneManager& m = Open();
+    Seconds(0.5);
+    ASSERT_TRUE(Press("TutoNextButton")) << size.x << "x" << size.y;
+    Frames(1);
+    ASSERT_TRUE(Named("handUI").activeSelf());
+    const ScreenRect hand = UILayout::RectOf(Named("handUI"), platform->screen);
+    // The fingertip: the rect's pivot.
+    const glm::vec2 tip(hand.min.x + (hand.max.x - hand.min.x) * 0.43f,
+                        hand.min.y + (hand.max.y - hand.min.y) * 0.92f);
+    const uint64_t before = m.numStickmanKilled;
+    platform->input.TouchDown(0, tip);
+    Seconds(3.0);
+    platform->input.TouchUp(0);
+    Frames(1);
+    EXPECT_GT(m.numStickmanKilled, before) << size.x << "x" << size.y;
+  }
 }
 
 }  // namespace
