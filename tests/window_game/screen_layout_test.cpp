@@ -241,6 +241,29 @@ class ScreenLayout : public PlaySceneTest,
     }
   }
 
+  // The result panel sits below the wheel, and the amounts on the wheel read on its disc.
+  void CheckWheel(const std::string& where, std::vector<std::string>& faults) {
+    GameObject& disc = Named("WheelDisc");
+    const ScreenRect wheel = UILayout::RectOf(disc, platform->screen);
+    if (Overlap(UILayout::RectOf(Named("rewardPopup"), platform->screen), wheel)) {
+      faults.push_back(where + ": the result panel covers the wheel");
+    }
+    const glm::vec4 fill = disc.GetComponent<Image>()->color;
+    std::vector<GameObject*> todo{&Named("wheelParent")};
+    while (!todo.empty()) {
+      GameObject* o = todo.back();
+      todo.pop_back();
+      for (GameObject* c : o->children()) todo.push_back(c);
+      if (const auto* l = o->GetComponent<TextLabel>()) {
+        const float contrast = ui_theme::Contrast(l->color, fill);
+        if (contrast < 4.5f) {
+          faults.push_back(where + ": " + o->name + " has contrast " + std::to_string(contrast) +
+                           " on the wheel");
+        }
+      }
+    }
+  }
+
   TextCache fonts_;
 };
 
@@ -272,6 +295,7 @@ TEST_P(ScreenLayout, NoScreenHasOverlapsOrTextOutsideItsBox) {
     for (const char* name : state.hidden) Named(name).SetActive(false);
     for (const char* name : state.shown) Named(name).SetActive(true);
     Check(where + state.name, faults);
+    if (std::string(state.name).rfind("wheel", 0) == 0) CheckWheel(where + state.name, faults);
     for (const char* name : state.shown) Named(name).SetActive(false);
     for (const char* name : state.hidden) Named(name).SetActive(true);
     // The HUD buttons stay: the later screens lie over them.
