@@ -41,8 +41,11 @@ struct Plan {
   double sessionSeconds;
 };
 
+// Time away earns almost as much as play (the catch-up's full-rate window comes with every
+// return), so four short sessions a day progress nearly as fast as six longer ones, at half
+// the cost of simulating them.
 Plan PlanOf(SimStrategy s) {
-  return s == SimStrategy::Idle ? Plan{3, 60.0} : Plan{6, 240.0};
+  return s == SimStrategy::Idle ? Plan{3, 60.0} : Plan{4, 180.0};
 }
 
 // What can be bought, where it is shown and what its label says.

@@ -6,7 +6,7 @@
 // counters, which buttons show and can be pressed, the prices written on them) to choose.
 //
 //   idle    opens the game 3 times a day for a minute and collects what the recap offers;
-//   finger  opens it 6 times a day for 4 minutes and holds the finger on the crowd;
+//   finger  opens it 4 times a day for 3 minutes and holds the finger on the crowd;
 //   greedy  as finger, and buys the cheapest affordable building or upgrade, and starts the
 //           fever and the size boost whenever they are ready;
 //   ads     as greedy, and watches every rewarded video offered.
