@@ -175,14 +175,18 @@ void SimReport::WriteSvg(const std::vector<SimResult>& results, std::ostream& ou
   for (const SimResult& r : results) {
     const char* colour = Colour(r.strategy);
     out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
-    // One point per pixel across is plenty.
+    // A point when the line has moved a pixel across or up: time away ends in a jump that
+    // must stay upright, however many samples share its column.
     double lastX = -1.0;
+    double lastY = -1.0;
     for (std::size_t i = 0; i < r.samples.size(); ++i) {
       const SimSample& s = r.samples[i];
       const double xx = x(s.gameSeconds);
-      if (xx - lastX < 0.5 && i + 1 != r.samples.size()) continue;
+      const double yy = y(s.population);
+      if (xx - lastX < 0.5 && std::fabs(yy - lastY) < 1.0 && i + 1 != r.samples.size()) continue;
       lastX = xx;
-      out << Fixed(xx) << ',' << Fixed(y(s.population)) << ' ';
+      lastY = yy;
+      out << Fixed(xx) << ',' << Fixed(yy) << ' ';
     }
     out << "\"/>\n";
     for (const SimMilestone& m : r.milestones) {

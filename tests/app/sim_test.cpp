@@ -189,5 +189,22 @@ TEST(SimReportTest, TableCsvAndPlot) {
   EXPECT_NE(s.find(">10B<"), std::string::npos) << "decades up to the largest count";
 }
 
+// A return after hours away credits the catch-up at once: the line rises straight up there
+// instead of being smoothed into a slope by the samples sharing a pixel column.
+TEST(SimReportTest, PlotKeepsTheJumpOfAReturn) {
+  SimResult r;
+  r.strategy = SimStrategy::Greedy;
+  r.samples = {SimSample{0.0, 0.0, 1, 0, 0, 0}, SimSample{36000.0, 60.0, 100, 0, 0, 0},
+               SimSample{36000.1, 60.1, 1000000, 0, 0, 0},
+               SimSample{72000.0, 120.0, 1000000, 0, 0, 0}};
+  std::ostringstream svg;
+  SimReport::WriteSvg({r}, svg);
+  const std::string s = svg.str();
+  const std::size_t at = s.find("points=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string points = s.substr(at + 8, s.find('"', at + 8) - at - 8);
+  EXPECT_EQ(std::count(points.begin(), points.end(), ','), 4) << points;
+}
+
 }  // namespace
 }  // namespace pitfolk
