@@ -219,14 +219,25 @@ class Bot {
   }
 
   void ReadObjectives() {
+    auto add = [&](std::uint64_t population, bool objective) {
+      for (SimMilestone& s : milestones_) {
+        if (s.population != population) continue;
+        s.objective = s.objective || objective;
+        return;
+      }
+      SimMilestone s;
+      s.population = population;
+      s.objective = objective;
+      milestones_.push_back(s);
+    };
     if (const TargetManager* t = P().scenes.FindFirstComponent<TargetManager>()) {
-      for (std::uint64_t o : t->listObjectives) milestones_.push_back(SimMilestone{o});
+      for (std::uint64_t o : t->listObjectives) add(o, true);
     }
-    if (options_.until != UINT64_MAX &&
-        std::none_of(milestones_.begin(), milestones_.end(),
-                     [&](const SimMilestone& s) { return s.population == options_.until; })) {
-      milestones_.push_back(SimMilestone{options_.until});
+    // A thousand, a million and a billion, which balancing talks in, and the goal asked for.
+    for (std::uint64_t mark : {1000ULL, 1000000ULL, 1000000000ULL}) {
+      if (mark < options_.until) add(mark, false);
     }
+    if (options_.until != UINT64_MAX) add(options_.until, true);
     std::sort(
         milestones_.begin(), milestones_.end(),
         [](const SimMilestone& a, const SimMilestone& b) { return a.population < b.population; });

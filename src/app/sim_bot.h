@@ -29,6 +29,8 @@ struct SimSample {
 
 struct SimMilestone {
   std::uint64_t population = 0;
+  // One of the scene's objectives (or the goal asked for), not only a round number.
+  bool objective = true;
   bool reached = false;
   double gameSeconds = 0.0;
   double playSeconds = 0.0;
@@ -37,7 +39,8 @@ struct SimMilestone {
 struct SimResult {
   SimStrategy strategy = SimStrategy::Idle;
   std::vector<SimSample> samples;
-  // The scene's objectives, then the goal if it is none of them.
+  // The scene's objectives, a thousand, a million and a billion, and the goal if it is none of
+  // them, in increasing order.
   std::vector<SimMilestone> milestones;
   bool goalReached = false;
   double wallSeconds = 0.0;

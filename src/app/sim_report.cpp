@@ -84,12 +84,13 @@ void SimReport::PrintTable(const SimResult& r, std::ostream& out) {
   out << ": population " << Count(last.population) << " after " << Duration(last.gameSeconds)
       << " of game time (" << Duration(last.playSeconds) << " played), " << last.purchases
       << " purchases, " << wall << " s of wall time\n";
-  out << "  objective          game time      play time\n";
+  out << "  population         game time      play time\n";
   for (const SimMilestone& s : r.milestones) {
     char row[128];
-    std::snprintf(row, sizeof row, "  %-16s %-14s %s\n", Count(s.population).c_str(),
+    std::snprintf(row, sizeof row, "  %-16s %-14s %-14s%s\n", Count(s.population).c_str(),
                   s.reached ? Duration(s.gameSeconds).c_str() : "not reached",
-                  s.reached ? Duration(s.playSeconds).c_str() : "");
+                  s.reached ? Duration(s.playSeconds).c_str() : "",
+                  s.objective ? " objective" : "");
     out << row;
   }
 }
@@ -190,7 +191,7 @@ void SimReport::WriteSvg(const std::vector<SimResult>& results, std::ostream& ou
     }
     out << "\"/>\n";
     for (const SimMilestone& m : r.milestones) {
-      if (!m.reached) continue;
+      if (!m.reached || !m.objective) continue;
       const double xx = x(m.gameSeconds);
       const double yy = y(m.population);
       out << "<circle cx=\"" << Fixed(xx) << "\" cy=\"" << Fixed(yy) << "\" r=\"4\" fill=\""

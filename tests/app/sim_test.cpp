@@ -130,15 +130,27 @@ TEST_F(SimGame, GreedyBuysAndFingerOnlyHolds) {
 
 // An idle player's day: a minute open, then hours away through the game's own clock.
 TEST_F(SimGame, IdlePlayerIsAwayMostOfTheTime) {
-  const SimResult idle = RunSimulatedPlayer(SimStrategy::Idle, Options(9.0));
+  SimOptions o = Options(9.0);
+  o.until = 7000000000ULL;
+  const SimResult idle = RunSimulatedPlayer(SimStrategy::Idle, o);
   ASSERT_TRUE(idle.error.empty()) << idle.error;
   const SimSample& end = idle.samples.back();
   EXPECT_NEAR(end.gameSeconds, 9.0 * 3600.0, 1.0);
   // Two openings of a minute (at 0 and 8 h) and the start of a third cut short.
   EXPECT_NEAR(end.playSeconds, 121.0, 2.0);
   EXPECT_EQ(end.purchases, 0);
-  ASSERT_FALSE(idle.milestones.empty());
-  EXPECT_EQ(idle.milestones.front().population, 1500u) << "the scene's first objective";
+  // The round marks among the scene's objectives, in order, up to the goal.
+  ASSERT_GE(idle.milestones.size(), 3u);
+  EXPECT_EQ(idle.milestones[0].population, 1000u);
+  EXPECT_FALSE(idle.milestones[0].objective);
+  EXPECT_EQ(idle.milestones[1].population, 1500u) << "the scene's first objective";
+  EXPECT_TRUE(idle.milestones[1].objective);
+  for (std::size_t i = 1; i < idle.milestones.size(); ++i) {
+    EXPECT_LT(idle.milestones[i - 1].population, idle.milestones[i].population);
+  }
+  EXPECT_EQ(idle.milestones.back().population, 7000000000ULL);
+  EXPECT_TRUE(std::any_of(idle.milestones.begin(), idle.milestones.end(),
+                          [](const SimMilestone& m) { return m.population == 1000000u; }));
 }
 
 SimResult Synthetic(SimStrategy s, std::uint64_t scale) {
@@ -148,7 +160,9 @@ SimResult Synthetic(SimStrategy s, std::uint64_t scale) {
     r.samples.push_back(SimSample{3600.0 * i, 60.0 * i,
                                   static_cast<std::uint64_t>(std::pow(10.0, i)) * scale, 5, i, i});
   }
-  r.milestones = {{1500, true, 3.5 * 3600.0, 210.0}, {7000000000ULL, false, 0.0, 0.0}};
+  r.milestones = {{1000, false, true, 3.0 * 3600.0, 180.0},
+                  {1500, true, true, 3.5 * 3600.0, 210.0},
+                  {7000000000ULL, true, false, 0.0, 0.0}};
   return r;
 }
 
@@ -183,7 +197,7 @@ TEST(SimReportTest, TableCsvAndPlot) {
     return n;
   };
   EXPECT_EQ(count("<polyline"), 2u) << "one line per strategy";
-  EXPECT_EQ(count("<circle"), 2u) << "the reached objective of each";
+  EXPECT_EQ(count("<circle"), 2u) << "the reached objective of each, not the round mark";
   EXPECT_NE(s.find(">greedy<"), std::string::npos);
   EXPECT_NE(s.find(">finger<"), std::string::npos);
   EXPECT_NE(s.find(">10B<"), std::string::npos) << "decades up to the largest count";
