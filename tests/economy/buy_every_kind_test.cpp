@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "boosts/cohort_features.h"
@@ -32,7 +33,8 @@ TEST_P(BuyBuilding, BuyingStoresEverythingItChanges) {
   main->numStickmanInstantiatedPerSec = 7;
   const uint64_t price = shop->*row.price;
   ASSERT_GT(price, 0u);
-  (shop->*row.buy)();
+  // Through std::invoke: GCC 12's UBSan flags a direct ->* call on a row's member function.
+  std::invoke(row.buy, shop);
   EXPECT_EQ(main->currency, kWealth - price);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), kWealth - price);
   EXPECT_EQ(shop->*row.justBought, 1);
@@ -82,7 +84,7 @@ TEST_P(BuyUpgrade, BuyingStoresEverythingItChanges) {
   const uint64_t price = upgrades->*row.price;
   const float before = Productivity();
   ASSERT_GT(price, 0u);
-  (upgrades->*row.buy)();
+  std::invoke(row.buy, upgrades);
   EXPECT_EQ(main->currency, kWealth - price);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), kWealth - price);
   EXPECT_EQ(upgrades->*row.justBought, 1);
@@ -113,7 +115,7 @@ TEST_P(BuyUpgrade, AGrantTakesNothingAndUsesTheGrantFactor) {
   Start();
   main->currency = kWealth;
   const float before = Productivity();
-  (upgrades->*row.grant)();
+  std::invoke(row.grant, upgrades);
   EXPECT_EQ(main->currency, kWealth);
   EXPECT_EQ(upgrades->*row.justBought, 0);
   EXPECT_EQ(StoredInt(row.levelKey), 1);

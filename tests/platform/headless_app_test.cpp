@@ -16,8 +16,9 @@ using testing::Engine;
 using testing::Journal;
 
 struct HeadlessPlay {
-  Engine e;
+  // The journal outlives the engine: tearing the scene down still writes to it.
   std::vector<std::string> journal;
+  Engine e;
   std::vector<double> before;
 
   HeadlessPlay() {
