@@ -19,6 +19,8 @@ void FeverTimer::Tick(float dt) {
     return;
   }
   if (m_._adManager != nullptr) m_._adManager->timerPaused = true;
+  // Asked on every step, so a fever started by any path (button, prize, restore) has its beat.
+  m_.platform().audio.SetLoop(SoundCue::FeverLoop, true);
   m_.feverTimeLeft -= dt;
   if (m_.feverImageButton != nullptr) {
     m_.feverImageButton->fillAmount = std::clamp(m_.feverTimeLeft / kFeverSeconds, 0.0f, 1.0f);
@@ -37,6 +39,7 @@ void FeverTimer::EndFever() {
     m_.alreadyShown = false;
   }
   m_.isFeverActivated = false;
+  m_.platform().audio.SetLoop(SoundCue::FeverLoop, false);
   m_.feverTimeLeft = kFeverSeconds;
   if (m_.feverImageButton != nullptr) m_.feverImageButton->fillAmount = 1.0f;
   m_.productionBonusMultiplier = 1.0f;

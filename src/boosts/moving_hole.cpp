@@ -162,6 +162,7 @@ Routine MovingHole::ShowFinalMoveHolePopUp(MainSceneManager& main) {
     popUp->transform().SetLocalScale(glm::vec3(0.0f));
     popUp->SetActive(true);
     main.platform().tweens.Scale(*popUp, glm::vec3(1.0f), kPopUpOpenSeconds).SetEase(Ease::Linear);
+    main.platform().audio.Play(SoundCue::Reward);
   }
   co_await Wait(kDeclineDelaySeconds);
   SetShown(main.noThanksMovingHole, true);

@@ -51,6 +51,7 @@ void RewardWheelController::SetTexts(const std::string& description, const std::
 void RewardWheelController::GiveReward(const std::string& kind) {
   MainSceneManager* m = Main();
   if (m != nullptr && m->particleReward != nullptr) m->particleReward->Play();
+  platform().audio.Play(SoundCue::Reward);
   if (kind == kBuild) {
     BuildReward();
   } else if (kind == kUpgrade) {

@@ -143,6 +143,7 @@ void TargetManager::CelebrateCompletion(std::size_t k) {
   if (k < listObjectivesText.size()) SetText(objectiveCompletedPlaying, listObjectivesText[k]);
   Show(m.feverButton);
   if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
+  platform().audio.Play(SoundCue::Reward);
   if (_adManager != nullptr) _adManager->ShowEarlyInterstitial();
 }
 

@@ -287,6 +287,7 @@ void ShopManager::Buy(Kind kind) {
   }
   alreadyBoughtItem = 1;
   WriteKey(store(), save_keys::kAlreadyBoughtItem, 1);
+  platform().audio.Play(SoundCue::Purchase);
   Acquire(kind, true);
 }
 

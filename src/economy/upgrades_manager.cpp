@@ -237,6 +237,7 @@ void UpgradesManager::Buy(Kind kind) {
     this->*row.justBought = 1;
     msm.SpendCurrency(price);
   }
+  platform().audio.Play(SoundCue::Purchase);
   Raise(kind, false);
 }
 
@@ -299,6 +300,7 @@ void UpgradesManager::BuyAutoJumpButton() {
   WriteKey(store(), save_keys::kAutoJumpBought, 1);
   if (AutoJumpButton != nullptr) AutoJumpButton->gameObject().SetActive(false);
   msm.SpendCurrency(cost);
+  platform().audio.Play(SoundCue::Purchase);
 }
 
 void UpgradesManager::OnFreeUpgradeWatched(const std::string& category) {

@@ -90,6 +90,8 @@ inline constexpr IntKey kJustBoughtCoupleSpeedUp{"justBoughtCoupleSpeedUp", 0};
 inline constexpr IntKey kJustBoughtLaboSpeedUp{"justBoughtLaboSpeedUp", 0};
 inline constexpr IntKey kJustBoughtFactorySpeedUp{"justBoughtFactorySpeedUp", 0};
 inline constexpr IntKey kJustBoughtFingerSpeedUp{"justBoughtFingerSpeedUp", 0};
+// The player's sound setting: 1 on (also when absent), 0 off.
+inline constexpr IntKey kSoundOn{"soundOn", 1};
 
 // The human count starts at 1: its remainder reads as 1 when absent.
 inline constexpr SplitCountKeys kHumanCount{kNbOfIntStickmanKilled, kModuloStickmanKilled};
@@ -97,7 +99,7 @@ inline constexpr SplitCountKeys kCurrency{kNbOfIntCurrency, kModuloCurrency};
 // The first population objective, 1500, comes from the remainder's default.
 inline constexpr SplitCountKeys kObjective{kNbOfIntObjective, kModuloObjective};
 
-inline constexpr std::array<SaveKey, 47> kAll{{
+inline constexpr std::array<SaveKey, 48> kAll{{
     SaveKey{kSceneName.name, StoreKind::kText, false, 0, 0.0f, kSceneName.def},
     SaveKey{kCurrentLevel.name, StoreKind::kInt, false, kCurrentLevel.def, 0.0f, ""},
     SaveKey{kLevelToPlay.name, StoreKind::kInt, false, kLevelToPlay.def, 0.0f, ""},
@@ -161,6 +163,7 @@ inline constexpr std::array<SaveKey, 47> kAll{{
             0.0f, ""},
     SaveKey{kJustBoughtFingerSpeedUp.name, StoreKind::kInt, true, kJustBoughtFingerSpeedUp.def,
             0.0f, ""},
+    SaveKey{kSoundOn.name, StoreKind::kInt, false, kSoundOn.def, 0.0f, ""},
 }};
 
 }  // namespace save_keys

@@ -2,6 +2,7 @@
 
 #include "game_flow/game_manager.h"
 #include "game_flow/main_scene_manager.h"
+#include "game_flow/save_keys.h"
 #include "game_flow/save_manager.h"
 #include "game_flow/scene_names.h"
 #include "platform/platform.h"
@@ -20,6 +21,9 @@ GameManager* UIManager::gameManager() {
 void UIManager::OnFirstFrame() {
   sceneContext = MainSceneManager::Locate(gameObject().scene());
   FindAdManager();
+  Platform& p = platform();
+  if (p.hasStore()) p.audio.SetEnabled(ReadKey(p.store(), save_keys::kSoundOn) != 0);
+  if (soundOffMark != nullptr) soundOffMark->SetActive(!p.audio.enabled());
 }
 
 void UIManager::OnUpdate() {
@@ -58,6 +62,16 @@ void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
   if (sceneContext->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
 }
 
+void UIManager::OnSoundButtonClicked() {
+  Platform& p = platform();
+  const bool on = !p.audio.enabled();
+  p.audio.SetEnabled(on);
+  if (p.hasStore()) WriteKey(p.store(), save_keys::kSoundOn, on ? 1 : 0);
+  if (soundOffMark != nullptr) soundOffMark->SetActive(!on);
+  // The button's own click is off: turning sound on answers with one, turning it off with none.
+  if (on) p.audio.Play(SoundCue::Click);
+}
+
 void UIManager::Describe(Report& report) const {
   report.Active("handUI", handUI);
   report.Active("RecapUI", RecapUI);
@@ -69,6 +83,7 @@ void UIManager::Describe(Report& report) const {
   report.Active("FeverPopUp", FeverPopUp);
   report.Active("InternetErrorPopUp", InternetErrorPopUp);
   report.Active("noThanksButton", noThanksButton);
+  report.Active("soundOffMark", soundOffMark);
 }
 
 }  // namespace pitfolk

@@ -31,6 +31,8 @@ class UIManager : public Component {
 
  public:
   GameObject* noThanksButton = nullptr;
+  // Shown while sound is off.
+  GameObject* soundOffMark = nullptr;
 
   void OnFirstFrame() override;
   void OnUpdate() override;
@@ -44,6 +46,8 @@ class UIManager : public Component {
   void YesButtonDoubleUpFever();
   // DisableButton: the haptics-off mark bound with the button.
   void OnHapticsButtonClicked(GameObject* DisableButton);
+  // Sound on or off; the choice is stored and comes back with the next start.
+  void OnSoundButtonClicked();
 
   [[nodiscard]] MainSceneManager* GetSceneContext() const { return sceneContext; }
 

@@ -3,6 +3,7 @@
 // Component::platform(); there are no engine globals.
 #include <cassert>
 
+#include "platform/audio/audio.h"
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform/input/finger_input.h"
@@ -35,6 +36,7 @@ class Platform {
   Clock clock;
   Screen screen;
   Haptics haptics;
+  Audio audio{time};
   Reachability reachability;
   FingerInput input;
   RoutineScheduler routines;

@@ -157,6 +157,7 @@ void Stickman::Credit() {
     if (m.hole != nullptr) at.y = m.hole->transform().position().y;
     m.hudFeedback->HumanFell(credit, at);
   }
+  platform().audio.Play(SoundCue::Pop);
 }
 
 void Stickman::LeaveField() {

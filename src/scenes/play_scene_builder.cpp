@@ -71,6 +71,7 @@ void PlaySceneBuilder::BuildController() {
   ui.FeverPopUp = o.Named("FeverPopUp");
   ui.InternetErrorPopUp = o.Named("InternetErrorPopUp");
   ui.noThanksButton = o.Named("noThanksButton");
+  ui.soundOffMark = o.Named("soundOffMark");
   objects_.uiManager = &ui;
 
   GameObject& controller = Make("MainSceneManager");
@@ -161,6 +162,11 @@ void PlaySceneBuilder::BindButtons() {
   o.OnClick("GDPRButton", [m] { m->OnGDPRComplianceClicked(); });
   GameObject* offMark = o.Named("hapticsOffMark");
   o.OnClick("hapticsButton", [ui, offMark] { ui->OnHapticsButtonClicked(offMark); });
+  if (auto* sound = o.ComponentOn<Button>("soundButton")) {
+    // The toggle makes its own click, once sound is on.
+    sound->clickSound = false;
+    sound->AddListener([ui] { ui->OnSoundButtonClicked(); });
+  }
   o.OnClick("SuccesCloseButton", [m] { m->OnCloseButtonFinalSummaryClicked(); });
   o.OnClick("YesButtonDoubleUpFever", [ui] { ui->YesButtonDoubleUpFever(); });
   // Closing controls bound in the scene: they only hide their screen.

@@ -160,13 +160,14 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
       .gameObject()
       .SetActive(false);
 
-  // Settings, privacy and vibration: round icon buttons in a column under the HUD strip, above
+  // Settings, privacy, vibration and sound: round icon buttons in a column under the HUD strip, above
   // the field's back row so no building stands behind them.
-  const char* icons[3][3] = {{"settingsButton", "settingsIcon", "gear"},
+  const char* icons[4][3] = {{"settingsButton", "settingsIcon", "gear"},
                              {"GDPRButton", "GDPRIcon", "shield"},
-                             {"hapticsButton", "hapticsIcon", "vibrate"}};
-  Button* iconButtons[3] = {};
-  for (int i = 0; i < 3; ++i) {
+                             {"hapticsButton", "hapticsIcon", "vibrate"},
+                             {"soundButton", "soundIcon", "speaker"}};
+  Button* iconButtons[4] = {};
+  for (int i = 0; i < 4; ++i) {
     Button& b = ui.MakeButton(game, icons[i][0], kTopRight,
                               {-70.0f, -370.0f - 120.0f * static_cast<float>(i)}, kIconButton, "",
                               ui_theme::kIconButton, u.textColor);
@@ -178,6 +179,11 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   // Shown while haptics are off, as they are at every scene start: a slash over the phone.
   ui.Picture(iconButtons[2]->gameObject(), "hapticsOffMark", kCentre, {0.0f, 0.0f},
              {80.0f, 80.0f}, "cross", ui_theme::kNegative);
+  // Shown while sound is off; the setting is read on the first frame.
+  ui.Picture(iconButtons[3]->gameObject(), "soundOffMark", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f},
+             "cross", ui_theme::kNegative)
+      .gameObject()
+      .SetActive(false);
 
   GameObject& alert =
       ui.Panel(game, "fleeingAlertUI", kTop, {0.0f, -500.0f}, {700.0f, 110.0f}, u.accentColor);

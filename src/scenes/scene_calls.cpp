@@ -53,6 +53,7 @@ SceneCalls::SceneCalls() {
   Add("UIManager.OnHapticsButtonClicked", SceneCalls::On<U>("UIManager", [](U& ui) {
         ui.OnHapticsButtonClicked(ui.platform().scenes.Find("hapticsOffMark", true));
       }));
+  Add("UIManager.OnSoundButtonClicked", SceneCalls::On<U>("UIManager", &U::OnSoundButtonClicked));
   Add("CheckInternet.CheckInternetConnection",
       On<CheckInternet>("CheckInternet", &CheckInternet::CheckInternetConnection));
   Add("ProgressBarUI.UpdateProgressFill",

@@ -7,6 +7,7 @@
 
 #include "boosts/reward_wheel_controller.h"
 #include "boosts/wheel_segment_layout.h"
+#include "boosts/wheel_ticker.h"
 #include "game_flow/main_scene_manager.h"
 #include "platform/mesh_renderer.h"
 #include "platform/platform.h"
@@ -83,6 +84,8 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
   if (o.mainSceneManager != nullptr) o.mainSceneManager->rewardWheelController = &wheel;
   if (wheel.wheelParent != nullptr) {
     wheel.wheelParent->AddComponent<WheelSegmentLayout>().segments = o.wheelElement;
+    wheel.wheelParent->AddComponent<WheelTicker>().segmentCount =
+        static_cast<int>(o.wheelElement.size());
   }
 
   RewardWheelController* w = &wheel;

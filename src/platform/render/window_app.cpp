@@ -17,6 +17,7 @@
 #include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/sdl_audio.h"
 #include "platform/render/sdl_haptics.h"
 #include "platform/render/sdl_input.h"
 
@@ -59,6 +60,11 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   SdlInput input(platform, window.handle());
   SdlHaptics haptics;
   haptics.Attach(platform.haptics);
+  SdlAudio sound;
+  std::string soundWhy;
+  if (!sound.Attach(platform.audio, soundWhy)) {
+    platform.log.Line("No sound: the audio device does not open (" + soundWhy + ")");
+  }
 
   const auto syncScreen = [&] {
     const glm::ivec2 size = window.drawableSize();
@@ -98,11 +104,13 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
       background = true;
       // Fingers cannot stay down on a window that is gone.
       input.ReleaseAll();
+      sound.Pause(true);
       loop.QueueFocus(false);
       // One last frame delivers the loss (and lets the game save) before the pause.
       loop.RunFrame(static_cast<float>(frameTime()));
     } else if (events.visibility > 0 && background) {
       background = false;
+      sound.Pause(false);
       loop.QueueFocus(true);
       // The time away is not a frame: the game credits it through its clock.
       lastFrame = deadline = clock.Now();
@@ -162,6 +170,7 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   // The phone closing the app: focus loss, then quit (the game stores its state).
   haptics.Detach();
   if (!loop.hasQuit()) loop.Quit();
+  sound.Detach();
   if (capture && !saved) {
     char played[96];
     std::snprintf(played, sizeof played, "%.2f of %.2f", platform.time.time - startGameTime,

@@ -44,6 +44,8 @@ void SceneManager::ApplyPendingLoad() {
   pending_.clear();
   // The old scene goes first, with its hooks, so nothing of it sees the new one.
   active_.reset();
+  // Loops belong to the scene that wanted them.
+  platform_.audio.StopLoops();
   active_ = std::make_unique<Scene>(platform_, sceneName);
   active_->BeginBuild();
   builders_.at(sceneName)(*active_);

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/platform.h"
 #include "platform/scene/game_object.h"
 
 namespace pitfolk {
@@ -7,6 +8,7 @@ namespace pitfolk {
 bool Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return false;
   ++clickCount_;
+  if (clickSound) platform().audio.Play(SoundCue::Click);
   // A handler may replace the listeners (or destroy the screen): run a copy.
   const auto handlers = onClick_;
   for (const auto& h : handlers) h();

@@ -21,6 +21,8 @@ class Button : public Component {
   ButtonColors colors;
   // Set while a finger that started on it is down (drawn with the pressed colour).
   bool pressed = false;
+  // A press plays the platform's click (off where the press has its own sound).
+  bool clickSound = true;
 
   void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
   void RemoveAllListeners() { onClick_.clear(); }
