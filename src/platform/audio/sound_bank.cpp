@@ -65,8 +65,8 @@ void Bell(std::vector<float>& s, int rate, double start, double freq, double gai
   const auto first = static_cast<std::size_t>(start * rate);
   for (std::size_t i = first; i < s.size(); ++i) {
     const double t = static_cast<double>(i - first) / rate;
-    const double tone = std::sin(kTwoPi * freq * t) + 0.35 * std::sin(kTwoPi * freq * 2.76 * t) *
-                                                          std::exp(-t / 0.08) +
+    const double tone = std::sin(kTwoPi * freq * t) +
+                        0.35 * std::sin(kTwoPi * freq * 2.76 * t) * std::exp(-t / 0.08) +
                         0.15 * std::sin(kTwoPi * freq * 5.4 * t) * std::exp(-t / 0.03);
     s[i] += static_cast<float>(gain * tone * Strike(t, 0.003, 0.22));
   }

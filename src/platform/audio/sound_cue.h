@@ -28,7 +28,9 @@ inline constexpr std::array<SoundCue, kSoundCueCount> kAllSoundCues{
     SoundCue::Pop,       SoundCue::Purchase, SoundCue::FeverLoop,
     SoundCue::WheelTick, SoundCue::Reward,   SoundCue::Click};
 
-[[nodiscard]] constexpr std::size_t IndexOf(SoundCue cue) { return static_cast<std::size_t>(cue); }
+[[nodiscard]] constexpr std::size_t IndexOf(SoundCue cue) {
+  return static_cast<std::size_t>(cue);
+}
 
 [[nodiscard]] constexpr std::string_view NameOf(SoundCue cue) {
   switch (cue) {

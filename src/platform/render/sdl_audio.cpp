@@ -14,9 +14,13 @@ constexpr Uint16 kBlockFrames = 1024;
 }  // namespace
 
 SdlAudio::SdlAudio() = default;
-SdlAudio::~SdlAudio() { Detach(); }
+SdlAudio::~SdlAudio() {
+  Detach();
+}
 
-int SdlAudio::sampleRate() const { return mixer_ ? mixer_->sampleRate() : 0; }
+int SdlAudio::sampleRate() const {
+  return mixer_ ? mixer_->sampleRate() : 0;
+}
 
 bool SdlAudio::Attach(Audio& audio, std::string& why) {
   Detach();
