@@ -63,7 +63,8 @@ TEST_F(UiShapeTest, EveryShapeCoversAPointOfItsOwnAndLeavesTheCornerEmpty) {
       {"heart", {0.5f, 0.5f}},  {"bolt", {0.5f, 0.5f}},     {"dna", {0.5f, 0.5f}},
       {"hole", {0.5f, 0.5f}},   {"video", {0.4f, 0.5f}},    {"pointer", {0.5f, 0.5f}},
       {"wheel", {0.5f, 0.5f}},  {"Money", {0.5f, 0.5f}},    {"Build", {0.5f, 0.3f}},
-      {"Fever", {0.5f, 0.31f}}, {"Upgrade", {0.5f, 0.3f}},  {"no such sprite", {0.5f, 0.5f}},
+      {"Fever", {0.5f, 0.31f}}, {"Upgrade", {0.5f, 0.3f}},  {"speaker", {0.25f, 0.5f}},
+      {"no such sprite", {0.5f, 0.5f}},
   };
   for (const Case& c : cases) {
     image->sprite = c.sprite;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_mixer.h"
 
@@ -55,6 +59,15 @@ bool SdlAudio::Attach(Audio& audio, std::string& why) {
   audio_ = &audio;
   audio.SetSink(mixer_.get());
   SDL_PauseAudioDevice(device, 0);
+#ifdef __EMSCRIPTEN__
+  // A page's audio starts suspended until the player touches it; SDL's web backend does not
+  // resume it by itself.
+  emscripten_run_script(
+      "(function(){var r=function(){if(typeof SDL2!=='undefined'&&SDL2.audioContext&&"
+      "SDL2.audioContext.state==='suspended'){SDL2.audioContext.resume();}};"
+      "['pointerdown','touchend','keydown'].forEach(function(e){"
+      "document.addEventListener(e,r,true);});})();");
+#endif
   return true;
 }
 

@@ -20,6 +20,7 @@ SpriteShape SpriteShapeFromName(std::string_view sprite) {
       {"Build", SpriteShape::House},     {"Fever", SpriteShape::Flame},
       {"Upgrade", SpriteShape::Arrow},   {"gear", SpriteShape::Gear},
       {"shield", SpriteShape::Shield},   {"vibrate", SpriteShape::Vibrate},
+      {"speaker", SpriteShape::Speaker},
   };
   for (const Named& n : kNames) {
     if (n.name == sprite) return n.shape;

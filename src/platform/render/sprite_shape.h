@@ -9,7 +9,7 @@
 //   (a camera: a rewarded video), "pointer" (a triangle pointing down), "wheel" (a
 //   disc in eight segments), "Money" (a coin), "Build" (a house), "Fever" (a flame),
 //   "Upgrade" (an arrow up), "gear" (settings), "shield" (privacy), "vibrate" (a phone
-//   with waves either side: vibration)
+//   with waves either side: vibration), "speaker" (a loudspeaker with two waves: sound)
 //   "x2", "x10", ...     the multiplier written out in bold text
 #include <string_view>
 
@@ -39,6 +39,7 @@ enum class SpriteShape {
   Gear,
   Shield,
   Vibrate,
+  Speaker,
   // Not a distance shape: the renderer writes the name's number after a times sign.
   Multiplier,
 };

@@ -197,6 +197,14 @@ float Shape(vec2 p, vec2 h) {
   float w2 = abs(length(s - vec2(0.18, 0.0) * m) - 0.56 * m) - 0.05 * m;
   float waves = max(min(w1, w2), max(abs(p.y) - 0.24 * m, 0.42 * m - s.x));
   return min(min(body, screen), waves);
+#elif SHAPE == 23
+  // A loudspeaker: its magnet, the cone opening to the right, two waves in front of it.
+  float magnet = sdBox(p - vec2(-0.52, 0.0) * m, vec2(0.16, 0.22) * m);
+  float cone = sdTriangle(p, vec2(-0.5, 0.0) * m, vec2(0.02, 0.62) * m, vec2(0.02, -0.62) * m);
+  float w1 = abs(length(p - vec2(0.0, 0.0) * m) - 0.4 * m) - 0.07 * m;
+  float w2 = abs(length(p - vec2(0.0, 0.0) * m) - 0.7 * m) - 0.07 * m;
+  float waves = max(min(w1, w2), max(0.16 * m - p.x, abs(p.y) - 0.8 * p.x));
+  return min(min(magnet, cone), waves);
 #else
   return -1e4;
 #endif
