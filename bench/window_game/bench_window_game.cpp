@@ -30,6 +30,7 @@
 #include "platform/platform.h"
 #include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sdl_audio.h"
 #include "platform/ui/button.h"
 
 namespace pitfolk {
@@ -88,6 +89,9 @@ struct Bench {
   GlWindow window;
   Renderer renderer;
   std::unique_ptr<GameSession> session;
+  // The window plays sound on a device; so does the benchmark (SDL's dummy driver), unless
+  // PITFOLK_BENCH_NO_SOUND is set to compare without one.
+  SdlAudio sound;
   std::filesystem::path dataDir;
   std::string error;
   bool ok = false;
@@ -108,6 +112,10 @@ struct Bench {
     session->log().SetEchoToStderr(false);
     if (!session->Open(options, error)) return;
     Platform& p = session->platform();
+    std::string soundWhy;
+    if (std::getenv("PITFOLK_BENCH_NO_SOUND") == nullptr && !sound.Attach(p.audio, soundWhy)) {
+      std::fprintf(stderr, "no sound device: %s\n", soundWhy.c_str());
+    }
     // A fresh game: the preload scene hands over to "Main", whose tutorial is dismissed.
     for (int i = 0; i < 90 && p.scenes.activeSceneName() != "Main"; ++i) Frame();
     for (int i = 0; i < 30; ++i) Frame();
@@ -120,6 +128,7 @@ struct Bench {
     ok = true;
   }
   ~Bench() {
+    sound.Detach();
     session.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
