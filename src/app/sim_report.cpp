@@ -87,11 +87,12 @@ void SimReport::PrintTable(const SimResult& r, std::ostream& out) {
   out << "  population         game time      play time\n";
   for (const SimMilestone& s : r.milestones) {
     char row[128];
-    std::snprintf(row, sizeof row, "  %-16s %-14s %-14s%s\n", Count(s.population).c_str(),
+    std::snprintf(row, sizeof row, "  %-16s %-14s %-14s objective", Count(s.population).c_str(),
                   s.reached ? Duration(s.gameSeconds).c_str() : "not reached",
-                  s.reached ? Duration(s.playSeconds).c_str() : "",
-                  s.objective ? " objective" : "");
-    out << row;
+                  s.reached ? Duration(s.playSeconds).c_str() : "");
+    std::string line(row);
+    if (!s.objective) line.erase(line.find_last_not_of(' ', line.size() - 10) + 1);
+    out << line << '\n';
   }
 }
 
