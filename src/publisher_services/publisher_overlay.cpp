@@ -141,14 +141,14 @@ PublisherOverlay& PublisherOverlay::Build(Scene& scene,
            false);
   overlay.banner_ = &banner;
 
-  // The cross-promotion badge, under the settings buttons, clear of the HUD and the boosts. Its
+  // The cross-promotion badge, under the column of four icon buttons, clear of the HUD and the boosts. Its
   // own canvas draws under the game's, so the game's pop-ups cover it instead of it covering
   // them (it sat over the shop's prices).
   GameObject& badgeLayer = scene.CreateObject("PublisherBadges");
   badgeLayer.AddComponent<Canvas>().sortOrder = kBadgeSortOrder;
   badgeLayer.AddComponent<UIRect>().stretch = true;
   GameObject& badge =
-      ui.Element(badgeLayer, "CrossPromoBadge", kTopRight, {-80.0f, -810.0f}, {140.0f, 140.0f});
+      ui.Element(badgeLayer, "CrossPromoBadge", kTopRight, {-80.0f, -900.0f}, {140.0f, 140.0f});
   ui.Box(badge, theme::kPanelRaised);
   ui.Label(badge, "CrossPromoBadgeTag", kTop, {0.0f, -30.0f}, {130.0f, 40.0f}, "Ad",
            theme::kFontMin, theme::kAccent);
