@@ -55,6 +55,10 @@ void GameController::OnFirstFrame() {
   downSubscription_ = p.input.Subscribe(FingerEvent::Down, [this](const Finger& f) { OnFingerDown(f); });
   holdSubscription_ = p.input.Subscribe(FingerEvent::Update, [this](const Finger& f) { OnFingerHold(f); });
   upSubscription_ = p.input.Subscribe(FingerEvent::Up, [this](const Finger& f) { OnFingerUp(f); });
+  // Every release checks the network, also one over a screen: a pop-up must not lock the game.
+  releaseSubscription_ = p.input.Subscribe(FingerEvent::Release, [this](const Finger&) {
+    if (_checkInternet != nullptr) _checkInternet->CheckInternetConnection();
+  });
   p.scriptCommands.Register("hold-agent", [this](const std::vector<std::string>& args, std::string& error) {
     const float seconds = args.empty() ? -1.0f : std::strtof(args[0].c_str(), nullptr);
     if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
@@ -77,12 +81,15 @@ void GameController::OnDestroy() {
 }
 
 void GameController::RemoveFingerHandlers() {
-  if (downSubscription_ == 0 && holdSubscription_ == 0 && upSubscription_ == 0) return;
+  if (downSubscription_ == 0 && holdSubscription_ == 0 && upSubscription_ == 0 && releaseSubscription_ == 0) {
+    return;
+  }
   FingerInput& input = platform().input;
   input.Unsubscribe(downSubscription_);
   input.Unsubscribe(holdSubscription_);
   input.Unsubscribe(upSubscription_);
-  downSubscription_ = holdSubscription_ = upSubscription_ = 0;
+  input.Unsubscribe(releaseSubscription_);
+  downSubscription_ = holdSubscription_ = upSubscription_ = releaseSubscription_ = 0;
 }
 
 Camera* GameController::MainCamera() const { return FindMainCamera(platform()); }
@@ -237,7 +244,6 @@ void GameController::OnFingerUp(const Finger& finger) {
   MainSceneManager* m = _mainSceneManager;
   if (m == nullptr) return;
   m->fingerTouching = false;
-  if (_checkInternet != nullptr) _checkInternet->CheckInternetConnection();
   const float d = glm::distance(initialPosFinger, finger.lastScreenPosition);
   const bool flick = IsFlick(finger);
   const std::vector<Stickman*>& agents = m->listStickmanInGame;

@@ -90,6 +90,7 @@ class GameController : public Component {
   std::uint64_t downSubscription_ = 0;
   std::uint64_t holdSubscription_ = 0;
   std::uint64_t upSubscription_ = 0;
+  std::uint64_t releaseSubscription_ = 0;
   RoutineHandle scriptHold_;
   std::vector<Collider*> touched_;
 };

@@ -19,7 +19,7 @@ class FingerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e.Load([](Scene&) {});
-    for (FingerEvent ev : {FingerEvent::Down, FingerEvent::Update, FingerEvent::Up}) {
+    for (FingerEvent ev : {FingerEvent::Down, FingerEvent::Update, FingerEvent::Up, FingerEvent::Release}) {
       e.platform.input.Subscribe(ev, [this, ev](const Finger& f) { seen.push_back({ev, f}); });
     }
   }
@@ -40,6 +40,8 @@ TEST_F(FingerTest, DownUpdatesEveryFrameThenUp) {
   EXPECT_EQ(Count(FingerEvent::Down), 1);
   EXPECT_EQ(Count(FingerEvent::Update), 4);
   EXPECT_EQ(Count(FingerEvent::Up), 1);
+  EXPECT_EQ(Count(FingerEvent::Release), 1);
+  EXPECT_EQ(seen.back().event, FingerEvent::Release) << "after the field's up";
   EXPECT_EQ(seen.front().finger.startScreenPosition, glm::vec2(100, 200));
   EXPECT_FLOAT_EQ(seen.front().finger.age, 0.0f);
   EXPECT_NEAR(seen.back().finger.age, 4.0f / 30.0f, 1e-5f);
@@ -55,8 +57,9 @@ TEST_F(FingerTest, FlickRecordsLastFrameMovementAndAge) {
   e.platform.input.TouchMove(0, {160, 130});
   e.platform.input.TouchUp(0);
   e.Frames(1);
-  const Finger& up = seen.back().finger;
-  EXPECT_EQ(seen.back().event, FingerEvent::Up);
+  ASSERT_GE(seen.size(), 2u);
+  const Finger& up = seen[seen.size() - 2].finger;
+  EXPECT_EQ(seen[seen.size() - 2].event, FingerEvent::Up);
   EXPECT_EQ(up.screenDelta, glm::vec2(50, 30));
   EXPECT_EQ(up.lastScreenPosition, glm::vec2(110, 100));
   EXPECT_EQ(up.startScreenPosition, glm::vec2(100, 100));
@@ -98,6 +101,9 @@ TEST_F(FingerTest, FingerStartingOnAButtonIsTheUisClick) {
   e.Frames(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Count(FingerEvent::Down), 0) << "the field never saw the finger";
+  EXPECT_EQ(Count(FingerEvent::Up), 0);
+  EXPECT_EQ(Count(FingerEvent::Release), 1) << "every lift is a release, the UI's too";
+  EXPECT_EQ(seen.back().finger.screenPosition, glm::vec2(50, 50));
 
   // Released away from the button: no click. Not interactable: the field gets it.
   e.platform.input.TouchDown(0, {50, 50});

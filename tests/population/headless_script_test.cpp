@@ -53,6 +53,26 @@ TEST_F(Script, ASwipeAcrossTheCrowdFlicksAgentsIn) {
   EXPECT_EQ(r["store"]["atLeastOneKilled"], 1);
 }
 
+TEST_F(Script, AReleaseOverTheNoInternetPopUpClosesItOnceTheNetworkIsBack) {
+  // The first release, on the field, finds no network; the pop-up then covers the screen and
+  // takes every finger, yet the next release still checks again.
+  const std::string blocked = "0.2 network off\n0.3 down 270 491\n0.4 up\n";
+  auto r = Run(blocked, 0.8, "Main_Cats");
+  ASSERT_EQ(r["active"]["InternetErrorPopUp"], true);
+  EXPECT_EQ(r["fields"]["gameHasStarted"], false);
+
+  fs::remove_all(dir / "data");
+  r = Run(blocked + "1.0 network on\n1.1 down 270 491\n1.2 up\n", 2.0, "Main_Cats");
+  EXPECT_EQ(r["active"]["InternetErrorPopUp"], false);
+  EXPECT_EQ(r["fields"]["gameHasStarted"], true);
+}
+
+TEST_F(Script, AReleaseOverTheTutorialScreenUnblocksInput) {
+  const auto r = Run("0.5 down 270 491\n0.6 up\n", 1.0);
+  ASSERT_EQ(r["active"]["TutoUI"], true) << "the tutorial screen stays until its button";
+  EXPECT_EQ(r["fields"]["gameHasStarted"], true);
+}
+
 TEST_F(Script, HoldAgentWithoutAFieldIsLoggedNotFatal) {
   const auto r = Run("0.5 hold-agent 1\n", 1.0, "Demo");
   const std::string log = r["log"].dump();

@@ -113,6 +113,19 @@ void FingerInput::Dispatch(float dt) {
     if (r.up && r.ui && uiRelease_) uiRelease_(r.position);
   }
   for (const Raw& r : raw_) {
+    if (!r.up) continue;
+    Finger f;
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&r](const Finger& x) { return x.index == r.index; });
+    if (r.live && it != fingers_.end()) {
+      f = *it;
+    } else {
+      f.screenPosition = f.startScreenPosition = f.lastScreenPosition = r.position;
+      f.isMouse = r.id < 0;
+      f.index = -1;
+    }
+    Fire(FingerEvent::Release, f);
+  }
+  for (const Raw& r : raw_) {
     if (!r.up || !r.live) continue;
     std::erase_if(fingers_, [&r](const Finger& f) { return f.index == r.index; });
   }

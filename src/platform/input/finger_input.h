@@ -10,7 +10,9 @@
 
 namespace pitfolk {
 
-enum class FingerEvent { Down, Update, Up };
+// Down, Update and Up reach the field only. Release comes for every finger that lifts,
+// also one a UI control or a screen took, after the UI has had its click.
+enum class FingerEvent { Down, Update, Up, Release };
 
 class FingerInput {
  public:
