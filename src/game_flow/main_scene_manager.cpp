@@ -39,6 +39,12 @@ void MainSceneManager::OnFirstFrame() {
   clickedColor = selectedColor;
 
   CheckInitialVars();
+  // A game won and left before its summary was closed: the summary comes back, or the next game
+  // could never begin.
+  if (ReadKey(store(), save_keys::kAlreadyDone) != 0 && numStickmanKilled > kSuccessPopulation) {
+    DrawHumanCount();
+    ShowFinalSummary();
+  }
 
   if (numStickmanKilled >= kProductionPhaseCount) {
     numStickmanOnScreen = ReadKey(store(), save_keys::kNumStickmanOnScreen);

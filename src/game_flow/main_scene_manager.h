@@ -55,6 +55,11 @@ class MainSceneManager : public SceneContextManager {
   // Counts up to these are drawn in plain digits.
   static constexpr uint64_t kPeoplePlainMax = 99999;
   static constexpr uint64_t kCurrencyPlainMax = 9999;
+  // The game is won by a human count above this.
+  static constexpr uint64_t kSuccessPopulation = 6999999999ull;
+  // The summary's close button takes presses only after this, so a tap meant for the screen
+  // it replaced does not wipe the save.
+  static constexpr float kSummaryCloseDelaySeconds = 1.0f;
 
   UIManager* uiManager = nullptr;
   ShopManager* _shopManager = nullptr;
@@ -288,6 +293,11 @@ class MainSceneManager : public SceneContextManager {
   // Absence since the stored save time; false (with a log line) when there is none to trust.
   bool MeasureAbsence();
   void InstantiateLevel();
+  // The human count on its label, also after the game is won.
+  void DrawHumanCount();
+  // Closes the other screens, shows the summary and holds its close button back a moment.
+  void ShowFinalSummary();
+  Routine ReleaseSummaryCloseButton();
 
   // Calls into the subsystems built on this one (agents, shops, ads, cohorts); each does
   // nothing while its subsystem is absent from the scene.
@@ -304,6 +314,7 @@ class MainSceneManager : public SceneContextManager {
   void TickBoosts(float dt);
 
   RoutineHandle saveRoutine_;
+  RoutineHandle summaryCloseRoutine_;
   // Set by the end-of-game wipe: nothing of the finished game may be saved after it.
   bool storeWiped_ = false;
 };

@@ -44,6 +44,13 @@ void MainSceneManager::ConvertToLargeNumberPeople(uint64_t number, TextLabel* nu
                      mainScene ? kGoalMain : kGoalOther);
 }
 
+void MainSceneManager::DrawHumanCount() {
+  const bool mainScene = ReadKey(store(), save_keys::kSceneName) == "Main";
+  std::string scratch;
+  CountDisplay::Show(numStickmanKilled, TextOf(stickmanKilledText, scratch), numStickmanKilledLN,
+                     kPeoplePlainMax, 2, {}, mainScene ? kGoalMain : kGoalOther);
+}
+
 void MainSceneManager::ConvertToLargeNumberCurrency(uint64_t number, TextLabel* numberText,
                                                     LargeNumber& numberLN) {
   std::string scratch;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
 #include "publisher_services/tarvik_plexa.h"
 
 namespace pitfolk {
@@ -47,9 +48,31 @@ void MainSceneManager::OnSettingsButtonClicked() { TarvikPlexa::HideCrossPromo()
 
 void MainSceneManager::OnGDPRComplianceClicked() { TarvikPlexa::ShowGDPRSettings(nullptr); }
 
-void MainSceneManager::OnSuccess() {
-  if (uiManager != nullptr && uiManager->SuccesUI != nullptr) uiManager->SuccesUI->SetActive(true);
+void MainSceneManager::ShowFinalSummary() {
   isVictory = true;
+  if (uiManager == nullptr) return;
+  // The summary's button must not sit where another screen's button was a moment ago.
+  for (GameObject* other : {uiManager->ShopUI, uiManager->RecapUI, uiManager->TutoUI,
+                            uiManager->ObjectiveAchievedUI, uiManager->FeverPopUp}) {
+    if (other != nullptr) other->SetActive(false);
+  }
+  if (uiManager->SuccesUI != nullptr) uiManager->SuccesUI->SetActive(true);
+  if (uiManager->successCloseButton != nullptr) {
+    uiManager->successCloseButton->interactable = false;
+    StopRoutine(summaryCloseRoutine_);
+    summaryCloseRoutine_ = StartRoutine(ReleaseSummaryCloseButton());
+  }
+}
+
+Routine MainSceneManager::ReleaseSummaryCloseButton() {
+  co_await Wait(kSummaryCloseDelaySeconds);
+  if (uiManager != nullptr && uiManager->successCloseButton != nullptr) {
+    uiManager->successCloseButton->interactable = true;
+  }
+}
+
+void MainSceneManager::OnSuccess() {
+  ShowFinalSummary();
   if (hapticsActivated) platform().haptics.Play(HapticPreset::Success);
   SceneContextManager::OnSuccess();
 }

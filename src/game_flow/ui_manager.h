@@ -5,6 +5,7 @@
 namespace pitfolk {
 
 class AdManager;
+class Button;
 class GameManager;
 class GameObject;
 class MainSceneManager;
@@ -24,6 +25,8 @@ class UIManager : public Component {
   GameObject* ObjectiveAchievedUI = nullptr;
   GameObject* FeverPopUp = nullptr;
   GameObject* InternetErrorPopUp = nullptr;
+  // The final summary's close button, held back for a moment when the summary opens.
+  Button* successCloseButton = nullptr;
 
  private:
   GameManager* _gameManager = nullptr;

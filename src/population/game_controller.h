@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game_flow/main_scene_manager.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
@@ -18,14 +19,13 @@ namespace pitfolk {
 class Camera;
 class CheckInternet;
 class Collider;
-class MainSceneManager;
 class Stickman;
 class TargetManager;
 struct Finger;
 
 class GameController : public Component {
  public:
-  static constexpr uint64_t kSuccessPopulation = 6999999999ull;
+  static constexpr uint64_t kSuccessPopulation = MainSceneManager::kSuccessPopulation;
   static constexpr int kAgentLayer = 6;
   static constexpr int kWalkwayLayer = 7;
   static constexpr int kBuildingLayer = 9;

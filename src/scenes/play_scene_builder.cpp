@@ -70,6 +70,7 @@ void PlaySceneBuilder::BuildController() {
   ui.ObjectiveAchievedUI = o.Named("ObjectiveAchievedUI");
   ui.FeverPopUp = o.Named("FeverPopUp");
   ui.InternetErrorPopUp = o.Named("InternetErrorPopUp");
+  ui.successCloseButton = o.ComponentOn<Button>("SuccesCloseButton");
   ui.noThanksButton = o.Named("noThanksButton");
   ui.soundOffMark = o.Named("soundOffMark");
   objects_.uiManager = &ui;

@@ -150,6 +150,7 @@ TEST_F(GameScenes, WinningAndClosingTheSummarySwitchesSceneAndKeepsTheServicesFi
   platform->input.KeyDown(Key::Space);
   Frames(1);
   EXPECT_TRUE(Describe().active.at("SuccesUI"));
+  Frames(31);
   ASSERT_TRUE(Press("SuccesCloseButton"));
   Frames(2);
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
@@ -163,11 +164,46 @@ TEST_F(GameScenes, WinningAndClosingTheSummarySwitchesSceneAndKeepsTheServicesFi
 
   // From "Main_Cats" the next game is "Main" again, behind its tutorial.
   msm().OnSuccess();
+  Frames(31);
   ASSERT_TRUE(Press("SuccesCloseButton"));
   Frames(3);
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main");
   EXPECT_EQ(ReadKey(*store, save_keys::kSceneName), "Main");
   EXPECT_TRUE(Describe().active.at("TutoUI"));
+}
+
+TEST_F(GameScenes, TheSummaryClosesTheShopAndItsButtonTakesPressesOnlyAfterASecond) {
+  Start();
+  Frames(3);
+  msm().OnShopButtonClicked();
+  ASSERT_TRUE(Describe().active.at("ShopUI"));
+  platform->input.KeyDown(Key::Space);
+  Frames(1);
+  EXPECT_TRUE(Describe().active.at("SuccesUI"));
+  EXPECT_FALSE(Describe().active.at("ShopUI")) << "the summary is the only screen left";
+  EXPECT_FALSE(Press("SuccesCloseButton")) << "a tap meant for the shop must not wipe the save";
+  Frames(27);
+  EXPECT_FALSE(Press("SuccesCloseButton"));
+  Frames(4);
+  ASSERT_TRUE(Press("SuccesCloseButton"));
+  Frames(2);
+  EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
+}
+
+TEST_F(GameScenes, AGameWonAndLeftBeforeTheSummaryClosedShowsTheSummaryAgain) {
+  WriteKey(*store, save_keys::kAlreadyDone, 1);
+  WriteKey(*store, save_keys::kAtLeastOneKilled, 1);
+  SplitCount::Save(*store, save_keys::kHumanCount, 7000000500ull);
+  Start();
+  Frames(3);
+  ASSERT_EQ(platform->scenes.activeSceneName(), "Main");
+  EXPECT_TRUE(msm().isVictory);
+  EXPECT_TRUE(Describe().active.at("SuccesUI"));
+  EXPECT_EQ(Describe().labels.at("stickmanKilledText"), "7.00B/7 Billion");
+  Frames(31);
+  ASSERT_TRUE(Press("SuccesCloseButton"));
+  Frames(2);
+  EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
 }
 
 TEST_F(GameScenes, ScriptActionsCallOperationsAndSetTheAdsPolicy) {
