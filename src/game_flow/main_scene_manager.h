@@ -292,6 +292,8 @@ class MainSceneManager : public SceneContextManager {
   void StoreCooldowns();
   // Absence since the stored save time; false (with a log line) when there is none to trust.
   bool MeasureAbsence();
+  // Both boost cooldowns from the store, shortened by `absence` seconds.
+  void RestoreCooldowns(float absence);
   void InstantiateLevel();
   // The human count on its label, also after the game is won.
   void DrawHumanCount();

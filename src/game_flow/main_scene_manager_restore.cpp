@@ -41,7 +41,11 @@ void MainSceneManager::CheckInitialVars() {
   watchedAdSizeBoost = ReadKey(s, save_keys::kWatchedAdSizeBoost);
 
   if (atLeastOneKilled != 1 || numStickmanKilled < kProductionPhaseCount) return;
-  if (!MeasureAbsence()) return;
+  if (!MeasureAbsence()) {
+    // No absence to trust: the stored cooldowns come back as they were, never as free boosts.
+    RestoreCooldowns(0.0f);
+    return;
+  }
 
   const float window = hoursBeforeReduction * 60.0f * 60.0f;
   const float absence = timeInSeconds;
@@ -65,6 +69,11 @@ void MainSceneManager::CheckInitialVars() {
     if (uiManager != nullptr && uiManager->RecapUI != nullptr) uiManager->RecapUI->SetActive(true);
   }
 
+  RestoreCooldowns(absence);
+}
+
+void MainSceneManager::RestoreCooldowns(float absence) {
+  KeyValueStore& s = store();
   const float storedSizeBoost = ReadKey(s, save_keys::kSizeBoostCooldown);
   sizeBoostRemainingCooldown = storedSizeBoost < absence ? 0.0f : storedSizeBoost - absence;
   const float storedMoveHole = ReadKey(s, save_keys::kMoveHoleCooldown);

@@ -240,13 +240,16 @@ TEST_F(Flow, CatchUpAfterACrashCountsFromTheLastPeriodicSave) {
 
 // Mended: a clock set back would credit a negative amount; now nothing, and cooldowns stay.
 TEST_F(Flow, ClockSetBackCreditsNothingAndKeepsTheCooldowns) {
-  SaveProductionGame(1000, 10, 5, -3600.0);
+  SaveProductionGame(1000, 10, 5, -60.0);
   WriteKey(*store, save_keys::kSizeBoostCooldown, 100.0f);
+  WriteKey(*store, save_keys::kMoveHoleCooldown, 40.0f);
   MainSceneManager& m = Open();
   EXPECT_EQ(m.numStickmanKilled, 1000u);
   EXPECT_EQ(m.currency, 10u);
   EXPECT_FLOAT_EQ(m.timeInSeconds, 0.0f);
-  EXPECT_FLOAT_EQ(m.GetSizeBoostRemainingCooldown(), 0.0f);
+  // Neither a free size boost nor the scene's default for the hole: the stored ones, unreduced.
+  EXPECT_NEAR(m.GetSizeBoostRemainingCooldown(), 100.0f, 0.05f);
+  EXPECT_NEAR(m.moveHoleRemainingCooldown, 40.0f, 0.05f);
   EXPECT_FALSE(ui().RecapUI->activeSelf());
   EXPECT_TRUE(LogHas("s behind the last save: no offline production credited"));
 }
@@ -255,9 +258,11 @@ TEST_F(Flow, AbsentOrUnreadableSaveTimeGivesNoCatchUpAndOneLine) {
   for (const char* text : {"", "yesterday", "2026-12-22T10:00:00Z"}) {
     SaveProductionGame(1000, 0, 5, 0.0);
     WriteKey(*store, save_keys::kLastSavedTimeAndDate, text);
+    WriteKey(*store, save_keys::kSizeBoostCooldown, 100.0f);
     const std::size_t before = log.lines().size();
     MainSceneManager& m = Open();
     EXPECT_EQ(m.numStickmanKilled, 1000u) << text;
+    EXPECT_NEAR(m.GetSizeBoostRemainingCooldown(), 100.0f, 0.05f) << text;
     std::size_t lines = 0;
     for (std::size_t i = before; i < log.lines().size(); ++i) {
       if (log.lines()[i].find("no offline production credited") != std::string::npos) ++lines;
