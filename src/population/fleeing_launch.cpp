@@ -18,9 +18,14 @@ bool InFleeingLaunchBand(glm::vec3 agent, glm::vec3 hole) {
 
 namespace {
 
+// In the band and not fleeing already: one agent flees once at a time.
+bool CanLaunch(const Stickman* s, glm::vec3 hole) {
+  return s != nullptr && !s->isFleeing && InFleeingLaunchBand(s->transform().position(), hole);
+}
+
 bool AnyInBand(const std::vector<Stickman*>& agents, glm::vec3 hole) {
   for (const Stickman* s : agents) {
-    if (s != nullptr && InFleeingLaunchBand(s->transform().position(), hole)) return true;
+    if (CanLaunch(s, hole)) return true;
   }
   return false;
 }
@@ -37,14 +42,14 @@ Routine StartFleeingStickman(MainSceneManager& main) {
   const std::vector<Stickman*>& agents = main.listStickmanInGame;
   if (!AnyInBand(agents, hole)) co_return;
 
-  // Drawn with replacement among all the field's agents until one stands in the band; one that
-  // already flees may be drawn again.
+  // Drawn with replacement among all the field's agents until one in the band that does not flee
+  // yet comes up.
   Random& random = main.platform().random;
   Stickman* chosen = nullptr;
   while (chosen == nullptr) {
     Stickman* s =
         agents[static_cast<std::size_t>(random.Range(0, static_cast<int>(agents.size())))];
-    if (s != nullptr && InFleeingLaunchBand(s->transform().position(), hole)) chosen = s;
+    if (CanLaunch(s, hole)) chosen = s;
   }
 
   if (main.fleeingAlertPrefab != nullptr) {

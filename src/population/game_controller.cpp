@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -246,26 +247,25 @@ void GameController::OnFingerUp(const Finger& finger) {
   m->fingerTouching = false;
   const float d = glm::distance(initialPosFinger, finger.lastScreenPosition);
   const bool flick = IsFlick(finger);
-  const std::vector<Stickman*>& agents = m->listStickmanInGame;
-  for (std::size_t i = 0; i < agents.size(); ++i) {
-    if (!agents[i]->isWalking) continue;
+  std::vector<Stickman*> walking;
+  for (Stickman* agent : m->listStickmanInGame) {
+    if (!agent->isWalking) continue;
     if (flick) {
-      StartRoutine(WaitIsNotWalking(static_cast<int>(i), d));
+      walking.push_back(agent);
     } else {
-      agents[i]->isWalking = false;
+      agent->isWalking = false;
     }
   }
+  if (!walking.empty()) StartRoutine(WaitIsNotWalking(std::move(walking), d));
   Stop(m->ADNParticles);
   Stop(m->FeverParticles);
   Stop(m->x2Particles);
 }
 
-Routine GameController::WaitIsNotWalking(int i, float distance) {
+Routine GameController::WaitIsNotWalking(std::vector<Stickman*> walking, float distance) {
   co_await Wait(DelayedStopSeconds(distance));
-  // The position is kept, not the agent: whoever holds it now is stopped.
-  if (_mainSceneManager == nullptr) co_return;
-  const std::vector<Stickman*>& agents = _mainSceneManager->listStickmanInGame;
-  if (i >= 0 && static_cast<std::size_t>(i) < agents.size()) agents[static_cast<std::size_t>(i)]->isWalking = false;
+  // Pooled agents live as long as the scene; one that fell in meanwhile is reset already.
+  for (Stickman* agent : walking) agent->isWalking = false;
 }
 
 void GameController::OnUpdate() { SuccessCheck(); }

@@ -65,7 +65,8 @@ class GameController : public Component {
   void OnFingerDown(const Finger& finger);
   void OnFingerHold(const Finger& finger);
   void OnFingerUp(const Finger& finger);
-  Routine WaitIsNotWalking(int i, float distance);
+  // The delayed stop of a flick: the agents it was given, wherever they are in the list then.
+  Routine WaitIsNotWalking(std::vector<Stickman*> walking, float distance);
 
   // How long a flick keeps the agents walking, for a swipe of `distance` pixels.
   [[nodiscard]] static float DelayedStopSeconds(float distance);

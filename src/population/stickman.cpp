@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "game_flow/current_scene.h"
 #include "game_flow/main_scene_manager.h"
@@ -74,6 +75,10 @@ void Stickman::OnUpdate() {
   const float y = transform().position().y;
   if (y > kOnFieldHeight) {
     FaceTarget();
+  } else if (isFleeing && RanOffTheField()) {
+    // Escaped over the edge, as beyond reach: back to the pool with no reward.
+    LeaveField();
+    return;
   } else if (y < kGoneHeight) {
     GoDownTheHole();
   } else {
@@ -197,7 +202,10 @@ void Stickman::ResetStickman() {
   if (_rigidbody != nullptr) {
     _rigidbody->SetVelocity(glm::vec3(0.0f));
     _rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    // Back from fleeing: the next time on the field it weighs what it did before.
+    if (restingMass_ > 0.0f) _rigidbody->SetMass(restingMass_);
   }
+  restingMass_ = 0.0f;
   aboutToFall = false;
   gameObject().layer = kAgentLayer;
   isWalking = false;
@@ -205,6 +213,14 @@ void Stickman::ResetStickman() {
   alreadyChecked = false;
   isFleeing = false;
   selected = false;
+}
+
+bool Stickman::RanOffTheField() const {
+  // The moving hole swallows by switching the collider off; that fall is a catch.
+  if (_capsuleCollider != nullptr && !_capsuleCollider->enabled()) return false;
+  const glm::vec3 own = transform().position();
+  const glm::vec3 hole = HolePosition();
+  return glm::distance(glm::vec2(own.x, own.z), glm::vec2(hole.x, hole.z)) > kPitReach;
 }
 
 glm::vec3 Stickman::HolePosition() const {

@@ -47,6 +47,9 @@ class Stickman : public Component {
   static constexpr float kRepulsionInterval = 0.5f;
   static constexpr float kRepulsionRadius = 1.0f;
   static constexpr float kEscapeDistance = 15.0f;
+  // A fleeing agent that starts to fall farther than this from the hole, across the ground, ran
+  // off an edge of the field: the pit's corners lie within 2 of its centre, every edge beyond 2.5.
+  static constexpr float kPitReach = 2.2f;
   static constexpr float kFleeingMassFactor = 10.0f;
   static constexpr float kFleeingStopDistance = 1.5f;
   static constexpr float kKnockSecondsPerUnit = 0.2f;
@@ -118,6 +121,8 @@ class Stickman : public Component {
   void SetWalkingAnimation(bool walking);
   void StopMoving();
   void KnockIfNear(const Finger& finger, float reach, float distance);
+  // A fleeing agent falling somewhere else than into the pit (nor into the moving hole).
+  [[nodiscard]] bool RanOffTheField() const;
   [[nodiscard]] glm::vec3 HolePosition() const;
   void Unsubscribe();
 
@@ -128,6 +133,8 @@ class Stickman : public Component {
   CastMemo edgeProbeMemo_;
   CastMemo frontCheckMemo_;
   OverlapMemo repulsionMemo_;
+  // The mass before fleeing raised it; 0 while the agent does not flee.
+  float restingMass_ = 0.0f;
   std::uint64_t fingerDownSubscription_ = 0;
   std::uint64_t fingerHoldSubscription_ = 0;
 };

@@ -15,10 +15,14 @@
 namespace pitfolk {
 
 void Stickman::StartFleeing() {
+  // Once is enough: a second start would raise the mass again and run a second routine.
+  if (isFleeing) return;
   isFleeing = true;
   gameObject().layer = kFleeingLayer;
-  // The reset leaves the mass as it is.
-  if (_rigidbody != nullptr) _rigidbody->SetMass(_rigidbody->mass() * kFleeingMassFactor);
+  if (_rigidbody != nullptr) {
+    restingMass_ = _rigidbody->mass();
+    _rigidbody->SetMass(restingMass_ * kFleeingMassFactor);
+  }
   StartRoutine(FleeinRoutine());
 }
 

@@ -22,9 +22,9 @@ class Agent : public PopulationTest {
     return agent;
   }
   // Drops the agent below the field and returns what its going down credited.
-  uint64_t CreditOf(Stickman& agent) {
+  uint64_t CreditOf(Stickman& agent, glm::vec3 below = {3.0f, -3.5f, 3.0f}) {
     MainSceneManager& m = msm();
-    agent.transform().SetPosition({3.0f, -3.5f, 3.0f});
+    agent.transform().SetPosition(below);
     const uint64_t before = m.numStickmanKilled;
     Frames(1);
     return m.numStickmanKilled - before;
@@ -285,7 +285,9 @@ TEST_F(Agent, AFleeingAgentThatGoesDownIsCreditedAndHidesTheAlert) {
   MainSceneManager& m = msm();
   agent.StartFleeing();
   m.fleeingAlertUI->SetActive(true);
-  EXPECT_EQ(CreditOf(agent), 1u);
+  // Down the pit, not off an edge of the field.
+  const glm::vec3 hole = m.hole->transform().position();
+  EXPECT_EQ(CreditOf(agent, {hole.x + 0.5f, -3.5f, hole.z + 0.5f}), 1u);
   EXPECT_FALSE(m.fleeingAlertUI->activeSelf());
   EXPECT_FALSE(agent.isFleeing);
 }

@@ -159,18 +159,19 @@ TEST_F(Release, AFlickOf600PixelsKeepsThemWalkingSixTenths) {
   EXPECT_FALSE(agent.isWalking);
 }
 
-TEST_F(Release, TheDelayedStopStopsWhoeverHoldsThePositionThen) {
+TEST_F(Release, TheDelayedStopStopsTheFlickedAgentsWhereverTheListPutsThemThen) {
   Stickman& agent = HoldOne();
   SwipeAndLift(600.0f, 20.0f);
-  // The list changes meanwhile: another agent now holds position 0.
+  // The list changes meanwhile (agents fall in, others are placed): another agent now holds the
+  // flicked one's position.
   MainSceneManager& m = msm();
   Stickman& other = Place({2.0f, 0.8f, 4.0f});
   m.listStickmanInGame.erase(m.listStickmanInGame.begin());
   m.listStickmanInGame.push_back(&agent);
   other.isWalking = true;
   Seconds(0.7);
-  EXPECT_FALSE(other.isWalking);
-  EXPECT_TRUE(agent.isWalking);
+  EXPECT_FALSE(agent.isWalking) << "no finger is on it any more";
+  EXPECT_TRUE(other.isWalking) << "it was not part of the flick";
 }
 
 class BuildingTap : public PopulationTest {

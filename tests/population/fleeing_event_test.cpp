@@ -11,6 +11,7 @@
 #include "boosts/reward_wheel_controller.h"
 #include "economy/shop_manager.h"
 #include "game_flow/ui_manager.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "population/fleeing_alert_controller.h"
@@ -314,6 +315,45 @@ TEST_F(FleeingEvent, AnAgentThatRunsOffTakesItsMarkerAndOpensNothing) {
   agent.gameObject().SetActive(true);
   Frames(1);
   EXPECT_EQ(MarkerOn(agent), nullptr);
+}
+
+TEST_F(FleeingEvent, AnAgentThatRunsOffTheBackEdgeEscapesWithoutRewardOrWheel) {
+  WriteKey(*store, save_keys::kFirstFleeingStickmanSpawned, 1);
+  MainSceneManager& m = Start();
+  Stickman& agent = OneInTheBand();
+  Launch();
+  Seconds(3.1);
+  ASSERT_TRUE(agent.isFleeing);
+  const uint64_t before = m.numStickmanKilled;
+  // Near the field's back edge, 9.5 behind the hole and well inside the 15 of the escape.
+  agent.transform().SetPosition({0.2f, 0.8f, HoleZ() + 9.2f});
+  Seconds(3.0);
+  EXPECT_FALSE(agent.gameObject().activeSelf());
+  EXPECT_EQ(m.numStickmanKilled, before) << "an uncaught human is no catch";
+  EXPECT_FALSE(wheel().wheelScreen->activeSelf());
+  EXPECT_EQ(Markers(), 0);
+}
+
+TEST_F(FleeingEvent, AFleeingAgentIsNotLaunchedAgainAndWeighsAsBeforeOnceBackInThePool) {
+  MainSceneManager& m = Start();
+  // The first fleeing agent of a device stands still, in the band, for the second launch.
+  Stickman& agent = OneInTheBand();
+  ASSERT_NE(agent._rigidbody, nullptr);
+  const float mass = agent._rigidbody->mass();
+  Launch();
+  Seconds(3.1);
+  ASSERT_TRUE(agent.isFleeing);
+  EXPECT_FLOAT_EQ(agent._rigidbody->mass(), mass * Stickman::kFleeingMassFactor);
+  Launch();
+  Seconds(3.1);
+  EXPECT_EQ(Markers(), 1) << "nobody else in the band: the launch is dropped";
+  EXPECT_FLOAT_EQ(agent._rigidbody->mass(), mass * Stickman::kFleeingMassFactor);
+
+  agent.transform().SetPosition({0.0f, 0.8f, 14.5f});
+  Frames(2);
+  ASSERT_FALSE(agent.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(agent._rigidbody->mass(), mass);
+  (void)m;
 }
 
 TEST_F(FleeingEvent, TheMarkerFacesTheCameraAndGoesBelowTheField) {
