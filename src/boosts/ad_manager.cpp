@@ -118,6 +118,7 @@ void AdManager::OnFreeUpgradeClicked() {
 }
 
 void AdManager::OnRVFreeUpgradeCallback(bool notSkipped) {
+  if (freeUpgradeAnswered) freeUpgradeAnswered();
   if (!RewardedAnswered(notSkipped)) return;
   if (freeUpgradeReward) freeUpgradeReward(categoryFreeUpgrade);
 }

@@ -55,6 +55,8 @@ class AdManager : public Component {
   // Pays a watched free-upgrade video for a category. The upgrade shop installs it on its first
   // frame (the shop's flags and markers are its own); with none installed nothing is paid.
   std::function<void(const std::string& category)> freeUpgradeReward;
+  // Told of every answer of the free-upgrade video, watched or not, before any reward.
+  std::function<void()> freeUpgradeAnswered;
 
   void OnCreate() override;
   void OnFirstFrame() override;

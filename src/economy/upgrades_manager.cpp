@@ -216,11 +216,16 @@ void UpgradesManager::Buy(Kind kind) {
   const KindRow& row = Row(kind);
   GameObject* freeItem = this->*row.freeItem;
   if (freeItem != nullptr && freeItem->activeSelf()) {
-    if (msm._adManager == nullptr) return;
+    // One video at a time: further presses before its answer would each grant a level.
+    if (msm._adManager == nullptr || freeOfferAsked_) return;
     AdManager& ads = *msm._adManager;
+    freeOfferAsked_ = true;
     // The video's reward comes back here: this shop owns the flags and markers it changes.
     ads.freeUpgradeReward = [this, alive = std::weak_ptr<char>(alive_)](const std::string& c) {
       if (alive.lock()) OnFreeUpgradeWatched(c);
+    };
+    ads.freeUpgradeAnswered = [this, alive = std::weak_ptr<char>(alive_)] {
+      if (alive.lock()) freeOfferAsked_ = false;
     };
     ads.categoryFreeUpgrade = row.category;
     ads.OnFreeUpgradeClicked();
@@ -229,9 +234,10 @@ void UpgradesManager::Buy(Kind kind) {
   const uint64_t price = this->*row.price;
   bool& justWatchAd = this->*row.justWatchAd;
   if (msm.currency < price && !justWatchAd) return;
-  justWatchAd = false;
-  if (msm.currency < price) {
-    // Granted after a watched video: nothing is taken, and no new offer until a paid level.
+  if (justWatchAd) {
+    // Granted after a watched video, whatever the currency has come to meanwhile: nothing is
+    // taken, and no new offer until a paid level.
+    justWatchAd = false;
     this->*row.justBought = 0;
   } else {
     this->*row.justBought = 1;

@@ -168,6 +168,8 @@ class UpgradesManager : public Component {
 
   // The ad manager's reward may outlive this shop.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
+  // A free-upgrade video was asked for and has not answered yet.
+  bool freeOfferAsked_ = false;
 };
 
 }  // namespace pitfolk

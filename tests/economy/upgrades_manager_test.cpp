@@ -205,7 +205,7 @@ TEST_F(Upgrades, FreeOfferCycleWithASkippedVideo) {
   EXPECT_TRUE(marker->activeSelf()) << "the offer stays";
 }
 
-TEST_F(Upgrades, AWatchedVideoWhenTheCurrencyNowCoversThePriceIsAPaidPurchase) {
+TEST_F(Upgrades, AWatchedVideoGrantsTheLevelFreeEvenWhenTheCurrencyNowCoversThePrice) {
   Start();
   OpenShop();
   Currency(500001);
@@ -217,8 +217,38 @@ TEST_F(Upgrades, AWatchedVideoWhenTheCurrencyNowCoversThePriceIsAPaidPurchase) {
   Currency(2000000);
   services.AnswerRewarded(true);
   EXPECT_EQ(upgrades->laboratoriesUpgradesOwned, 2);
-  EXPECT_EQ(main->currency, 2000000u - 1500000u);
-  EXPECT_EQ(upgrades->justBoughtLabo, 1);
+  EXPECT_EQ(main->currency, 2000000u) << "the video paid for the level";
+  EXPECT_EQ(upgrades->justBoughtLabo, 0);
+  EXPECT_FALSE(upgrades->justWatchAdLabo);
+}
+
+TEST_F(Upgrades, PressesWhileTheFreeVideoIsOnItsWayAskForNoOtherVideo) {
+  Start();
+  OpenShop();
+  Currency(50001);
+  upgrades->BuyUpgradeCouple();
+  Frames(1);
+  ASSERT_TRUE(upgrades->FreePurchaseUpgradeCouple->activeSelf());
+  for (int press = 0; press < 3; ++press) {
+    ASSERT_TRUE(Press("productivityCoupleButton"));
+    Frames(1);
+  }
+  EXPECT_EQ(services.placements.size(), 1u);
+  services.AnswerRewarded(true);
+  EXPECT_EQ(upgrades->couplesUpgradesOwned, 2) << "one video, one level";
+
+  // A skipped answer frees the offer for a new request.
+  upgrades->BuyUpgradeCouple();
+  ASSERT_TRUE(upgrades->couplesUpgradesOwned == 2);
+  Currency(upgrades->productivityCouplePrice + 1);
+  upgrades->BuyUpgradeCouple();
+  Currency(0);
+  Frames(1);
+  ASSERT_TRUE(upgrades->FreePurchaseUpgradeCouple->activeSelf());
+  ASSERT_TRUE(Press("productivityCoupleButton"));
+  services.AnswerRewarded(false);
+  ASSERT_TRUE(Press("productivityCoupleButton"));
+  EXPECT_EQ(services.placements.size(), 3u);
 }
 
 TEST_F(Upgrades, ButtonRuleTable) {
