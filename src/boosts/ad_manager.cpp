@@ -5,6 +5,7 @@
 #include "boosts/moving_hole.h"
 #include "boosts/reward_wheel_controller.h"
 #include "boosts/size_boost.h"
+#include "boosts/target_manager.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
@@ -108,6 +109,8 @@ void AdManager::OnRVFeverDoubleUpCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
   MainSceneManager& msm = *_mainSceneManager;
   if (msm.feverButton != nullptr) msm.feverButton->SetActive(true);
+  // Pending until pressed, and saved on the way out like every other won fever.
+  TargetManager::isFeverAvailable = true;
   if (msm.uiManager != nullptr && msm.uiManager->FeverPopUp != nullptr) {
     msm.uiManager->FeverPopUp->SetActive(false);
   }

@@ -60,10 +60,16 @@ void RewardWheelController::Init() {
 }
 
 void RewardWheelController::StartWheel(bool respin) {
-  // A second catch (or a second respin video) while the wheel turns would start a second turn on
-  // the same segments and pay twice over one wheel: the turn under way keeps the wheel.
+  // A second turn on the same segments would pay twice over one wheel: the turn under way keeps
+  // the wheel. A second catch is not lost: it spins once this result is closed. A second respin
+  // video is the same respin answered twice.
   if (spinning_) {
-    platform().log.Line("Reward wheel already turning; the new spin is dropped");
+    if (respin) {
+      ++waitingCatches_;
+      platform().log.Line("Reward wheel already turning; the catch spins when this result closes");
+    } else {
+      platform().log.Line("Reward wheel already turning; the new spin is dropped");
+    }
     return;
   }
   Init();
@@ -198,16 +204,24 @@ void RewardWheelController::RespinWheel() {
   if (m != nullptr && m->_adManager != nullptr) m->_adManager->OnRespinWheelClicked();
 }
 
+void RewardWheelController::SpinForAWaitingCatch() {
+  if (waitingCatches_ <= 0) return;
+  --waitingCatches_;
+  StartWheel(true);
+}
+
 void RewardWheelController::CloseWheel() {
   if (rewardPopup == nullptr) {
     SetActive(wheelScreen, false);
+    SpinForAWaitingCatch();
     return;
   }
   GameObject* popup = rewardPopup;
   GameObject* wheel = wheelScreen;
-  platform().tweens.Scale(*popup, glm::vec3(0.0f), kCloseSeconds).OnComplete([popup, wheel] {
+  platform().tweens.Scale(*popup, glm::vec3(0.0f), kCloseSeconds).OnComplete([this, popup, wheel] {
     SetActive(wheel, false);
     popup->SetActive(false);
+    SpinForAWaitingCatch();
   });
 }
 
@@ -229,6 +243,7 @@ void RewardWheelController::Describe(Report& report) const {
   report.Field("initDone", initDone);
   report.Field("respinAvailable", respinAvailable);
   report.Field("wheelSpinning", spinning_);
+  report.Field("wheelWaitingCatches", waitingCatches_);
   report.Field("selectedObject", selectedObject != nullptr ? selectedObject->name : std::string());
   const auto selected = wheelElementType.find(selectedObject);
   report.Field("selectedObjectType",

@@ -109,11 +109,14 @@ class RewardWheelController : public Component {
   // The second half of the turn, the pause and the result.
   void SwapUnderPointer(const std::string& kind);
   void ShowResult(const std::string& kind);
+  void SpinForAWaitingCatch();
   void SetTexts(const std::string& description, const std::string& name);
   [[nodiscard]] int32_t Stored(const IntKey& key) const;
   [[nodiscard]] uint64_t MoneyAmount();
 
   bool spinning_ = false;
+  // Catches made while the wheel turned, each a spin of its own after the result is closed.
+  int waitingCatches_ = 0;
 };
 
 }  // namespace pitfolk

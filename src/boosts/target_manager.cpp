@@ -1,6 +1,8 @@
 #include "boosts/target_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "boosts/ad_manager.h"
 #include "boosts/boost_particles.h"
@@ -81,7 +83,8 @@ void TargetManager::UpdateStatsTab() {
   ShowReachedMarkers(population);
   if (reached <= numObjectivesAlreadyCompleted) return;
 
-  numFeverToGive = reached - numObjectivesAlreadyCompleted;
+  // A hand-edited count below zero counts as none done: the rows below stay inside the list.
+  numFeverToGive = reached - std::max(numObjectivesAlreadyCompleted, 0);
   // One fever, however many objectives were passed.
   isFeverAvailable = true;
   const auto row = [this](int32_t index, TextLabel* threshold, TextLabel* caption) {
@@ -123,8 +126,10 @@ void TargetManager::OnUpdate() {
         StoreLastObjectiveCount();
         if (platform().hasStore()) {
           KeyValueStore& store = platform().store();
+          const int32_t done = ReadKey(store, save_keys::kNumObjectivesCompleted);
+          // An edited count at the top of the range stays there.
           WriteKey(store, save_keys::kNumObjectivesCompleted,
-                   ReadKey(store, save_keys::kNumObjectivesCompleted) + 1);
+                   done < std::numeric_limits<int32_t>::max() ? done + 1 : done);
         }
         if (playing) CelebrateCompletion(k);
       } else {
@@ -142,6 +147,8 @@ void TargetManager::CelebrateCompletion(std::size_t k) {
   SetText(m.humansCreated, GroupedDigits(listObjectives[k]));
   if (k < listObjectivesText.size()) SetText(objectiveCompletedPlaying, listObjectivesText[k]);
   Show(m.feverButton);
+  // Held as pending, so it is saved on the way out; during a fever the button is that fever's.
+  if (!m.isFeverActivated) isFeverAvailable = true;
   if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
   platform().audio.Play(SoundCue::Reward);
   if (_adManager != nullptr) _adManager->ShowEarlyInterstitial();

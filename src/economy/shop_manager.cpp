@@ -231,7 +231,14 @@ void ShopManager::RefreshBuyButton(const KindRow& row, uint64_t currency) {
   SetColor(this->*row.priceText, affordable ? priceColorActive : priceColorInactive);
 }
 
-void ShopManager::OnQuit() {
+void ShopManager::OnQuit() { StorePaidFlags(); }
+
+// A phone ends a backgrounded app without a quit: the earned free offers are kept on the way out.
+void ShopManager::OnFocusChange(bool focus) {
+  if (!focus && hasStarted()) StorePaidFlags();
+}
+
+void ShopManager::StorePaidFlags() {
   KeyValueStore& s = store();
   for (const KindRow& row : kKinds)
     WriteKey(s, row.justBoughtKey, this->*row.justBought == 1 ? 1 : 0);

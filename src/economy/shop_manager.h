@@ -101,6 +101,7 @@ class ShopManager : public Component {
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnQuit() override;
+  void OnFocusChange(bool focus) override;
   void Describe(Report& report) const override;
 
   enum class Kind { Couple, Laboratory, Factory };
@@ -188,6 +189,7 @@ class ShopManager : public Component {
   [[nodiscard]] const CohortPrices& Prices() const;
 
   void Buy(Kind kind);
+  void StorePaidFlags();
   // The acquisition itself, shared by buying and granting (count, rate, price, first one).
   void Acquire(Kind kind, bool bought);
   void AddToRate(Kind kind);

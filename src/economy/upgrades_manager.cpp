@@ -319,7 +319,14 @@ void UpgradesManager::OnFreeUpgradeWatched(const std::string& category) {
   }
 }
 
-void UpgradesManager::OnQuit() {
+void UpgradesManager::OnQuit() { StorePaidFlags(); }
+
+// A phone ends a backgrounded app without a quit: the earned free offers are kept on the way out.
+void UpgradesManager::OnFocusChange(bool focus) {
+  if (!focus && hasStarted()) StorePaidFlags();
+}
+
+void UpgradesManager::StorePaidFlags() {
   KeyValueStore& s = store();
   for (const KindRow& row : kKinds) WriteKey(s, row.paidKey, this->*row.justBought == 1 ? 1 : 0);
 }

@@ -90,6 +90,7 @@ class UpgradesManager : public Component {
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnQuit() override;
+  void OnFocusChange(bool focus) override;
   void Describe(Report& report) const override;
 
   enum class Kind { Couple, Laboratory, Factory, Finger };
@@ -165,6 +166,7 @@ class UpgradesManager : public Component {
   // One level: productivity, production, level count, price.
   void Raise(Kind kind, bool granted);
   [[nodiscard]] uint64_t AutoJumpCost() const;
+  void StorePaidFlags();
 
   // The ad manager's reward may outlive this shop.
   std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -112,6 +112,20 @@ TEST_F(Fever, AWatchedDoubleUpBringsTheButtonBackForOneMoreFever) {
   EXPECT_TRUE(m.isFeverActivated);
 }
 
+TEST_F(Fever, TheDoubleUpFeverIsPendingAndSurvivesTheGameGoingToTheBackground) {
+  OpenWithPopulation(2000, std::nullopt);
+  StartFever();
+  Seconds(13.5);
+  ASSERT_TRUE(Shown("FeverPopUp"));
+  Ads("watch");
+  ASSERT_TRUE(Press("YesButtonDoubleUpFever"));
+  Frames(2);
+  EXPECT_TRUE(TargetManager::isFeverAvailable);
+  loop->QueueFocus(false);
+  Frames(1);
+  EXPECT_EQ(StoredInt(save_keys::kFeverAvailable), 1);
+}
+
 TEST_F(Fever, PressingDuringAFeverUsesThePendingFeverWithoutExtendingIt) {
   MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
   StartFever();

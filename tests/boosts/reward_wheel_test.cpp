@@ -232,22 +232,35 @@ TEST_F(RewardWheel, TheClosingControlsHideTheWheel) {
   }
 }
 
-TEST_F(RewardWheel, ACatchWhileTheWheelTurnsDoesNotStartASecondTurn) {
+TEST_F(RewardWheel, ACatchWhileTheWheelTurnsSpinsAgainOnceTheResultIsClosed) {
   Open();
   wheel().StartWheel(true);
   Seconds(1.0);
   wheel().StartWheel(true);
   Seconds(kSpinSeconds + 0.5);
-  EXPECT_EQ(LinesStartingWith("Reward : "), 1);
+  EXPECT_EQ(LinesStartingWith("Reward : "), 1) << "no second turn on the same wheel";
   std::string kind;
   int r = 0;
   ASSERT_TRUE(LastDraw(kind, r));
   EXPECT_EQ(SelectedKind(), kind);
   EXPECT_TRUE(Shown("rewardPopup"));
-  // Once the result is up, a new catch spins again.
-  wheel().StartWheel(true);
+  Seconds(1.5);
+  ASSERT_TRUE(Press("WheelNoThanksButton"));
+  Seconds(0.3);
+  EXPECT_TRUE(Shown("RewardWheel")) << "the second catch has its own spin";
+  EXPECT_TRUE(wheel().isSpinning());
   Seconds(kSpinSeconds + 0.1);
   EXPECT_EQ(LinesStartingWith("Reward : "), 2);
+  EXPECT_TRUE(wheel().GetRespinAvailable()) << "a catch, with its respin";
+  // Once the result is up, a new catch spins again at once.
+  wheel().StartWheel(true);
+  Seconds(kSpinSeconds + 0.1);
+  EXPECT_EQ(LinesStartingWith("Reward : "), 3);
+  // Closed with nothing waiting, the wheel stays closed.
+  Seconds(1.5);
+  ASSERT_TRUE(Press("WheelNoThanksButton"));
+  Seconds(0.5);
+  EXPECT_FALSE(Shown("RewardWheel"));
 }
 
 TEST_F(RewardWheel, TheBuildingPrizeIsGrantedByWhatIsOwned) {

@@ -102,8 +102,8 @@ TEST_F(Objectives, ACompletionWhilePlayingShowsTheScreenTheFeverButtonAndAnInter
   EXPECT_EQ(StoredObjective(), 5000u);
   EXPECT_TRUE(Marker(0));
   EXPECT_FALSE(Marker(1));
-  // The completion's fever is the button itself, not a pending one.
-  EXPECT_FALSE(TargetManager::isFeverAvailable);
+  // The completion's fever waits as a pending one, so leaving the game does not lose it.
+  EXPECT_TRUE(TargetManager::isFeverAvailable);
   EXPECT_TRUE(ads().canCountDown);
   Frames(2);
   EXPECT_EQ(Logged("Interstitial successfully played."), 1);
@@ -229,6 +229,39 @@ TEST_F(Objectives, APendingFeverIsSavedOnQuitAndOffersTheButtonAtTheNextStart) {
   loop->QueueFocus(false);
   Frames(1);
   EXPECT_EQ(StoredInt(save_keys::kFeverAvailable), 0);
+}
+
+TEST_F(Objectives, AFeverWonByACompletionIsPendingAndSurvivesTheGameGoingToTheBackground) {
+  MainSceneManager& m = OpenWithPopulation(1400, std::nullopt);
+  TargetManager::playing = true;
+  m.UpdateUI(100);
+  Frames(1);
+  ASSERT_TRUE(Shown("feverButton"));
+  EXPECT_TRUE(TargetManager::isFeverAvailable);
+  loop->QueueFocus(false);
+  Frames(1);
+  EXPECT_EQ(StoredInt(save_keys::kFeverAvailable), 1);
+  ASSERT_TRUE(Press("feverButton"));
+  EXPECT_FALSE(TargetManager::isFeverAvailable);
+}
+
+TEST_F(Objectives, HandEditedCompletedCountsAtTheEndsOfTheRangeDoNotOverflow) {
+  // Far below zero: counted as none done, one fever for the one passed.
+  WriteKey(*store, save_keys::kAtLeastOneKilled, 1);
+  SplitCount::Save(*store, save_keys::kHumanCount, 2000);
+  WriteKey(*store, save_keys::kNumObjectivesCompleted, std::numeric_limits<int32_t>::min());
+  Open(std::nullopt);
+  EXPECT_EQ(TargetManager::numFeverToGive, 1);
+  EXPECT_EQ(StoredCount(), 1);
+  EXPECT_TRUE(TargetManager::isFeverAvailable);
+
+  // At the top: a completion leaves it there.
+  TargetManager::isFeverAvailable = false;
+  MainSceneManager& m = OpenWithPopulation(1400, std::nullopt, 0, std::numeric_limits<int32_t>::max());
+  TargetManager::playing = true;
+  m.UpdateUI(100);
+  Frames(1);
+  EXPECT_EQ(StoredCount(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(Objectives, FocusLossSavesTheObjectiveAimedAt) {

@@ -251,6 +251,28 @@ TEST_F(Upgrades, PressesWhileTheFreeVideoIsOnItsWayAskForNoOtherVideo) {
   EXPECT_EQ(services.placements.size(), 3u);
 }
 
+TEST_F(Upgrades, PaidFlagsOfBothShopsAreStoredWhenTheGameGoesToTheBackground) {
+  Start();
+  OpenShop();
+  Currency(50001 + 1000);
+  upgrades->BuyUpgradeCouple();
+  shop->BuyCoupleButton();
+  ASSERT_EQ(upgrades->justBoughtCouple, 1);
+  ASSERT_EQ(shop->justBoughtCouple, 1);
+  loop.QueueFocus(false);
+  Frames(1);
+  EXPECT_EQ(StoredInt(save_keys::kJustBoughtCoupleSpeedUp), 1);
+  EXPECT_EQ(StoredInt(save_keys::kJustBoughtCouple), 1);
+
+  // The phone ends the app in the background, with no quit: the earned offer is still there.
+  Currency(0);
+  platform.scenes.LoadSceneNow("Empty");
+  Start();
+  EXPECT_EQ(upgrades->justBoughtCouple, 1);
+  Frames(1);
+  EXPECT_TRUE(upgrades->FreePurchaseUpgradeCouple->activeSelf());
+}
+
 TEST_F(Upgrades, ButtonRuleTable) {
   Start();
   struct Case {
