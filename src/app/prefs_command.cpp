@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_flow/save_keys.h"
+
 #include "platform/log.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
@@ -179,6 +181,14 @@ std::optional<StoreValue> EntryValue(const Json& entry, std::string& why) {
   return std::nullopt;
 }
 
+// The game reads a negative half of a split count as its default; the tool does not write one.
+bool RefusedNegativeCount(const std::string& key, const StoreValue& value, std::string& why) {
+  const auto* i = std::get_if<int32_t>(&value);
+  if (i == nullptr || *i >= 0 || !save_keys::IsSplitCountKey(key)) return false;
+  why = "is half of a stored count and cannot be negative (" + std::to_string(*i) + ")";
+  return true;
+}
+
 // Reads and checks the whole file before anything is touched.
 bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& entries,
                     std::string& error) {
@@ -221,6 +231,7 @@ bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& 
   for (const auto& item : document.items()) {
     std::string why;
     std::optional<StoreValue> value = EntryValue(item.value(), why);
+    if (value && RefusedNegativeCount(item.key(), *value, why)) value.reset();
     if (!value) {
       error = file + ": key \"" + item.key() + "\" " + why;
       return false;
@@ -346,6 +357,11 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (!newValue) {
       err << "prefs: \"" << text << "\" is not a 32-bit " << KindName(*kind) << "\n";
+      return kUsage;
+    }
+    std::string why;
+    if (RefusedNegativeCount(parsed.words[1], *newValue, why)) {
+      err << "prefs: \"" << Printable(parsed.words[1]) << "\" " << why << "; nothing was changed\n";
       return kUsage;
     }
   }

@@ -25,6 +25,8 @@ void ScriptPlayer::Problem(const ScriptAction& a, const std::string& what) {
 }
 
 void ScriptPlayer::BeforeFrame(double now) {
+  // A window calls no AfterFrame: the shifts held for the loss's frame come before the next one.
+  AfterFrame();
   // Gestures first, so a new one started this frame is not moved before its down.
   for (auto it = gestures_.begin(); it != gestures_.end();) {
     if (now + kDue >= it->end) {
@@ -38,10 +40,23 @@ void ScriptPlayer::BeforeFrame(double now) {
     platform_.input.TouchMove(kScriptFinger, it->from + (it->to - it->from) * u);
     ++it;
   }
+  batchClock_ = 0.0;
+  lostThisBatch_ = false;
   while (next_ < actions_.size() && actions_[next_].at <= now + kDue && !quit_) {
     Run(actions_[next_], now);
     ++next_;
   }
+  if (lostThisBatch_) {
+    heldClock_ += batchClock_;
+  } else if (batchClock_ != 0.0) {
+    platform_.clock.Shift(batchClock_);
+  }
+}
+
+void ScriptPlayer::AfterFrame() {
+  if (heldClock_ == 0.0) return;
+  platform_.clock.Shift(heldClock_);
+  heldClock_ = 0.0;
 }
 
 void ScriptPlayer::Run(const ScriptAction& a, double now) {
@@ -74,14 +89,16 @@ void ScriptPlayer::Run(const ScriptAction& a, double now) {
   } else if (n == "key") {
     platform_.input.KeyDown(v[0] == "SPACE" ? Key::Space : v[0] == "w" ? Key::W : Key::H);
   } else if (n == "focus") {
-    loop_.QueueFocus(v[0] == "gained");
+    const bool gained = v[0] == "gained";
+    loop_.QueueFocus(gained);
+    if (!gained) lostThisBatch_ = true;
   } else if (n == "quit") {
     quit_ = true;
     platform_.RequestQuit();
   } else if (n == "network") {
     platform_.reachability.SetOverride(v[0] == "on");
   } else if (n == "clock") {
-    platform_.clock.Shift(std::strtod(v[0].c_str(), nullptr));
+    batchClock_ += std::strtod(v[0].c_str(), nullptr);
   } else {
     // hold-agent, call, ads: the game's own actions.
     std::string error;

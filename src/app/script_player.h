@@ -25,6 +25,9 @@ class ScriptPlayer {
   void Perform(const ScriptAction& action) { Run(action, action.at); }
   [[nodiscard]] bool quitRequested() const { return quit_; }
   [[nodiscard]] bool done() const { return next_ >= actions_.size() && gestures_.empty(); }
+  // After the frame that delivered a focus loss: clock shifts of the loss's line time are time
+  // away, so they come only now (also called first by the next BeforeFrame).
+  void AfterFrame();
 
  private:
   struct Gesture {
@@ -42,6 +45,10 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   std::vector<Gesture> gestures_;
   bool quit_ = false;
+  // Clock shifts of the current line time, and those held back for after the frame.
+  double batchClock_ = 0.0;
+  double heldClock_ = 0.0;
+  bool lostThisBatch_ = false;
 };
 
 }  // namespace pitfolk

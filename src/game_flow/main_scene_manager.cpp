@@ -1,6 +1,7 @@
 #include "game_flow/main_scene_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "game_flow/date_time_text.h"
@@ -49,11 +50,13 @@ void MainSceneManager::OnFirstFrame() {
   if (numStickmanKilled >= kProductionPhaseCount) {
     numStickmanOnScreen = ReadKey(store(), save_keys::kNumStickmanOnScreen);
     // 32-bit arithmetic as stored; kept inside the int range instead of overflowing.
-    const int64_t produced =
-        static_cast<int64_t>(numStickmanInstantiatedPerSec) * static_cast<int64_t>(timeInSeconds);
-    const int64_t wanted = std::clamp<int64_t>(int64_t{numStickmanOnScreen} + produced,
-                                               std::numeric_limits<int32_t>::min(),
-                                               std::numeric_limits<int32_t>::max());
+    // In doubles: a saved year 0 at the highest rate is past what 64 bits can multiply.
+    const double produced = static_cast<double>(numStickmanInstantiatedPerSec) *
+                            std::trunc(static_cast<double>(timeInSeconds));
+    const auto wanted = static_cast<int64_t>(std::clamp(
+        static_cast<double>(numStickmanOnScreen) + produced,
+        static_cast<double>(std::numeric_limits<int32_t>::min()),
+        static_cast<double>(std::numeric_limits<int32_t>::max())));
     ActivateRightAmountOfStickmen(static_cast<int>(wanted));
   } else {
     StartRoutine(CheckInitialStickmen());

@@ -78,11 +78,11 @@ void MainSceneManager::SpendCurrency(uint64_t amount) {
 }
 
 uint64_t MainSceneManager::GetTotalAmountStickmanKilled() const {
-  return SplitCount::Load(store(), save_keys::kHumanCount);
+  return SplitCount::Load(store(), save_keys::kHumanCount, &platform().log);
 }
 
 uint64_t MainSceneManager::GetTotalAmountCurrency() const {
-  return SplitCount::Load(store(), save_keys::kCurrency);
+  return SplitCount::Load(store(), save_keys::kCurrency, &platform().log);
 }
 
 Routine MainSceneManager::SaveDataUpdateUI() {

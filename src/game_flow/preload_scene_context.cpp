@@ -25,11 +25,15 @@ void PreloadSceneContext::PlexaSetupComplete() {
   Platform& p = platform();
   std::string name = p.hasStore() ? ReadKey(p.store(), save_keys::kSceneName)
                                   : std::string(save_keys::kSceneName.def);
-  if (!p.scenes.HasScene(name)) {
-    // A damaged store must not leave the player on the preload screen for good.
-    p.log.Line("Stored scene '" + name + "' is not in the build; opening '" +
-               scene_names::kMain + "'");
+  const bool playScene = name == scene_names::kMain || name == scene_names::kMainCats;
+  if (!playScene || !p.scenes.HasScene(name)) {
+    // A damaged store must not leave the player on the preload screen (or a demo) for good.
+    p.log.Line("Stored scene '" + name + "' is " +
+               (p.scenes.HasScene(name) ? "not a play scene" : "not in the build") +
+               "; opening '" + scene_names::kMain + "'");
     name = scene_names::kMain;
+    // The game goes on in "Main": its goal label and the next game follow the store.
+    if (p.hasStore()) WriteKey(p.store(), save_keys::kSceneName, name);
   }
   p.scenes.LoadScene(name);
 }

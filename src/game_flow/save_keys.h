@@ -99,6 +99,14 @@ inline constexpr SplitCountKeys kCurrency{kNbOfIntCurrency, kModuloCurrency};
 // The first population objective, 1500, comes from the remainder's default.
 inline constexpr SplitCountKeys kObjective{kNbOfIntObjective, kModuloObjective};
 
+// A half of a split count: never negative in a save the game wrote.
+[[nodiscard]] constexpr bool IsSplitCountKey(std::string_view key) {
+  for (const SplitCountKeys& k : {kHumanCount, kCurrency, kObjective}) {
+    if (key == k.quotient.name || key == k.remainder.name) return true;
+  }
+  return false;
+}
+
 inline constexpr std::array<SaveKey, 48> kAll{{
     SaveKey{kSceneName.name, StoreKind::kText, false, 0, 0.0f, kSceneName.def},
     SaveKey{kCurrentLevel.name, StoreKind::kInt, false, kCurrentLevel.def, 0.0f, ""},

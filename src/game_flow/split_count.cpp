@@ -1,5 +1,7 @@
 #include "game_flow/split_count.h"
 
+#include <string>
+
 namespace pitfolk {
 
 SplitCount SplitCount::Split(uint64_t count) {
@@ -14,8 +16,22 @@ uint64_t SplitCount::Join() const {
   return static_cast<uint64_t>(value);
 }
 
-uint64_t SplitCount::Load(const KeyValueStore& store, const SplitCountKeys& keys) {
-  return SplitCount{ReadKey(store, keys.quotient), ReadKey(store, keys.remainder)}.Join();
+namespace {
+int32_t ReadHalf(const KeyValueStore& store, const IntKey& key, Log* log) {
+  const int32_t value = ReadKey(store, key);
+  if (value >= 0) return value;
+  // Sign-extended it would join into a count near 2^64: an instant win, or a fortune.
+  if (log != nullptr) {
+    log->Line("Stored " + std::string(key.name) + " is " + std::to_string(value) +
+              ", below zero: read as " + std::to_string(key.def));
+  }
+  return key.def;
+}
+}  // namespace
+
+uint64_t SplitCount::Load(const KeyValueStore& store, const SplitCountKeys& keys, Log* log) {
+  return SplitCount{ReadHalf(store, keys.quotient, log), ReadHalf(store, keys.remainder, log)}
+      .Join();
 }
 
 void SplitCount::Save(KeyValueStore& store, const SplitCountKeys& keys, uint64_t count) {

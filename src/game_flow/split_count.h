@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game_flow/save_keys.h"
+#include "platform/log.h"
 #include "platform/store/key_value_store.h"
 
 namespace pitfolk {
@@ -23,8 +24,10 @@ struct SplitCount {
   // Quotient times the divisor plus remainder, each sign-extended, in 64-bit arithmetic.
   [[nodiscard]] uint64_t Join() const;
 
-  // Reads both keys with their own defaults (the human count's remainder reads as 1).
-  [[nodiscard]] static uint64_t Load(const KeyValueStore& store, const SplitCountKeys& keys);
+  // Reads both keys with their own defaults (the human count's remainder reads as 1). The game
+  // never writes a negative half; one from an edited store reads as its default, said in `log`.
+  [[nodiscard]] static uint64_t Load(const KeyValueStore& store, const SplitCountKeys& keys,
+                                     Log* log = nullptr);
   // Writes the quotient key, then the remainder key.
   static void Save(KeyValueStore& store, const SplitCountKeys& keys, uint64_t count);
 

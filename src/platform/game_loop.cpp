@@ -27,9 +27,10 @@ GameLoop::GameLoop(Platform& platform) : platform_(platform) {
       });
 }
 
-void GameLoop::QueueFocus(bool hasFocus) { pendingFocus_ = hasFocus ? 1 : 0; }
+void GameLoop::QueueFocus(bool hasFocus) { pendingFocus_.push_back(hasFocus); }
 
 void GameLoop::DeliverFocus(bool hasFocus) {
+  focused_ = hasFocus;
   platform_.scenes.ForEachScene([hasFocus](Scene& s) { s.DeliverFocus(hasFocus); });
 }
 
@@ -43,11 +44,10 @@ void GameLoop::RunFrame(float dt) {
   p.clock.SetGameTime(time.time);
 
   // 1. events
-  if (pendingFocus_ >= 0) {
-    const bool focus = pendingFocus_ == 1;
-    pendingFocus_ = -1;
-    DeliverFocus(focus);
-  }
+  // A loss and a return within one frame are both delivered, in their order.
+  const std::vector<bool> focus = std::move(pendingFocus_);
+  pendingFocus_.clear();
+  for (const bool f : focus) DeliverFocus(f);
   p.input.Dispatch(dt);
 
   // 2. physics
@@ -90,7 +90,12 @@ void GameLoop::RunFrame(float dt) {
 void GameLoop::Quit() {
   if (quit_) return;
   quit_ = true;
-  DeliverFocus(false);
+  const std::vector<bool> focus = std::move(pendingFocus_);
+  pendingFocus_.clear();
+  for (const bool f : focus) DeliverFocus(f);
+  // A game in the background saved its time away when it went there; a second loss would
+  // overwrite that with the time of the close.
+  if (focused_) DeliverFocus(false);
   platform_.scenes.ForEachScene([](Scene& s) { s.DeliverQuit(); });
   if (onFrameEnd) onFrameEnd(0.0f);
 }

@@ -7,6 +7,7 @@
 //  5. end-of-frame routines, destroyed objects removed, a pending scene load,
 //     then the frame's saves committed.
 #include <functional>
+#include <vector>
 
 namespace pitfolk {
 
@@ -19,9 +20,13 @@ class GameLoop {
 
   void RunFrame(float dt);
 
-  // Delivered in step 1 of the next frame.
+  // Delivered in step 1 of the next frame, every change in the order queued.
   void QueueFocus(bool hasFocus);
-  // Focus loss then quit to every component, as a phone closing the app does.
+  [[nodiscard]] bool focusPending() const { return !pendingFocus_.empty(); }
+  // False from a delivered focus loss until a delivered return.
+  [[nodiscard]] bool hasFocus() const { return focused_; }
+  // Focus loss (unless the game is in the background already) then quit to every component,
+  // as a phone closing the app does.
   void Quit();
 
   // A long stall runs at most this many steps; the rest of the time is dropped.
@@ -38,7 +43,8 @@ class GameLoop {
   Platform& platform_;
   double accumulator_ = 0.0;
   int stepsLastFrame_ = 0;
-  int pendingFocus_ = -1;
+  std::vector<bool> pendingFocus_;
+  bool focused_ = true;
   bool quit_ = false;
   Button* pressed_ = nullptr;
 };

@@ -12,10 +12,18 @@ namespace pitfolk {
 void RunHeadless(Platform& platform, GameLoop& loop, const HeadlessOptions& options) {
   QuitSignals::Install();
   const auto frames = static_cast<std::int64_t>(std::llround(options.seconds / options.frameTime));
+  // The run's time goes on in the background; the game's only in frames.
+  double runTime = platform.time.time;
   for (std::int64_t i = 0; i < frames; ++i) {
-    if (options.beforeFrame) options.beforeFrame(platform.time.time);
+    if (options.beforeFrame) options.beforeFrame(runTime);
     if (platform.quitRequested() || QuitSignals::Received()) break;
-    loop.RunFrame(options.frameTime);
+    if (!loop.hasFocus() && !loop.focusPending()) {
+      // As the window minimised: no frame reaches the game, but its clock runs on.
+      platform.clock.Shift(options.frameTime);
+    } else {
+      loop.RunFrame(options.frameTime);
+    }
+    runTime += options.frameTime;
   }
   loop.Quit();
 }

@@ -13,11 +13,13 @@ struct HeadlessOptions {
   // Game seconds to play: round(seconds / frameTime) frames.
   double seconds = 0;
   float frameTime = 1.0f / 30.0f;
-  // Called before every frame with the game time in seconds (scripted input).
+  // Called before every frame with the time played so far in seconds (scripted input). It is
+  // the game time, except that time in the background (focus lost, not yet gained: no frames
+  // run, the clock goes on) counts here and not in the game.
   std::function<void(double)> beforeFrame;
 };
 
-// Plays until `seconds` of game time have run, the game asks to quit (before a frame) or a
+// Plays until `seconds` have run (the background included), the game asks to quit (before a frame) or a
 // quit signal arrives; then delivers focus loss and quit through the loop, as a phone closing
 // the app does.
 void RunHeadless(Platform& platform, GameLoop& loop, const HeadlessOptions& options);

@@ -71,7 +71,8 @@ TEST_F(BoostsScript, PressedSizeBoostRunsAndTheReportNamesItsState) {
   const auto& f = r["fields"];
   EXPECT_EQ(f["isSizeBoostActivated"], true);
   EXPECT_EQ(f["productionBonusMultiplier"], 2.0);
-  EXPECT_EQ(r["labels"]["sizeBoostTimer4mins"], "00:06");
+  // Four minutes from the press at 1 s, three seconds gone.
+  EXPECT_EQ(r["labels"]["sizeBoostTimer4mins"], "03:56");
   EXPECT_EQ(r["active"]["sizeBoostButton"], true);
   EXPECT_EQ(f["sizeBoostButton.interactable"], false);
   EXPECT_EQ(r["active"]["sizeBoostTimer4mins"], true);

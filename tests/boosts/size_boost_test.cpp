@@ -59,8 +59,18 @@ TEST_F(SizeBoostTest, OfferedAbove1000HumansInTheCohortsThatHaveIt) {
   }
 }
 
+TEST_F(SizeBoostTest, TheFirstBoostOfALaunchRunsFourMinutesAsEveryLaterOne) {
+  for (const char* scene : {"Main", "Main_Cats"}) {
+    store->DeleteAll();
+    MainSceneManager& m = Open(kSizeBoostCohort, scene);
+    EXPECT_FLOAT_EQ(m.sizeBoostTimeLeft, 240.0f) << scene;
+  }
+}
+
 TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
   MainSceneManager& m = OpenWithPopulation(2000, kSizeBoostCohort);
+  // A short boost keeps the test short; the length itself is the test above.
+  m.sizeBoostTimeLeft = 10.0f;
   Frames(2);
   ASSERT_TRUE(Shown("sizeBoostButton"));
   EXPECT_TRUE(BoostButtonOf().interactable);
@@ -80,7 +90,7 @@ TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
   EXPECT_FALSE(BoostButtonOf().interactable);
   EXPECT_EQ(Text("sizeBoostTimer4mins"), "00:09");
 
-  // The scene's first boost lasts its editor value, 10 s.
+  // It lasts the 10 s set above.
   Seconds(9.8);
   EXPECT_TRUE(m.isSizeBoostActivated);
   Seconds(0.3);
@@ -102,6 +112,7 @@ TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
 
 TEST_F(SizeBoostTest, VideoSkipsAndWaitedCooldownsAlternate) {
   MainSceneManager& m = OpenWithPopulation(2000, kSizeBoostCohort);
+  m.sizeBoostTimeLeft = 10.0f;
   ASSERT_TRUE(Press("sizeBoostButton"));
   Seconds(10.5);
   ASSERT_FALSE(m.isSizeBoostActivated);

@@ -174,6 +174,30 @@ TEST_F(Flow, AfterTheWinTheHumanLabelStopsAboveTheThreshold) {
   EXPECT_EQ(m.stickmanKilledText->text, "500/7 Billion");
 }
 
+TEST_F(Flow, ANegativeHalfOfAStoredCountReadsAsItsDefaultWithALine) {
+  struct Case {
+    const IntKey& key;
+    uint64_t humans;
+    uint64_t currency;
+  };
+  const Case cases[] = {
+      {save_keys::kModuloStickmanKilled, 1, 40},
+      {save_keys::kNbOfIntStickmanKilled, 500, 40},
+      {save_keys::kModuloCurrency, 500, 0},
+      {save_keys::kNbOfIntCurrency, 500, 40},
+  };
+  for (const Case& c : cases) {
+    store->DeleteAll();
+    SplitCount::Save(*store, save_keys::kHumanCount, 500);
+    SplitCount::Save(*store, save_keys::kCurrency, 40);
+    WriteKey(*store, c.key, -5);
+    MainSceneManager& m = Open();
+    EXPECT_EQ(m.numStickmanKilled, c.humans) << c.key.name << ": no instant win";
+    EXPECT_EQ(m.currency, c.currency) << c.key.name;
+    EXPECT_TRUE(LogHas(std::string("Stored ") + c.key.name + " is -5, below zero")) << c.key.name;
+  }
+}
+
 TEST_F(Flow, CreditsNeverWrapAround) {
   MainSceneManager& m = Open();
   m.numStickmanKilled = std::numeric_limits<uint64_t>::max() - 1;

@@ -162,6 +162,25 @@ TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
   EXPECT_EQ(List(), before);
 }
 
+TEST_F(PrefsCommandTest, HalvesOfAStoredCountAreNeverSetOrImportedBelowZero) {
+  ASSERT_EQ(Prefs({"set", "keep", "int", "7"}).status, 0);
+  const std::string before = List();
+  for (const char* key : {"nbOfIntStickmanKilled", "moduloStickmanKilled", "nbOfIntCurrency",
+                          "moduloCurrency", "nbOfIntObjective", "moduloObjective"}) {
+    Outcome set = Prefs({"set", key, "int", "-5"});
+    EXPECT_EQ(set.status, 2) << key;
+    EXPECT_NE(set.err.find("cannot be negative"), std::string::npos) << set.err;
+    Write("low.json", std::string("{\"") + key + "\": {\"kind\": \"int\", \"value\": -1}}");
+    Outcome import = Prefs({"import", dir_ / "low.json"});
+    EXPECT_EQ(import.status, 1) << key;
+    EXPECT_NE(import.err.find(std::string("key \"") + key + "\""), std::string::npos) << import.err;
+  }
+  EXPECT_EQ(List(), before);
+  // Zero and up are counts; other keys may be negative.
+  EXPECT_EQ(Prefs({"set", "moduloStickmanKilled", "int", "0"}).status, 0);
+  EXPECT_EQ(Prefs({"set", "CurrentLevel", "int", "-5"}).status, 0);
+}
+
 TEST_F(PrefsCommandTest, FailuresExitWithOne) {
   Write("plain", "x");
   std::ostringstream out;
