@@ -1,12 +1,19 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "game_flow/scene_names.h"
 #include "platform/clock.h"
 
 namespace pitfolk {
+namespace {
+// About 115 days of game time: more than any run needs, and the frame count stays exact.
+constexpr double kMaxSeconds = 1e7;
+}  // namespace
 
 CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& options,
                                         int& exitCode, std::string& message) {
@@ -17,8 +24,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
   std::string seedText;
   std::string cohort;
   app.add_flag("--headless", options.headless, "Run without a window, as fast as the CPU allows");
-  app.add_option("--seconds", options.seconds, "Game seconds to run (headless, screenshot)")
-      ->check(CLI::NonNegativeNumber);
+  std::string secondsText;
+  app.add_option("--seconds", secondsText, "Game seconds to run (headless, screenshot)");
   app.add_option("--data-dir", options.dataDir, "Folder of the save store and the log");
   app.add_option("--seed", seedText, "Seed of the random source");
   app.add_option("--cohort", cohort, "A/B cohort text, as the publisher services would send it");
@@ -52,6 +59,21 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
     exitCode = 2;
     return Outcome::Exit;
   };
+  if (app.count("--seconds") > 0) {
+    // Read here rather than by the parser, which lets nan and huge values through.
+    errno = 0;
+    char* end = nullptr;
+    const double seconds = std::strtod(secondsText.c_str(), &end);
+    if (secondsText.empty() || end != secondsText.c_str() + secondsText.size() || errno != 0 ||
+        !std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxSeconds) {
+      return fail("--seconds: expected game seconds from 0 to 10000000, got " +
+                  secondsText);
+    }
+    options.seconds = seconds;
+  }
+  if (app.count("--data-dir") > 0 && options.dataDir.empty()) {
+    return fail("--data-dir needs a folder");
+  }
   if (!seedText.empty()) {
     try {
       std::size_t used = 0;

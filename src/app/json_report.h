@@ -21,7 +21,11 @@ class JsonReport : public Report {
   void Collect(SceneManager& scenes, double gameSeconds, const KeyValueStore* store,
                const Log& log);
   [[nodiscard]] const nlohmann::ordered_json& json() const { return root_; }
-  [[nodiscard]] std::string Text() const { return root_.dump(2) + "\n"; }
+  // Text that is not UTF-8 (a cohort, an object's name, a stored value) shows as U+FFFD, so
+  // the report stays valid JSON.
+  [[nodiscard]] std::string Text() const {
+    return root_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  }
 
  protected:
   void FieldInt(std::string_view name, std::int64_t value) override;

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_flow/save_keys.h"
-
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
@@ -106,6 +106,45 @@ std::string Printable(const std::string& text) {
   return shown;
 }
 
+// Whether TEXT is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF):
+// an export is JSON, which can carry nothing else.
+bool IsUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xc2 && lead <= 0xdf) {
+      extra = 1;
+      code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+      extra = 2;
+      code = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+      extra = 3;
+      code = lead & 0x07;
+    } else {
+      return false;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+      if (i + k >= text.size()) return false;
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3f);
+    }
+    if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10ffff ||
+        (code >= 0xd800 && code <= 0xdfff)) {
+      return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
 std::string ValueText(const StoreValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
   if (const auto* f = std::get_if<float>(&value)) return FloatText(*f);
@@ -189,37 +228,108 @@ bool RefusedNegativeCount(const std::string& key, const StoreValue& value, std::
   return true;
 }
 
+// No export of ours is deeper than two levels; anything far deeper is hostile.
+constexpr int kMaxImportDepth = 32;
+
+// Whether the JSON text opens more than LIMIT arrays or objects inside each other; linear,
+// with no recursion.
+bool NestingDeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// Builds the document as the plain parser does and notes the first top-level key seen twice.
+class TopKeysSax final : public nlohmann::json_sax<Json> {
+ public:
+  explicit TopKeysSax(Json& document) : dom_(document, true) {}
+  bool null() override { return dom_.null(); }
+  bool boolean(bool v) override { return dom_.boolean(v); }
+  bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& s) override {
+    return dom_.number_float(v, s);
+  }
+  bool string(string_t& v) override { return dom_.string(v); }
+  bool binary(binary_t& v) override { return dom_.binary(v); }
+  bool start_object(std::size_t n) override {
+    ++depth_;
+    return dom_.start_object(n);
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1 && duplicate_.empty() && !seen_.insert(k).second) duplicate_ = k;
+    return dom_.key(k);
+  }
+  bool end_object() override {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) override {
+    ++depth_;
+    return dom_.start_array(n);
+  }
+  bool end_array() override {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& lastToken,
+                   const nlohmann::detail::exception& e) override {
+    return dom_.parse_error(position, lastToken, e);
+  }
+  [[nodiscard]] const std::string& duplicate() const { return duplicate_; }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::set<std::string> seen_;
+  std::string duplicate_;
+  int depth_ = 0;
+};
+
 // Reads and checks the whole file before anything is touched.
 bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& entries,
                     std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + file;
+  std::string text;
+  std::string reason;
+  if (ReadRegularFile(file, text, reason) != ReadOutcome::kOk) {
+    error = "cannot read " + file + " (" + reason + ")";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + file;
+  // Checked before parsing: a deep enough file would exhaust the stack on the way.
+  if (NestingDeeperThan(text, kMaxImportDepth)) {
+    error = file + " is nested more than " + std::to_string(kMaxImportDepth) +
+            " levels deep; an export is two levels deep";
     return false;
   }
   // The JSON library keeps only the last of two equal keys; a duplicate is refused instead.
-  std::set<std::string> seen;
-  std::string duplicate;
-  auto noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth == 1 && event == Json::parse_event_t::key && duplicate.empty() &&
-        !seen.insert(parsed.get<std::string>()).second) {
-      duplicate = parsed.get<std::string>();
-    }
-    return true;
-  };
+  // Noted on the way through the parser's events: its callback form rescans the whole object
+  // at the end of every entry, which makes a large import take quadratic time.
   Json document;
+  TopKeysSax sax(document);
   try {
-    document = Json::parse(text.str(), noteKeys);
+    Json::sax_parse(text, &sax);
   } catch (const Json::exception& e) {
     error = file + " is not valid JSON: " + e.what();
     return false;
   }
+  const std::string& duplicate = sax.duplicate();
   if (!document.is_object()) {
     error = file + " must hold one JSON object, from key to {\"kind\", \"value\"}";
     return false;
@@ -343,6 +453,15 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   std::optional<StoreValue> newValue;
   if (command == "set") {
     const std::string& text = parsed.words[3];
+    // The store must stay exportable: what JSON cannot carry is refused here.
+    if (!IsUtf8(parsed.words[1])) {
+      err << "prefs: the key \"" << Printable(parsed.words[1]) << "\" is not valid UTF-8\n";
+      return kUsage;
+    }
+    if (parsed.words[2] == "text" && !IsUtf8(text)) {
+      err << "prefs: the text \"" << Printable(text) << "\" is not valid UTF-8\n";
+      return kUsage;
+    }
     std::optional<StoreKind> kind = ParseKindName(parsed.words[2]);
     if (!kind) {
       err << "prefs: kind must be int, float or text, not \"" << parsed.words[2] << "\"\n";

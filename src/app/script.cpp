@@ -6,9 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+
 namespace pitfolk {
 
 namespace {
+
+constexpr double kMaxClockShiftSeconds = 100.0 * 365.25 * 86400.0;
 
 bool ParseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
@@ -59,6 +63,10 @@ std::string CheckArgs(const ScriptAction& a) {
     if (v.size() != 1 || (v[0].front() != '+' && v[0].front() != '-') || !ParseNumber(v[0], d)) {
       return "expected clock +SECONDS (or -SECONDS to set the clock back)";
     }
+    // Far shifts overflow the clock's date arithmetic; a century covers every offline case.
+    if (std::fabs(d) > kMaxClockShiftSeconds) {
+      return "clock shift " + v[0] + " is beyond 100 years (3155760000 seconds)";
+    }
     return {};
   }
   return "unknown action '" + n + "'";
@@ -105,14 +113,13 @@ bool Script::Parse(const std::string& text, std::vector<ScriptAction>& actions,
 }
 
 bool Script::Load(const std::string& path, std::vector<ScriptAction>& actions, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read script " + path;
+  std::string text;
+  std::string why;
+  if (ReadRegularFile(path, text, why) != ReadOutcome::kOk) {
+    error = "cannot read script " + path + " (" + why + ")";
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!Parse(buffer.str(), actions, error)) {
+  if (!Parse(text, actions, error)) {
     error = path + ": " + error;
     return false;
   }

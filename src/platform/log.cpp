@@ -1,15 +1,42 @@
 #include "platform/log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/files.h"
+
 namespace pitfolk {
 
 Log::~Log() {
-  if (file_ != nullptr) std::fclose(file_);
+  CloseFile();
+}
+
+void Log::CloseFile() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 bool Log::OpenFile(const std::string& path) {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "a");
-  return file_ != nullptr;
+  CloseFile();
+  path_ = path;
+  std::string why;
+  fd_ = OpenPrivateForAppend(path_, why);
+  if (fd_ < 0) return false;
+  struct stat info {};
+  fileBytes_ = ::fstat(fd_, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+  if (fileBytes_ >= kRotateBytes) Rotate();
+  return fd_ >= 0;
+}
+
+void Log::Rotate() {
+  CloseFile();
+  // The one old file is replaced; a player's log never grows without bound.
+  std::rename(path_.c_str(), (path_ + ".1").c_str());
+  std::string why;
+  fd_ = OpenPrivateForAppend(path_, why);
+  fileBytes_ = 0;
 }
 
 void Log::Line(std::string_view text) {
@@ -17,10 +44,13 @@ void Log::Line(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }
-  if (file_ != nullptr) {
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+  if (fd_ >= 0) {
+    std::string line(text);
+    line += '\n';
+    if (fileBytes_ + static_cast<long>(line.size()) > kRotateBytes && fileBytes_ > 0) Rotate();
+    if (fd_ >= 0 && ::write(fd_, line.data(), line.size()) > 0) {
+      fileBytes_ += static_cast<long>(line.size());
+    }
   }
   if (keepLines_) lines_.emplace_back(text);
 }

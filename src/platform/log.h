@@ -15,7 +15,11 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Appends to FILE (created if missing); false when it cannot be opened.
+  // Past this size the file becomes "<file>.1" (one old file is kept) and a new one starts.
+  static constexpr long kRotateBytes = 1L << 20;
+
+  // Appends to FILE (created 0600 if missing, never through a link); false when it cannot be
+  // opened.
   bool OpenFile(const std::string& path);
   void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
   void SetKeepLines(bool keep) { keepLines_ = keep; }
@@ -24,7 +28,12 @@ class Log {
   [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  void CloseFile();
+  void Rotate();
+
+  int fd_ = -1;
+  long fileBytes_ = 0;
+  std::string path_;
   bool echoToStderr_ = true;
   bool keepLines_ = true;
   std::vector<std::string> lines_;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/routine/routine.h"
 
@@ -87,9 +87,16 @@ void LocalPublisherServices::LoadSettings() {
   }
   if (options_.dataDir.empty()) return;
   const std::string path = options_.dataDir + "/" + kSettingsFileName;
-  std::ifstream in(path);
-  if (!in) return;  // no settings: no cohort
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::string text;
+  std::string why;
+  const ReadOutcome read = ReadRegularFile(path, text, why, kSettingsMaxBytes);
+  if (read == ReadOutcome::kMissing) return;  // no settings: no cohort
+  if (read != ReadOutcome::kOk) {
+    platform_.log.Line("Publisher services: " + path + " cannot be read (" + why +
+                       "); skipped, playing without a cohort");
+    return;
+  }
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_object() && j.contains("cohort") && j["cohort"].is_string()) {
     cohort_ = j["cohort"].get<std::string>();
     return;
@@ -308,16 +315,13 @@ void LocalPublisherServices::AppendEvent(const std::string& name, const std::str
   if (fields.is_object()) {
     for (const auto& [key, value] : fields.items()) line[key] = value;
   }
-  std::FILE* f = std::fopen(eventsPath_.c_str(), "a");
-  bool ok = f != nullptr;
-  if (f != nullptr) {
-    const std::string text = line.dump() + "\n";
-    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-  }
+  std::string why;
+  const bool ok = AppendToPrivateFile(
+      eventsPath_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why);
   if (!ok && !eventsFailureLogged_) {
     eventsFailureLogged_ = true;
-    platform_.log.Line("Publisher services: cannot write events to " + eventsPath_);
+    platform_.log.Line("Publisher services: cannot write events to " + eventsPath_ + " (" + why +
+                       ")");
   }
 }
 

@@ -4,6 +4,7 @@
 // go to events.jsonl there, and ads are either answered on the next frame as a script chooses
 // or shown as cards (PublisherOverlay draws them) that wait for the player.
 // Its files are its own: the game's store and its end-of-game wipe never touch them.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ class LocalPublisherServices : public std::enable_shared_from_this<LocalPublishe
   static constexpr const char* kEventsFileName = "events.jsonl";
   // {"cohort": "AB12SpecialGuy"}: the cohort a player keeps across games.
   static constexpr const char* kSettingsFileName = "publisher_services.json";
+  static constexpr std::size_t kSettingsMaxBytes = 64 * 1024;
 
   // How ads are answered. Watch and Skip: on the next frame, every rewarded video watched or
   // not, every interstitial completed. Card: each ad opens a card that waits for the player.

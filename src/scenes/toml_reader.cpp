@@ -6,6 +6,8 @@
 
 #include <toml++/toml.h>
 
+#include "platform/files.h"
+
 namespace pitfolk {
 
 struct TomlReader::Impl {
@@ -48,14 +50,14 @@ TomlReader::TomlReader(TomlReader&&) noexcept = default;
 TomlReader& TomlReader::operator=(TomlReader&&) noexcept = default;
 
 bool TomlReader::Open(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string text;
+  std::string why;
+  const ReadOutcome read = ReadRegularFile(path, text, why);
+  if (read != ReadOutcome::kOk) {
+    error = path + ": cannot be read" + (read == ReadOutcome::kMissing ? "" : " (" + why + ")");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(text, path, error);
 }
 
 bool TomlReader::Parse(std::string_view text, const std::string& name, std::string& error) {

@@ -1,5 +1,6 @@
 // The game under faults: a full disk, a second game on the same folder, a signal to close.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,9 +8,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
 #include "platform/log.h"
@@ -103,6 +107,58 @@ TEST(GameFaults, TermIntAndHupAreAQuitThatStoresTheStateAndExitsZero) {
     EXPECT_FALSE(opened.store->GetString("lastSavedTimeAndDate").empty())
         << "the focus loss of the quit was stored";
   }
+}
+
+TEST(GameFaults, TextThatIsNotUtf8KeepsTheReportValidJson) {
+  const fs::path data = test::FreshTestDir("app-faults") / "data";
+  AppOptions options = HeadlessOptions(data, 1.0);
+  options.cohort = std::string("AB\xff\xfe cohort");
+  options.reportPath = "-";
+  {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto opened = KeyValueStore::Open(data.string(), log, {false});
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    opened.store->SetString("note", "caf\xc3");
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(options, out, err), 0) << err.str();
+  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << out.str().substr(0, 200);
+  EXPECT_EQ(report["store"]["note"], "caf\xef\xbf\xbd");
+}
+
+TEST(GameFaults, TheDataFolderAndItsFilesAreTheUsersAlone) {
+  const fs::path data = test::FreshTestDir("app-faults") / "new" / "data";
+  const mode_t before = umask(022);
+  std::ostringstream out, err;
+  const int code = RunHeadless(HeadlessOptions(data, 1.0), out, err);
+  umask(before);
+  ASSERT_EQ(code, 0) << err.str();
+  const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  EXPECT_EQ(mode(data), fs::perms::owner_all);
+  EXPECT_EQ(mode(data.parent_path()), fs::perms::owner_all);
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    ++files;
+    EXPECT_EQ(mode(entry.path()), fs::perms::owner_read | fs::perms::owner_write)
+        << entry.path().filename();
+  }
+  EXPECT_GE(files, 4u) << "store, backup, log, lock and events";
+}
+
+TEST(GameFaults, APlantedLinkInPlaceOfTheLogIsNotFollowed) {
+  const fs::path dir = test::FreshTestDir("app-faults");
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  std::ofstream(dir / "victim") << "untouched\n";
+  fs::create_symlink(dir / "victim", data / "pitfolk.log");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(HeadlessOptions(data, 1.0), out, err), 1);
+  EXPECT_NE(err.str().find("cannot write the log"), std::string::npos) << err.str();
+  std::ifstream in(dir / "victim");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "untouched\n");
 }
 
 }  // namespace

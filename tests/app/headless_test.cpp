@@ -158,6 +158,11 @@ TEST(CommandLine, RefusesMalformedOptions) {
       {{"pitfolk", "--report", "-"}, "--report needs --headless"},
       {{"pitfolk", "--headless", "--seconds", "1", "--screenshot", "a.png"}, "cannot be combined"},
       {{"pitfolk", "--demo", "pacman"}, "--demo: the only demo is large-number"},
+      {{"pitfolk", "--headless", "--seconds", "nan"}, "--seconds: expected game seconds"},
+      {{"pitfolk", "--headless", "--seconds", "1e300"}, "--seconds: expected game seconds"},
+      {{"pitfolk", "--headless", "--seconds", "inf"}, "--seconds: expected game seconds"},
+      {{"pitfolk", "--headless", "--seconds", "-1"}, "--seconds: expected game seconds"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--data-dir", ""}, "--data-dir needs a folder"},
   };
   for (const auto& c : cases) {
     AppOptions o;

@@ -55,6 +55,8 @@ TEST(Script, RefusesMalformedLinesWithTheirNumber) {
       {"1 ads maybe\n", "line 1: 'maybe': expected ads watch|skip"},
       {"1 down nan 3\n", "line 1: 'nan' is not a number"},
       {"1 up now\n", "line 1: expected no arguments"},
+      {"0 up\n1 clock +1e300\n", "line 2: clock shift +1e300 is beyond 100 years"},
+      {"1 clock -3155760001\n", "line 1: clock shift -3155760001 is beyond 100 years"},
   };
   for (const auto& c : cases) {
     std::vector<ScriptAction> actions{ScriptAction{}};

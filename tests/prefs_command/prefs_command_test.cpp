@@ -1,7 +1,9 @@
 #include "app/prefs_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,20 @@
 
 namespace pitfolk {
 namespace {
+
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f) {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      shown += hex;
+    }
+  }
+  return shown;
+}
 
 struct Outcome {
   int status;
@@ -224,6 +240,65 @@ TEST_F(PrefsCommandTest, WhileAGameHoldsTheFolderChangesAreRefusedAndReadsWork) 
   EXPECT_EQ(Prefs({"export", dir_ / "out.json"}).status, 0);
   game.Release();
   EXPECT_EQ(Prefs({"set", "CurrentLevel", "int", "4"}).status, 0);
+}
+
+TEST_F(PrefsCommandTest, TextThatIsNotUtf8IsRefusedSoTheStoreStaysExportable) {
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "3"}).status, 0);
+  const std::vector<std::vector<std::string>> refused = {
+      {"set", "bad\xff", "int", "1"},
+      {"set", "note", "text", "caf\xc3"},
+      {"set", "note", "text", "\xed\xa0\x80"},     // a surrogate
+      {"set", "note", "text", "\xc0\xaf"},          // an overlong slash
+      {"set", "note", "text", "\xf4\x90\x80\x80"},  // past U+10FFFF
+  };
+  for (const auto& args : refused) {
+    Outcome run = Prefs(args);
+    EXPECT_EQ(run.status, 2) << Printable(args[1] + " " + args[3]);
+    EXPECT_NE(run.err.find("is not valid UTF-8"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Prefs({"set", "note", "text", "caf\xc3\xa9 \xf0\x9f\x90\x88"}).status, 0);
+  Write("bad.json", "{\"k\xff\": {\"kind\": \"int\", \"value\": 1}}");
+  EXPECT_EQ(Prefs({"import", dir_ / "bad.json"}).status, 1);
+  EXPECT_EQ(Prefs({"export", dir_ / "out.json"}).status, 0);
+  EXPECT_EQ(List(), "CurrentLevel\tint\t3\nnote\ttext\tcaf\xc3\xa9 \xf0\x9f\x90\x88\n");
+}
+
+TEST_F(PrefsCommandTest, OverDeepImportIsRefusedWithAClearMessage) {
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "3"}).status, 0);
+  const int depth = 70000;
+  Write("deep.json", "{\"k\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+  Outcome run = Prefs({"import", dir_ / "deep.json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("is nested more than 32 levels deep"), std::string::npos) << run.err;
+  // Brackets inside texts are no nesting.
+  Write("texts.json", R"({"k": {"kind": "text", "value": ")" + std::string(100, '[') + R"("}})");
+  EXPECT_EQ(Prefs({"import", dir_ / "texts.json"}).status, 0);
+  EXPECT_EQ(Prefs({"get", "k"}).out, std::string(100, '[') + "\n");
+}
+
+TEST_F(PrefsCommandTest, LargeImportKeepsEveryKeyAndStillFindsADuplicate) {
+  std::string text = "{";
+  for (int i = 0; i < 20000; ++i) {
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + R"(": {"kind": "int", "value": )" +
+            std::to_string(i) + "}";
+  }
+  Write("many.json", text + "}");
+  ASSERT_EQ(Prefs({"import", dir_ / "many.json"}).status, 0);
+  EXPECT_EQ(Prefs({"get", "k19999"}).out, "19999\n");
+  Write("twice.json", text + R"(, "k7": {"kind": "int", "value": 1}})");
+  Outcome run = Prefs({"import", dir_ / "twice.json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("key \"k7\" appears more than once"), std::string::npos) << run.err;
+}
+
+TEST_F(PrefsCommandTest, AnImportFileThatIsAFolderOrAFifoIsRefusedAtOnce) {
+  std::filesystem::create_directory(dir_ / "folder.json");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.json").c_str(), 0600), 0);
+  for (const char* name : {"folder.json", "fifo.json"}) {
+    Outcome run = Prefs({"import", dir_ / name});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

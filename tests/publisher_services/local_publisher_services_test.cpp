@@ -1,6 +1,7 @@
 #include "publisher_services/local_publisher_services.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,48 @@ TEST_F(Services, CardsWaitForThePlayer) {
   EXPECT_NE(closing[1].find("\"refusedWhileOpen\":1"), std::string::npos);
   EXPECT_NE(closing[2].find("\"watched\":false"), std::string::npos);
   EXPECT_NE(closing[3].find("\"watched\":true"), std::string::npos);
+}
+
+TEST_F(Services, ASettingsFileThatIsAFolderOrAFifoIsSkippedWithALogLine) {
+  const std::string settings = dir + "/" + LocalPublisherServices::kSettingsFileName;
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "fifo" : "folder");
+    std::filesystem::remove_all(settings);
+    if (fifo) {
+      ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(settings);
+    }
+    const size_t before = log.lines().size();
+    auto s = Start();  // neither throws nor waits for a writer
+    EXPECT_EQ(s->GetPlayerCohort(), "");
+    ASSERT_GT(log.lines().size(), before);
+    EXPECT_NE(log.lines().back().find(settings + " cannot be read"), std::string::npos)
+        << log.lines().back();
+    TarvikPlexa::Uninstall();
+  }
+}
+
+TEST_F(Services, EventsAreNeverWrittenThroughALinkAndTheFileIsPrivate) {
+  const std::string events = dir + "/" + LocalPublisherServices::kEventsFileName;
+  const std::string target = dir + "/elsewhere";
+  std::ofstream(target) << "kept\n";
+  std::filesystem::create_symlink(target, events);
+  auto s = Start();
+  Frame();
+  std::ifstream in(target);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "kept\n");
+  bool logged = false;
+  for (const std::string& line : log.lines()) {
+    logged = logged || line.find("cannot write events to " + events) != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
+
+  std::filesystem::remove(events);
+  s->OnGameStarted();
+  EXPECT_EQ(std::filesystem::status(events).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

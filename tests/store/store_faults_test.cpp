@@ -238,5 +238,58 @@ TEST(StoreDiskFull, FailedCommitsKeepTheWritesWarnAndSucceedOnceThereIsRoom) {
   EXPECT_EQ(again.store->GetInt("moduloStickmanKilled"), latest);
 }
 
+TEST(LogFile, RotatesAtOneMegabyteKeepingOneOldFile) {
+  TempDir dir;
+  const std::string path = dir / "pitfolk.log";
+  {
+    Log log;
+    log.SetEchoToStderr(false);
+    log.SetKeepLines(false);
+    ASSERT_TRUE(log.OpenFile(path));
+    const std::string line(1000, 'a');
+    for (int i = 0; i < 2500; ++i) log.Line(line);
+  }
+  EXPECT_LE(fs::file_size(path), static_cast<uintmax_t>(Log::kRotateBytes));
+  EXPECT_LE(fs::file_size(path + ".1"), static_cast<uintmax_t>(Log::kRotateBytes));
+  EXPECT_GT(fs::file_size(path + ".1"), static_cast<uintmax_t>(Log::kRotateBytes) / 2);
+  EXPECT_FALSE(fs::exists(path + ".2"));
+  // A log that was already full when the game starts is rotated at once.
+  std::ofstream(path, std::ios::app) << std::string(Log::kRotateBytes, 'b');
+  Log log;
+  log.SetEchoToStderr(false);
+  ASSERT_TRUE(log.OpenFile(path));
+  log.Line("fresh");
+  EXPECT_EQ(fs::file_size(path), 6u);
+}
+
+TEST(LogFile, IsPrivateAndNeverOpenedThroughALink) {
+  TempDir dir;
+  std::ofstream(dir / "victim") << "untouched\n";
+  fs::create_symlink(dir / "victim", dir / "linked.log");
+  Log log;
+  log.SetEchoToStderr(false);
+  EXPECT_FALSE(log.OpenFile(dir / "linked.log"));
+  std::ifstream in(dir / "victim");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "untouched\n");
+  ASSERT_TRUE(log.OpenFile(dir / "own.log"));
+  EXPECT_EQ(fs::status(dir / "own.log").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(StoreFaultTest, ALinkInPlaceOfTheStoreIsMovedAsideNotWrittenThrough) {
+  MakeGame();
+  std::ofstream(dir_ / "victim") << "untouched";
+  fs::rename(StorePath(), dir_ / "real");
+  fs::create_symlink(dir_ / "victim", StorePath());
+  auto store = Open(false);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 3) << "restored from the backup";
+  EXPECT_FALSE(fs::is_symlink(StorePath()));
+  std::ifstream in(dir_ / "victim");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "untouched");
+}
+
 }  // namespace
 }  // namespace pitfolk

@@ -1,0 +1,92 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pitfolk {
+
+ReadOutcome ReadRegularFile(const std::string& path, std::string& text, std::string& why,
+                            std::size_t maxBytes) {
+  text.clear();
+  // Non-blocking, so opening a FIFO with no writer returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+    ::close(fd);
+    return ReadOutcome::kNotRegular;
+  }
+  if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+    why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    ::close(fd);
+    return ReadOutcome::kUnreadable;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return ReadOutcome::kUnreadable;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > maxBytes) {
+      why = "it is larger than " + std::to_string(maxBytes) + " bytes";
+      ::close(fd);
+      return ReadOutcome::kUnreadable;
+    }
+  }
+  ::close(fd);
+  return ReadOutcome::kOk;
+}
+
+int OpenPrivateForAppend(const std::string& path, std::string& why) {
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = errno == ELOOP ? std::string("a link is in its place") : std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "it is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  // A file an earlier version made with the umask is closed up too.
+  if ((info.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  return fd;
+}
+
+bool AppendToPrivateFile(const std::string& path, const std::string& text, std::string& why) {
+  const int fd = OpenPrivateForAppend(path, why);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (::close(fd) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pitfolk
