@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play test bench test-asan format format-check tidy clean
+.PHONY: all deps configure build play test bench test-asan fuzz format format-check tidy clean
 
 all: build
 
@@ -35,6 +35,10 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPITFOLK_SANITIZE=ON -DPITFOLK_BENCH=OFF -DPITFOLK_WERROR=$(WERROR) > $(ASAN_BUILD).configure.log || (cat $(ASAN_BUILD).configure.log; exit 1)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# libFuzzer on the parsers, FUZZ_SECONDS (default 60) each, in build-fuzz; not part of make test.
+fuzz:
+	@bash scripts/fuzz
 
 format: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

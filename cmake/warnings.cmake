@@ -7,6 +7,13 @@ target_compile_options(pitfolk_warnings INTERFACE -Wall -Wextra -Wpedantic -Wsha
 if(PITFOLK_WERROR)
   target_compile_options(pitfolk_warnings INTERFACE -Werror)
 endif()
+if(PITFOLK_FUZZ)
+  # Everything runs under the sanitizers; fuzz/ adds coverage to the parsers' own sources.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(PITFOLK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

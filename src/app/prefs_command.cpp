@@ -304,14 +304,8 @@ class TopKeysSax final : public nlohmann::json_sax<Json> {
 };
 
 // Reads and checks the whole file before anything is touched.
-bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& entries,
-                    std::string& error) {
-  std::string text;
-  std::string reason;
-  if (ReadRegularFile(file, text, reason) != ReadOutcome::kOk) {
-    error = "cannot read " + file + " (" + reason + ")";
-    return false;
-  }
+bool CheckImportText(const std::string& text, const std::string& file,
+                     std::vector<KeyValueStore::Entry>& entries, std::string& error) {
   // Checked before parsing: a deep enough file would exhaust the stack on the way.
   if (NestingDeeperThan(text, kMaxImportDepth)) {
     error = file + " is nested more than " + std::to_string(kMaxImportDepth) +
@@ -351,12 +345,23 @@ bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& 
   return true;
 }
 
-bool WriteExportFile(const KeyValueStore& store, const std::string& file, std::string& error) {
+bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& entries,
+                    std::string& error) {
+  std::string text;
+  std::string reason;
+  if (ReadRegularFile(file, text, reason) != ReadOutcome::kOk) {
+    error = "cannot read " + file + " (" + reason + ")";
+    return false;
+  }
+  return CheckImportText(text, file, entries, error);
+}
+
+bool BuildExportText(const std::vector<KeyValueStore::Entry>& entries, std::string& text,
+                     std::string& error) {
   Json document = Json::object();
-  for (const KeyValueStore::Entry& e : store.Entries()) {
+  for (const KeyValueStore::Entry& e : entries) {
     document[e.key] = {{"kind", KindName(KindOf(e.value))}, {"value", ValueJson(e.value)}};
   }
-  std::string text;
   try {
     text = document.dump(2) + "\n";
   } catch (const Json::exception&) {
@@ -372,6 +377,12 @@ bool WriteExportFile(const KeyValueStore& store, const std::string& file, std::s
     error = "the store cannot be written as JSON";
     return false;
   }
+  return true;
+}
+
+bool WriteExportFile(const KeyValueStore& store, const std::string& file, std::string& error) {
+  std::string text;
+  if (!BuildExportText(store.Entries(), text, error)) return false;
   std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
   outFile << text;
   outFile.flush();
@@ -422,6 +433,16 @@ void ForwardLog(const Log& log, std::ostream& err) {
 }
 
 }  // namespace
+
+bool ParseImportText(const std::string& text, const std::string& name,
+                     std::vector<KeyValueStore::Entry>& entries, std::string& error) {
+  return CheckImportText(text, name, entries, error);
+}
+
+bool ExportText(const std::vector<KeyValueStore::Entry>& entries, std::string& text,
+                std::string& error) {
+  return BuildExportText(entries, text, error);
+}
 
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Parsed parsed;

@@ -66,16 +66,17 @@ void Renderer::Draw(Platform& platform, int width, int height, const std::string
   }
   ui_.Draw(platform, width, height);
   particles_.DrawUi(platform, width, height);
-  // While saving fails the player must know that play is not being kept.
+  // While saving fails the player must know that play is not being kept: a band just under
+  // the top of the screen, over the field.
   const std::string warning = platform.hasStore() ? platform.store().saveWarning() : std::string();
   if (!warning.empty()) {
     ui_.Begin(width, height);
-    const int px = height / 36 > 12 ? height / 36 : 12;
+    const float h = static_cast<float>(height);
+    const int px = height / 46 > 12 ? height / 46 : 12;
     ScreenRect band;
-    band.min = {8.0f, static_cast<float>(height) - static_cast<float>(px) * 3.4f};
-    band.max = {static_cast<float>(width) - 8.0f,
-                static_cast<float>(height) - static_cast<float>(px) * 1.8f};
-    ui_.DrawText(this, warning, band, px, true, {1.0f, 0.35f, 0.3f, 1.0f}, TextAlignment::Center);
+    band.min = {0.0f, h * 0.795f};
+    band.max = {static_cast<float>(width), h * 0.842f};
+    ui_.DrawNotice(this, warning, band, px, {1.0f, 0.92f, 0.9f, 1.0f}, {0.62f, 0.1f, 0.1f, 0.92f});
   }
   if (!overlay.empty()) {
     ui_.Begin(width, height);

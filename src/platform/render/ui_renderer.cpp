@@ -170,6 +170,12 @@ const TextTexture* UiRenderer::Text(const void* owner, const std::string& text, 
   return t;
 }
 
+void UiRenderer::DrawNotice(const void* owner, const std::string& text, const ScreenRect& rect,
+                            int pixelSize, glm::vec4 color, glm::vec4 background) {
+  DrawRect(rect, background, SpriteShape::Rect);
+  DrawText(owner, text, rect, pixelSize, true, color, TextAlignment::Center);
+}
+
 void UiRenderer::DrawText(const void* owner, const std::string& text, const ScreenRect& rect,
                           int pixelSize, bool bold, glm::vec4 color, TextAlignment alignment,
                           float scale, bool wrap) {
