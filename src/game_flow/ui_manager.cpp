@@ -9,6 +9,8 @@
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_theme.h"
 #include "publisher_services/tarvik_plexa.h"
 
 namespace pitfolk {
@@ -57,7 +59,14 @@ void UIManager::OnStatsButtonClicked() {
 void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
   if (sceneContext == nullptr) return;
   sceneContext->hapticsActivated = !sceneContext->hapticsActivated;
-  if (DisableButton != nullptr) DisableButton->SetActive(!sceneContext->hapticsActivated);
+  if (DisableButton != nullptr) {
+    DisableButton->SetActive(!sceneContext->hapticsActivated);
+    // The button behind the mark turns green while vibration is on.
+    GameObject* button = DisableButton->parent();
+    if (Image* back = button != nullptr ? button->GetComponent<Image>() : nullptr) {
+      back->color = sceneContext->hapticsActivated ? ui_theme::kPanelReady : ui_theme::kIconButton;
+    }
+  }
   // A short buzz says it is on, where a player can feel it.
   if (sceneContext->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
 }

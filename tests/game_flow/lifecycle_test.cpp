@@ -8,6 +8,7 @@
 #include "game_flow/save_manager.h"
 #include "platform/camera.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_theme.h"
 
 namespace pitfolk::test {
 namespace {
@@ -106,6 +107,25 @@ TEST_F(Lifecycle, HapticsButtonTurnsHapticsOnFirstAndHidesTheMark) {
   EXPECT_FALSE(mark.activeSelf());
   ui().OnHapticsButtonClicked(&mark);
   EXPECT_FALSE(m.hapticsActivated);
+  EXPECT_TRUE(mark.activeSelf());
+}
+
+// Turning vibration on buzzes once and turns the button behind the mark green; off again brings
+// the mark and the plain button back, without a buzz.
+TEST_F(Lifecycle, TheVibrationButtonShowsItsStateAndBuzzesWhenTurnedOn) {
+  Open();
+  GameObject& button = platform->scenes.activeScene().CreateObject("hapticsButton");
+  Image& back = button.AddComponent<Image>();
+  const glm::vec4 off = back.color;
+  GameObject& mark = platform->scenes.activeScene().CreateObject("hapticsOffMark", &button);
+  const int before = platform->haptics.successCount;
+  ui().OnHapticsButtonClicked(&mark);
+  EXPECT_EQ(platform->haptics.successCount, before + 1);
+  EXPECT_NE(back.color, off);
+  EXPECT_FALSE(mark.activeSelf());
+  ui().OnHapticsButtonClicked(&mark);
+  EXPECT_EQ(platform->haptics.successCount, before + 1);
+  EXPECT_EQ(back.color, ui_theme::kIconButton) << "the plain icon button";
   EXPECT_TRUE(mark.activeSelf());
 }
 
