@@ -7,7 +7,11 @@ JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play test bench test-asan fuzz format format-check tidy clean
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
+WEB_HOST   ?= 127.0.0.1
+
+.PHONY: all deps configure build play test bench test-asan fuzz format format-check tidy clean web serve-web test-web
 
 all: build
 
@@ -40,6 +44,22 @@ test-asan: deps
 fuzz:
 	@bash scripts/fuzz
 
+# The browser build: the page in $(WEB_BUILD)/, its libraries built once into $(WEB_BUILD)/deps.
+web:
+	@bash scripts/build-web-deps $(WEB_BUILD)/deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/game -DCMAKE_BUILD_TYPE=Release \
+	  -DPITFOLK_WERROR=$(WERROR) -DPITFOLK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix \
+	  -DPITFOLK_WEB_OUT=$(abspath $(WEB_BUILD)) > $(WEB_BUILD).configure.log || (cat $(WEB_BUILD).configure.log; exit 1)
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS)
+	@echo "web: $(WEB_BUILD)/pitfolk.html ready; make serve-web to play it"
+
+serve-web: web
+	@echo "serve-web: http://$(WEB_HOST):$(WEB_PORT)/pitfolk.html (WEB_HOST=0.0.0.0 for a phone on this network)"
+	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)
+
+test-web: web
+	@bash scripts/test-web $(WEB_BUILD)
+
 format: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -54,3 +74,4 @@ tidy: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log \
 	  $(BENCH_BUILD).configure.log
+	rm -rf $(WEB_BUILD)/game $(WEB_BUILD)/pitfolk.* $(WEB_BUILD).configure.log

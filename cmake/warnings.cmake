@@ -1,9 +1,16 @@
 # Warnings for our own targets; PITFOLK_WERROR turns them into errors (CI).
 add_library(pitfolk_warnings INTERFACE)
-target_compile_options(pitfolk_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
-  -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+target_compile_options(pitfolk_warnings INTERFACE -Wall -Wextra -Wpedantic
+  -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false -Wrestrict and -Wnull-dereference hits inside libstdc++ strings.
-  -Wno-restrict)
+  target_compile_options(pitfolk_warnings INTERFACE -Wshadow=local -Wno-restrict)
+else()
+  # Clang (the browser build) has no -Wshadow=local. Its libc++ has coroutines only as the
+  # experimental ones, and the page's inline JavaScript names arguments $0, $1.
+  target_compile_options(pitfolk_warnings INTERFACE -Wshadow-uncaptured-local
+    -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
+endif()
 if(PITFOLK_WERROR)
   target_compile_options(pitfolk_warnings INTERFACE -Werror)
 endif()

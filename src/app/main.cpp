@@ -11,6 +11,12 @@
 #include "app/script_player.h"
 #include "app/sim_command.h"
 #include "platform/render/window_app.h"
+#ifdef __EMSCRIPTEN__
+#include <memory>
+
+#include "app/page_state.h"
+#include "platform/render/browser_app.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace pitfolk;
@@ -30,6 +36,20 @@ int main(int argc, char** argv) {
     return exitCode;
   }
   if (options.headless) return RunHeadless(options, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+  // In a page main returns at once and the browser drives the frames: the session stays.
+  auto session = std::make_shared<GameSession>();
+  std::string error;
+  if (!session->Open(options, error)) {
+    std::cerr << "pitfolk: " << error << "\n";
+    return 1;
+  }
+  BrowserOptions page;
+  page.showFps = options.showFps;
+  GameSession* game = session.get();
+  page.describe = [game] { return PageState::Describe(*game); };
+  return RunInBrowser(game->platform(), game->loop(), session, std::move(page));
+#else
   std::vector<ScriptAction> actions;
   std::string error;
   if (!options.scriptPath.empty() && !Script::Load(options.scriptPath, actions, error)) {
@@ -50,4 +70,5 @@ int main(int argc, char** argv) {
   window.screenshotPath = options.screenshotPath;
   window.seconds = options.seconds;
   return RunWindowed(session.platform(), session.loop(), window);
+#endif
 }

@@ -4,6 +4,10 @@
 #include <sstream>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pitfolk {
 
 bool Reachability::IsReachable(double now) {
@@ -16,6 +20,10 @@ bool Reachability::IsReachable(double now) {
 }
 
 bool Reachability::SystemHasDefaultRoute() {
+#ifdef __EMSCRIPTEN__
+  // In a page the browser knows: navigator.onLine.
+  return EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+#else
   std::ifstream in("/proc/net/route");
   if (!in) return false;
   std::string line;
@@ -26,6 +34,7 @@ bool Reachability::SystemHasDefaultRoute() {
     if (fields >> iface >> destination && destination == "00000000" && iface != "lo") return true;
   }
   return false;
+#endif
 }
 
 }  // namespace pitfolk

@@ -11,7 +11,7 @@ class Reachability {
   // Scripted answer (headless, tests); nullopt asks the system again.
   void SetOverride(std::optional<bool> answer) { override_ = answer; }
 
-  // On Linux: a default route in /proc/net/route.
+  // On Linux: a default route in /proc/net/route; in a browser, whether it says it is online.
   static bool SystemHasDefaultRoute();
 
  private:

@@ -1,6 +1,6 @@
 #include "platform/render/gl_window.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <SDL.h>
 
@@ -52,12 +52,14 @@ bool GlWindow::Open(const std::string& title, int width, int height, std::string
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
   if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
     error = std::string("the context is not OpenGL ES 3.0 or later but ") +
             Text(glGetString(GL_VERSION));
     Close();
     return false;
   }
+#endif
   version_ = Text(glGetString(GL_VERSION));
   renderer_ = Text(glGetString(GL_RENDERER));
   return true;

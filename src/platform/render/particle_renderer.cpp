@@ -1,6 +1,6 @@
 #include "platform/render/particle_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "platform/render/shader_program.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <vector>
 

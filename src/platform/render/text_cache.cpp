@@ -1,6 +1,6 @@
 #include "platform/render/text_cache.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,6 +1,6 @@
 #include "platform/render/ui_shader.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 namespace pitfolk {
 

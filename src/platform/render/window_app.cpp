@@ -1,6 +1,6 @@
 #include "platform/render/window_app.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <SDL.h>
 

@@ -114,7 +114,8 @@ void RoutineScheduler::ResumeEndOfFrame(double now, std::uint64_t frame) {
 void RoutineScheduler::Compact() {
   if (depth_ != 0) return;
   std::erase_if(entries_, [](const Entry& e) {
-    if (e.stopped && e.root) e.root.destroy();
+    // A copy: the browser build's coroutine handle has no const destroy().
+    if (Routine::Handle root = e.root; e.stopped && root) root.destroy();
     return e.stopped;
   });
 }

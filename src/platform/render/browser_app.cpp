@@ -1,0 +1,227 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/render/browser_app.h"
+
+#include "platform/render/gl.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/game_loop.h"
+#include "platform/platform.h"
+#include "platform/render/gl_window.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sdl_haptics.h"
+#include "platform/render/sdl_input.h"
+#include "platform/store/key_value_store.h"
+
+namespace pitfolk {
+
+namespace {
+
+// A stall (a slow tab, a debugger) must not arrive as one huge frame.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kFpsWindowSeconds = 0.5;
+// An animation frame may come a little early; closer than this to the period still counts.
+constexpr double kFrameSlackSeconds = 0.004;
+
+double NowSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+class BrowserApp {
+ public:
+  BrowserApp(Platform& platform, GameLoop& loop, std::shared_ptr<void> owner,
+             BrowserOptions options)
+      : platform_(platform), loop_(loop), owner_(std::move(owner)), options_(std::move(options)) {}
+
+  bool Start(std::string& error) {
+    const int width = EM_ASM_INT({ return window.innerWidth; });
+    const int height = EM_ASM_INT({ return window.innerHeight; });
+    if (!window_.Open("Pitfolk", std::max(width, 1), std::max(height, 1), error)) return false;
+    if (!renderer_.Init(error)) {
+      error = "the renderer does not start: " + error;
+      return false;
+    }
+    input_ = std::make_unique<SdlInput>(platform_, window_.handle());
+    haptics_.Attach(platform_.haptics);
+    SyncScreen();
+    // Every frame whose commit wrote something is copied to IndexedDB after it.
+    auto commit = std::move(loop_.onFrameEnd);
+    loop_.onFrameEnd = [this, commit](float dt) {
+      const bool wrote = platform_.hasStore() && platform_.store().hasPendingWrites();
+      if (commit) commit(dt);
+      if (wrote) RequestSync();
+    };
+    // The page's address can ask for every animation frame (measuring the frame rate).
+    options_.uncapped =
+        options_.uncapped || EM_ASM_INT({ return Module.pitfolkUncapped ? 1 : 0; }) != 0;
+    lastFrame_ = fpsSince_ = NowSeconds();
+    return true;
+  }
+
+  void Frame() {
+    if (stopped_) return;
+    const SdlInput::Events events = input_->Poll();
+    if (events.resized) SyncScreen();
+    // A hidden page gets no animation frames; its focus comes through OnVisibility.
+    if (hidden_) return;
+    const double now = NowSeconds();
+    const int rate = platform_.time.targetFrameRate > 0 ? platform_.time.targetFrameRate : 60;
+    if (!options_.uncapped && now - lastFrame_ < 1.0 / rate - kFrameSlackSeconds) return;
+    const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
+    lastFrame_ = now;
+
+    loop_.RunFrame(static_cast<float>(dt));
+    if (loop_.hasQuit() || platform_.quitRequested()) {
+      Stop();
+      return;
+    }
+    CountFrame(now);
+    const glm::ivec2 size = window_.drawableSize();
+    renderer_.Draw(platform_, size.x, size.y, overlay_);
+    window_.Swap();
+    if (!drawn_) {
+      drawn_ = true;
+      EM_ASM({ Module.pitfolkFirstFrameMs = performance.now(); });
+    }
+  }
+
+  void OnVisibility(bool hidden) {
+    if (stopped_ || hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden) {
+      // Fingers cannot stay down on a page that is gone; one frame delivers the loss (and
+      // lets the game save) before the browser stops the frames.
+      input_->ReleaseAll();
+      loop_.QueueFocus(false);
+      const double now = NowSeconds();
+      loop_.RunFrame(static_cast<float>(std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds)));
+      lastFrame_ = now;
+    } else {
+      loop_.QueueFocus(true);
+      // The time away is not a frame: the game credits it through its clock.
+      lastFrame_ = NowSeconds();
+    }
+  }
+
+  // Leaving the page is the app being closed: focus loss, then quit, then the saves are
+  // handed to IndexedDB (the browser decides whether that finishes).
+  void OnPageHide() {
+    if (stopped_) return;
+    input_->ReleaseAll();
+    if (!loop_.hasQuit()) loop_.Quit();
+    Stop();
+  }
+
+  std::string Describe() const { return options_.describe ? options_.describe() : "{}"; }
+
+ private:
+  void SyncScreen() {
+    const glm::ivec2 size = window_.drawableSize();
+    platform_.screen.width = size.x;
+    platform_.screen.height = size.y;
+  }
+
+  static void RequestSync() {
+    EM_ASM({
+      if (Module.pitfolkSyncSaves) Module.pitfolkSyncSaves();
+    });
+  }
+
+  void Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    haptics_.Detach();
+    if (platform_.hasStore()) platform_.store().CommitFrame();
+    RequestSync();
+    emscripten_cancel_main_loop();
+    EM_ASM({ Module.pitfolkStopped = true; });
+  }
+
+  void CountFrame(double now) {
+    ++fpsFrames_;
+    if (now - fpsSince_ < kFpsWindowSeconds) return;
+    const double fps = fpsFrames_ / (now - fpsSince_);
+    fpsSince_ = now;
+    fpsFrames_ = 0;
+    EM_ASM({ Module.pitfolkFps = $0; }, fps);
+    if (options_.showFps) overlay_ = std::to_string(static_cast<int>(fps + 0.5)) + " fps";
+  }
+
+  Platform& platform_;
+  GameLoop& loop_;
+  std::shared_ptr<void> owner_;
+  BrowserOptions options_;
+  GlWindow window_;
+  Renderer renderer_;
+  std::unique_ptr<SdlInput> input_;
+  SdlHaptics haptics_;
+  std::string overlay_;
+  double lastFrame_ = 0.0;
+  double fpsSince_ = 0.0;
+  int fpsFrames_ = 0;
+  bool hidden_ = false;
+  bool stopped_ = false;
+  bool drawn_ = false;
+};
+
+// The page runs one game, reached from the browser's C callbacks.
+BrowserApp* page = nullptr;
+
+void FrameCallback() {
+  if (page != nullptr) page->Frame();
+}
+
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (page != nullptr) page->OnVisibility(event->hidden != 0);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+int RunInBrowser(Platform& platform, GameLoop& loop, std::shared_ptr<void> owner,
+                 BrowserOptions options) {
+  auto app = std::make_unique<BrowserApp>(platform, loop, std::move(owner), std::move(options));
+  std::string error;
+  if (!app->Start(error)) {
+    std::fprintf(stderr, "pitfolk: %s\n", error.c_str());
+    return 1;
+  }
+  page = app.release();
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityCallback);
+  EM_ASM({
+    window.addEventListener(
+        'pagehide', function() { Module._pitfolk_page_hide(); });
+    // A page brought back from the back-forward cache has quit: start it afresh.
+    window.addEventListener(
+        'pageshow', function(e) {
+          if (e.persisted) location.reload();
+        });
+  });
+  // Every animation frame; Frame keeps the game's own target rate.
+  emscripten_set_main_loop(FrameCallback, 0, EM_FALSE);
+  return 0;
+}
+
+}  // namespace pitfolk
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pitfolk_page_hide() {
+  if (pitfolk::page != nullptr) pitfolk::page->OnPageHide();
+}
+
+// The game's state as JSON, for the page's tests and tools; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pitfolk_state() {
+  static std::string text;
+  text = pitfolk::page != nullptr ? pitfolk::page->Describe() : std::string("{}");
+  return text.c_str();
+}
+}
+
+#endif  // __EMSCRIPTEN__

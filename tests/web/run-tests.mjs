@@ -1,0 +1,258 @@
+// Plays the browser build in Debian's chromium as a phone would (touch, 390x844, headless):
+// start, hold the crowd, open the shop, reload, hide the page across a clock shift.
+// Usage: node run-tests.mjs --url URL --shots DIR [--chromium PATH] [--figures FILE]
+import { chromium } from 'playwright-core';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, word, i, all) => {
+    if (word.startsWith('--')) pairs.push([word.slice(2), all[i + 1]]);
+    return pairs;
+  }, []),
+);
+const url = args.url;
+const shots = args.shots || 'shots';
+const executablePath = args.chromium || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+mkdirSync(shots, { recursive: true });
+
+const results = [];
+const figures = {};
+let page;
+let cdp;
+let shotIndex = 0;
+
+async function shot(name) {
+  shotIndex += 1;
+  const file = path.join(shots, `${String(shotIndex).padStart(2, '0')}-${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+async function state() {
+  return page.evaluate(() => Module.pitfolkState());
+}
+
+// Polls the game's state until TEST holds; returns the state that passed.
+async function waitForState(test, what, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < until) {
+    last = await state();
+    if (test(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const count = (s) => Number(s.fields.numStickmanKilled);
+
+function centre(s, button) {
+  const b = s.buttons[button];
+  check(b, `no button ${button} on the screen (have ${Object.keys(s.buttons).join(', ')})`);
+  const ratio = s.screen.width / 390;
+  return { x: (b.x + b.width / 2) / ratio, y: (b.y + b.height / 2) / ratio };
+}
+
+// A real touch on the button, as a finger taps it.
+async function tap(s, button) {
+  const p = centre(s, button);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Fingers down at POINTS (page pixels), lifted after MS. A held thumb is never still: each
+// wanders a few pixels, so it is over a little person most of the time, as on a phone.
+async function hold(points, ms) {
+  const touchPoints = (step) => points.map((p, id) => ({
+    x: p.x + 12 * Math.sin(step * 0.7 + id),
+    y: p.y + 6 * Math.cos(step * 0.5 + id),
+    id,
+  }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchPoints(0) });
+  const until = Date.now() + ms;
+  let step = 0;
+  while (Date.now() < until) {
+    await page.waitForTimeout(50);
+    step += 1;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touchPoints(step) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Hides or shows the page as switching apps does; headless chromium keeps every page
+// visible, so the document's visibility is overridden and its event sent.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function openPage(context) {
+  page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') console.log(`  page ${m.type()}: ${m.text()}`);
+  });
+  cdp = await context.newCDPSession(page);
+}
+
+async function load() {
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
+  return { wallMs: Date.now() - started, firstFrameMs: await page.evaluate(() => Module.pitfolkFirstFrameMs) };
+}
+
+async function step(name, body) {
+  const began = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok    ${name} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push({ name, ok: false, error: e.message });
+    console.log(`FAIL  ${name}: ${e.message}`);
+  }
+  try {
+    await shot(name.replace(/[^a-z0-9]+/gi, '-').toLowerCase());
+  } catch (e) {
+    console.log(`  no screenshot: ${e.message}`);
+  }
+}
+
+const browser = await chromium.launch({
+  executablePath,
+  headless: true,
+  args: ['--disable-background-networking', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const context = await browser.newContext({
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 1,
+  hasTouch: true,
+  isMobile: true,
+});
+await openPage(context);
+
+let before;
+let saved;
+
+await step('starts in Main with its HUD', async () => {
+  const times = await load();
+  figures.firstFrameMs = Math.round(times.firstFrameMs);
+  const s = await waitForState((x) => x.scene === 'Main' && x.labels.stickmanKilledText, 'the Main scene');
+  check(s.active.GameUI === true, 'the HUD (GameUI) is not shown');
+  check(/Billion/.test(s.labels.stickmanKilledText), `population label reads "${s.labels.stickmanKilledText}"`);
+  check(s.screen.width === 390 && s.screen.height === 844, `canvas is ${s.screen.width}x${s.screen.height}, not the viewport`);
+});
+
+await step('a touch held on the crowd sends humans in', async () => {
+  let s = await state();
+  // The first start shows how to play; its button closes it.
+  if (s.buttons.TutoNextButton) {
+    await tap(s, 'TutoNextButton');
+    s = await waitForState((x) => !x.active.TutoUI, 'the how-to-play panel to close', 3000);
+  }
+  check(!s.active.TutoUI, 'the how-to-play panel does not close');
+  before = count(s);
+  // Two fingers on the crowd in front of the pit, as two thumbs would.
+  await hold([{ x: 180, y: 425 }, { x: 210, y: 435 }], 6000);
+  s = await waitForState((x) => count(x) > before, 'the count to rise', 8000);
+  check(count(s) > before, `count stayed at ${before}`);
+  console.log(`  count ${before} -> ${count(s)}`);
+});
+
+await step('a tap opens the shop', async () => {
+  // Let the walkers already on their way land, so the count is still afterwards.
+  await page.waitForTimeout(2500);
+  let s = await state();
+  await tap(s, 'shopButton');
+  s = await waitForState((x) => x.active.ShopUI === true, 'the shop to open', 5000);
+  await page.waitForTimeout(600);
+  s = await state();
+  // A couple is the cheapest producer: it gives the absence something to credit.
+  if (s.buttons.buyCoupleButton && s.buttons.buyCoupleButton.interactable) {
+    await tap(s, 'buyCoupleButton');
+    await page.waitForTimeout(500);
+    s = await state();
+    console.log(`  bought a couple: ${s.fields.couplesOwned} owned, ${s.fields.numStickmanInstantiatedPerSec}/s`);
+  }
+});
+
+await step('a reload keeps the count', async () => {
+  let s = await state();
+  const close = Object.keys(s.buttons).find((b) => /close|back|exit/i.test(b) && b !== 'shopButton');
+  if (close) await tap(s, close);
+  // The counters are saved every few seconds; wait for a save and its copy to IndexedDB.
+  const target = count(await state());
+  const savesBefore = await page.evaluate(() => Module.pitfolkSaves.done);
+  await page.waitForTimeout(11000);
+  await page.waitForFunction((n) => Module.pitfolkSaves.done > n && !Module.pitfolkSaves.inFlight, savesBefore, { timeout: 15000 });
+  saved = count(await state());
+  check(saved >= target, `count went down before the reload: ${target} -> ${saved}`);
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
+  s = await waitForState((x) => x.scene === 'Main' && count(x) > 0, 'the count after the reload', 20000);
+  // The production tick may have added to the count since; it must not have been lost.
+  check(count(s) >= saved, `count after the reload ${count(s)}, saved ${saved}`);
+  check(count(s) > before, `count after the reload ${count(s)} is back to the start (${before})`);
+  console.log(`  saved ${saved}, after reload ${count(s)}`);
+});
+
+await step('a hidden page shown again after a clock shift credits the absence', async () => {
+  const s0 = await state();
+  const rate = Number(s0.fields.numStickmanInstantiatedPerSec);
+  check(rate > 0, 'nothing produces humans, so an absence earns nothing (no couple bought)');
+  await setHidden(true);
+  const hiddenCount = count(await state());
+  // Ten minutes pass for the game's clock while the page is away.
+  await page.evaluate(() => {
+    const real = Date.now.bind(Date);
+    Date.now = () => real() + 600000;
+  });
+  await page.waitForTimeout(300);
+  await setHidden(false);
+  const s = await waitForState((x) => count(x) >= hiddenCount + rate * 100, 'the absence to be credited', 8000);
+  console.log(`  ${rate}/s: count ${hiddenCount} -> ${count(s)} after 600 s away`);
+});
+
+await step('frame rate with the full field and a finger held', async () => {
+  // Every animation frame, so the figure is what the page can do, not the game's 30 fps target.
+  await page.goto(`${url}?uncapped`);
+  await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
+  await waitForState((x) => x.scene === 'Main' && Number(x.fields.stickmenActive) > 0, 'the field', 20000);
+  const start = page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const t0 = performance.now();
+    const tick = () => {
+      frames += 1;
+      if (performance.now() - t0 < 5000) requestAnimationFrame(tick);
+      else resolve(frames / ((performance.now() - t0) / 1000));
+    };
+    requestAnimationFrame(tick);
+  }));
+  const holding = hold([{ x: 195, y: 430 }], 5200);
+  const [rafFps] = await Promise.all([start, holding]);
+  const gameFps = await page.evaluate(() => Module.pitfolkFps);
+  const s = await state();
+  figures.fps = Math.round(gameFps * 10) / 10;
+  figures.animationFramesPerSecond = Math.round(rafFps * 10) / 10;
+  figures.agentsOnField = Number(s.fields.stickmenActive);
+  console.log(`  ${figures.fps} fps (${figures.agentsOnField} agents, animation frames ${figures.animationFramesPerSecond}/s)`);
+  check(figures.fps >= 30, `${figures.fps} fps is under 30`);
+});
+
+await browser.close();
+const passed = results.filter((r) => r.ok).length;
+const failed = results.length - passed;
+if (args.figures) writeFileSync(args.figures, JSON.stringify(figures, null, 2) + '\n');
+console.log(`figures: first frame ${figures.firstFrameMs} ms after load, ${figures.fps} fps`);
+console.log(`screenshots in ${shots}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
