@@ -162,8 +162,8 @@ await step('a touch held on the crowd sends humans in', async () => {
   check(!s.active.TutoUI, 'the how-to-play panel does not close');
   before = count(s);
   // Two fingers on the crowd in front of the pit, as two thumbs would.
-  await hold([{ x: 180, y: 425 }, { x: 210, y: 435 }], 6000);
-  s = await waitForState((x) => count(x) > before, 'the count to rise', 8000);
+  await hold([{ x: 180, y: 440 }, { x: 210, y: 450 }], 10000);
+  s = await waitForState((x) => count(x) > before, 'the count to rise', 4000);
   check(count(s) > before, `count stayed at ${before}`);
   console.log(`  count ${before} -> ${count(s)}`);
 });
@@ -222,37 +222,61 @@ await step('a hidden page shown again after a clock shift credits the absence', 
   console.log(`  ${rate}/s: count ${hiddenCount} -> ${count(s)} after 600 s away`);
 });
 
-await step('frame rate with the full field and a finger held', async () => {
-  // Every animation frame, so the figure is what the page can do, not the game's 30 fps target.
-  await page.goto(`${url}?uncapped`);
-  await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
-  await waitForState((x) => x.scene === 'Main' && Number(x.fields.stickmenActive) > 0, 'the field', 20000);
-  const start = page.evaluate(() => new Promise((resolve) => {
+// Frames the game drew per second over MS with fingers wandering on the crowd.
+async function measureFps(ms) {
+  const before = await page.evaluate(() => [Module.pitfolkFrames || 0, performance.now()]);
+  await hold([{ x: 180, y: 430 }, { x: 210, y: 440 }].map((p) => scaled(p)), ms);
+  const after = await page.evaluate(() => [Module.pitfolkFrames || 0, performance.now()]);
+  return (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
+}
+
+let viewport = { width: 390, height: 844 };
+const scaled = (p) => ({ x: (p.x * viewport.width) / 390, y: (p.y * viewport.height) / 844 });
+
+for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
+  await step(`frame rate at ${size.width}x${size.height}, full field, fingers held`, async () => {
+    // A fresh page (no saves: the full crowd) drawing every animation frame, so the figure is
+    // what the page can do, not the game's 30 fps target.
+    viewport = size;
+    const fresh = await browser.newContext({ viewport: size, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    await page.close();
+    await openPage(fresh);
+    await page.goto(`${url}?uncapped`);
+    await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
+    let s = await waitForState((x) => x.scene === 'Main' && x.buttons.TutoNextButton, 'the field', 20000);
+    await tap(s, 'TutoNextButton');
+    await page.waitForTimeout(500);
+    s = await state();
+    const agents = Number(s.fields.stickmenActive);
+    const fps = await measureFps(5000);
+    const key = `${size.width}x${size.height}`;
+    figures[key] = { fps: Math.round(fps * 10) / 10, agentsOnField: agents };
+    console.log(`  ${figures[key].fps} fps with ${agents} agents`);
+    check(fps >= 30, `${fps.toFixed(1)} fps is under 30`);
+  });
+}
+
+await step('animation frames of an empty page (the ceiling)', async () => {
+  await page.setContent('<canvas></canvas>');
+  const raf = await page.evaluate(() => new Promise((resolve) => {
     let frames = 0;
     const t0 = performance.now();
     const tick = () => {
       frames += 1;
-      if (performance.now() - t0 < 5000) requestAnimationFrame(tick);
+      if (performance.now() - t0 < 2000) requestAnimationFrame(tick);
       else resolve(frames / ((performance.now() - t0) / 1000));
     };
     requestAnimationFrame(tick);
   }));
-  const holding = hold([{ x: 195, y: 430 }], 5200);
-  const [rafFps] = await Promise.all([start, holding]);
-  const gameFps = await page.evaluate(() => Module.pitfolkFps);
-  const s = await state();
-  figures.fps = Math.round(gameFps * 10) / 10;
-  figures.animationFramesPerSecond = Math.round(rafFps * 10) / 10;
-  figures.agentsOnField = Number(s.fields.stickmenActive);
-  console.log(`  ${figures.fps} fps (${figures.agentsOnField} agents, animation frames ${figures.animationFramesPerSecond}/s)`);
-  check(figures.fps >= 30, `${figures.fps} fps is under 30`);
+  figures.emptyPageAnimationFrames = Math.round(raf * 10) / 10;
+  console.log(`  ${figures.emptyPageAnimationFrames} animation frames per second`);
 });
 
 await browser.close();
 const passed = results.filter((r) => r.ok).length;
 const failed = results.length - passed;
 if (args.figures) writeFileSync(args.figures, JSON.stringify(figures, null, 2) + '\n');
-console.log(`figures: first frame ${figures.firstFrameMs} ms after load, ${figures.fps} fps`);
+console.log(`figures: ${JSON.stringify(figures)}`);
 console.log(`screenshots in ${shots}`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

@@ -82,9 +82,18 @@ class BrowserApp {
       return;
     }
     CountFrame(now);
+    const double drawFrom = NowSeconds();
     const glm::ivec2 size = window_.drawableSize();
     renderer_.Draw(platform_, size.x, size.y, overlay_);
     window_.Swap();
+    // Where the page's time goes: the game's frame and the draw calls (the GPU's own work
+    // runs elsewhere), in milliseconds.
+    EM_ASM(
+        {
+          Module.pitfolkGameMs = $0;
+          Module.pitfolkDrawMs = $1;
+        },
+        (drawFrom - now) * 1000.0, (NowSeconds() - drawFrom) * 1000.0);
     if (!drawn_) {
       drawn_ = true;
       EM_ASM({ Module.pitfolkFirstFrameMs = performance.now(); });
@@ -145,6 +154,7 @@ class BrowserApp {
 
   void CountFrame(double now) {
     ++fpsFrames_;
+    EM_ASM({ Module.pitfolkFrames = (Module.pitfolkFrames || 0) + 1; });
     if (now - fpsSince_ < kFpsWindowSeconds) return;
     const double fps = fpsFrames_ / (now - fpsSince_);
     fpsSince_ = now;
