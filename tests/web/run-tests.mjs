@@ -162,10 +162,16 @@ await step('a touch held on the crowd sends humans in', async () => {
   check(!s.active.TutoUI, 'the how-to-play panel does not close');
   before = count(s);
   // Two fingers on the crowd in front of the pit, as two thumbs would.
-  await hold([{ x: 180, y: 440 }, { x: 210, y: 450 }], 10000);
+  const fingers = [{ x: 175, y: 440 }, { x: 215, y: 450 }];
+  await hold(fingers, 4000);
   s = await waitForState((x) => count(x) > before, 'the count to rise', 4000);
-  check(count(s) > before, `count stayed at ${before}`);
   console.log(`  count ${before} -> ${count(s)}`);
+  // Enough DNA for the cheapest producer, bought in the next step.
+  for (let i = 0; i < 8 && Number(s.fields.currency) < Number(s.fields.couplePrice) + 10; i++) {
+    await hold(fingers, 3000);
+    s = await state();
+  }
+  console.log(`  ${s.fields.currency} DNA, a couple costs ${s.fields.couplePrice}`);
 });
 
 await step('a tap opens the shop', async () => {
@@ -176,6 +182,7 @@ await step('a tap opens the shop', async () => {
   s = await waitForState((x) => x.active.ShopUI === true, 'the shop to open', 5000);
   await page.waitForTimeout(600);
   s = await state();
+  console.log(`  shop buttons: ${Object.keys(s.buttons).join(', ')}`);
   // A couple is the cheapest producer: it gives the absence something to credit.
   if (s.buttons.buyCoupleButton && s.buttons.buyCoupleButton.interactable) {
     await tap(s, 'buyCoupleButton');
@@ -256,20 +263,28 @@ for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
   });
 }
 
-await step('animation frames of an empty page (the ceiling)', async () => {
-  await page.setContent('<canvas></canvas>');
-  const raf = await page.evaluate(() => new Promise((resolve) => {
+await step('frame rate of a page that only clears its WebGL2 canvas (the floor)', async () => {
+  // The browser's own cost of a WebGL frame at this size, as the desktop figure's "floor" is
+  // a window that only clears and swaps.
+  await page.setContent('<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas><style>body{margin:0}</style>');
+  const fps = await page.evaluate(() => new Promise((resolve) => {
+    const c = document.getElementById('c');
+    c.width = c.clientWidth;
+    c.height = c.clientHeight;
+    const gl = c.getContext('webgl2');
     let frames = 0;
     const t0 = performance.now();
     const tick = () => {
+      gl.clearColor(frames % 2, 0.5, 0.5, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
       frames += 1;
-      if (performance.now() - t0 < 2000) requestAnimationFrame(tick);
+      if (performance.now() - t0 < 3000) requestAnimationFrame(tick);
       else resolve(frames / ((performance.now() - t0) / 1000));
     };
     requestAnimationFrame(tick);
   }));
-  figures.emptyPageAnimationFrames = Math.round(raf * 10) / 10;
-  console.log(`  ${figures.emptyPageAnimationFrames} animation frames per second`);
+  figures.clearOnlyFps = Math.round(fps * 10) / 10;
+  console.log(`  ${figures.clearOnlyFps} fps at ${viewport.width}x${viewport.height}`);
 });
 
 await browser.close();
