@@ -22,7 +22,8 @@ bool Reachability::IsReachable(double now) {
 bool Reachability::SystemHasDefaultRoute() {
 #ifdef __EMSCRIPTEN__
   // In a page the browser knows: navigator.onLine.
-  return EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+  const int online = EM_ASM_INT({ return typeof navigator === 'undefined' || navigator.onLine; });
+  return online != 0;
 #else
   std::ifstream in("/proc/net/route");
   if (!in) return false;

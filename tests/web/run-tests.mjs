@@ -66,11 +66,12 @@ async function tap(s, button) {
 }
 
 // Fingers down at POINTS (page pixels), lifted after MS. A held thumb is never still: each
-// wanders a few pixels, so it is over a little person most of the time, as on a phone.
-async function hold(points, ms) {
+// wanders a few pixels, so it is over a little person most of the time, as on a phone. With
+// SWEEP the fingers also drift across the crowd, as a player rubs over it for more.
+async function hold(points, ms, sweep = 0) {
   const touchPoints = (step) => points.map((p, id) => ({
-    x: p.x + 12 * Math.sin(step * 0.7 + id),
-    y: p.y + 6 * Math.cos(step * 0.5 + id),
+    x: p.x + 12 * Math.sin(step * 0.7 + id) + sweep * Math.sin(step * 0.05 + id * 2),
+    y: p.y + 6 * Math.cos(step * 0.5 + id) + (sweep / 3) * Math.cos(step * 0.03 + id),
     id,
   }));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touchPoints(0) });
@@ -127,11 +128,9 @@ async function step(name, body) {
   }
 }
 
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  args: ['--disable-background-networking', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+// No network here to stall on; WebGL2 on chromium's software rasterizer.
+const browserArgs = ['--disable-background-networking', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const browser = await chromium.launch({ executablePath, headless: true, args: browserArgs });
 const context = await browser.newContext({
   viewport: { width: 390, height: 844 },
   deviceScaleFactor: 1,
@@ -167,8 +166,8 @@ await step('a touch held on the crowd sends humans in', async () => {
   s = await waitForState((x) => count(x) > before, 'the count to rise', 4000);
   console.log(`  count ${before} -> ${count(s)}`);
   // Enough DNA for the cheapest producer, bought in the next step.
-  for (let i = 0; i < 8 && Number(s.fields.currency) < Number(s.fields.couplePrice) + 10; i++) {
-    await hold(fingers, 3000);
+  for (let i = 0; i < 10 && Number(s.fields.currency) < Number(s.fields.couplePrice) + 10; i++) {
+    await hold(fingers, 3000, 60);
     s = await state();
   }
   console.log(`  ${s.fields.currency} DNA, a couple costs ${s.fields.couplePrice}`);
@@ -232,42 +231,16 @@ await step('a hidden page shown again after a clock shift credits the absence', 
 // Frames the game drew per second over MS with fingers wandering on the crowd.
 async function measureFps(ms) {
   const before = await page.evaluate(() => [Module.pitfolkFrames || 0, performance.now()]);
-  await hold([{ x: 180, y: 430 }, { x: 210, y: 440 }].map((p) => scaled(p)), ms);
+  await hold([{ x: 180, y: 430 }, { x: 210, y: 440 }].map((p) => scaled(p)), ms, 40);
   const after = await page.evaluate(() => [Module.pitfolkFrames || 0, performance.now()]);
   return (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
 }
 
-let viewport = { width: 390, height: 844 };
-const scaled = (p) => ({ x: (p.x * viewport.width) / 390, y: (p.y * viewport.height) / 844 });
-
-for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
-  await step(`frame rate at ${size.width}x${size.height}, full field, fingers held`, async () => {
-    // A fresh page (no saves: the full crowd) drawing every animation frame, so the figure is
-    // what the page can do, not the game's 30 fps target.
-    viewport = size;
-    const fresh = await browser.newContext({ viewport: size, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-    await page.close();
-    await openPage(fresh);
-    await page.goto(`${url}?uncapped`);
-    await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
-    let s = await waitForState((x) => x.scene === 'Main' && x.buttons.TutoNextButton, 'the field', 20000);
-    await tap(s, 'TutoNextButton');
-    await page.waitForTimeout(500);
-    s = await state();
-    const agents = Number(s.fields.stickmenActive);
-    const fps = await measureFps(5000);
-    const key = `${size.width}x${size.height}`;
-    figures[key] = { fps: Math.round(fps * 10) / 10, agentsOnField: agents };
-    console.log(`  ${figures[key].fps} fps with ${agents} agents`);
-    check(fps >= 30, `${fps.toFixed(1)} fps is under 30`);
-  });
-}
-
-await step('frame rate of a page that only clears its WebGL2 canvas (the floor)', async () => {
-  // The browser's own cost of a WebGL frame at this size, as the desktop figure's "floor" is
-  // a window that only clears and swaps.
-  await page.setContent('<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas><style>body{margin:0}</style>');
-  const fps = await page.evaluate(() => new Promise((resolve) => {
+// Frames per second of a page that only clears its WebGL2 canvas: the browser's own cost of
+// a frame at this size, as the desktop figure's floor is a window that only clears and swaps.
+async function floorFps() {
+  await page.setContent('<style>body{margin:0}</style><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>');
+  return page.evaluate(() => new Promise((resolve) => {
     const c = document.getElementById('c');
     c.width = c.clientWidth;
     c.height = c.clientHeight;
@@ -283,11 +256,49 @@ await step('frame rate of a page that only clears its WebGL2 canvas (the floor)'
     };
     requestAnimationFrame(tick);
   }));
-  figures.clearOnlyFps = Math.round(fps * 10) / 10;
-  console.log(`  ${figures.clearOnlyFps} fps at ${viewport.width}x${viewport.height}`);
-});
+}
 
+let viewport = { width: 390, height: 844 };
+const scaled = (p) => ({ x: (p.x * viewport.width) / 390, y: (p.y * viewport.height) / 844 });
 await browser.close();
+
+// Headless chromium paces animation frames by a timer of its own; unpaced, a page draws as
+// fast as it can, which is what the figures compare with the desktop window's.
+const unpaced = await chromium.launch({
+  executablePath,
+  headless: true,
+  args: [...browserArgs, '--disable-gpu-vsync', '--disable-frame-rate-limit'],
+});
+for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
+  await step(`frame rate at ${size.width}x${size.height}, full field, fingers held`, async () => {
+    // A fresh page (no saves: the full crowd) drawing every animation frame.
+    viewport = size;
+    const fresh = await unpaced.newContext({ viewport: size, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    await openPage(fresh);
+    const key = `${size.width}x${size.height}`;
+    const floor = await floorFps();
+    await page.goto(`${url}?uncapped`);
+    await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
+    let s = await waitForState((x) => x.scene === 'Main' && x.buttons.TutoNextButton, 'the field', 20000);
+    await tap(s, 'TutoNextButton');
+    await page.waitForTimeout(500);
+    s = await state();
+    const agents = Number(s.fields.stickmenActive);
+    const fps = await measureFps(5000);
+    const ms = await page.evaluate(() => [Module.pitfolkGameMs, Module.pitfolkDrawMs]);
+    figures[key] = {
+      fps: Math.round(fps * 10) / 10,
+      clearOnlyFps: Math.round(floor * 10) / 10,
+      agentsOnField: agents,
+      lastFrameGameMs: Math.round(ms[0] * 10) / 10,
+      lastFrameDrawCallsMs: Math.round(ms[1] * 10) / 10,
+    };
+    console.log(`  ${figures[key].fps} fps with ${agents} agents; a clear-only page ${figures[key].clearOnlyFps} fps`);
+    check(fps >= 30, `${fps.toFixed(1)} fps is under 30`);
+  });
+}
+await unpaced.close();
+
 const passed = results.filter((r) => r.ok).length;
 const failed = results.length - passed;
 if (args.figures) writeFileSync(args.figures, JSON.stringify(figures, null, 2) + '\n');
