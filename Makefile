@@ -57,7 +57,8 @@ serve-web: web
 	@echo "serve-web: http://$(WEB_HOST):$(WEB_PORT)/pitfolk.html (WEB_HOST=0.0.0.0 for a phone on this network)"
 	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)
 
-test-web: web
+# The desktop build makes the test's returning-player save and measures the window beside it.
+test-web: web build
 	@bash scripts/test-web $(WEB_BUILD)
 
 format: deps

@@ -1,8 +1,9 @@
 // Plays the browser build in Debian's chromium as a phone would (touch, 390x844, headless):
 // start, hold the crowd, open the shop, reload, hide the page across a clock shift.
 // Usage: node run-tests.mjs --url URL --shots DIR [--chromium PATH] [--figures FILE]
+//        [--returning-save FILE]   a save store of a player well into the game (made natively)
 import { chromium } from 'playwright-core';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
@@ -95,6 +96,28 @@ async function setHidden(hidden) {
   }, hidden);
 }
 
+// Puts FILE in the page's IndexedDB as its save store before the game first starts, where
+// the page's file system keeps /saves: a player coming back to a game well under way.
+async function seedSave(file) {
+  const bytes = [...readFileSync(file)];
+  await page.goto(new URL('/', url).href);
+  await page.evaluate((data) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/saves', 21);
+    open.onupgradeneeded = () => {
+      const store = open.result.createObjectStore('FILE_DATA');
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(data) },
+        '/saves/prefs.sqlite3');
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), bytes);
+}
+
 async function openPage(context) {
   page = await context.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
@@ -106,7 +129,7 @@ async function openPage(context) {
 
 async function load() {
   const started = Date.now();
-  await page.goto(url);
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
   return { wallMs: Date.now() - started, firstFrameMs: await page.evaluate(() => Module.pitfolkFirstFrameMs) };
 }
@@ -151,6 +174,22 @@ await step('starts in Main with its HUD', async () => {
   check(s.screen.width === 390 && s.screen.height === 844, `canvas is ${s.screen.width}x${s.screen.height}, not the viewport`);
 });
 
+await step('the canvas fills other phone shapes in portrait', async () => {
+  for (const size of [{ width: 412, height: 915 }, { width: 360, height: 800 }]) {
+    await page.setViewportSize(size);
+    const s = await waitForState((x) => x.screen.width === size.width && x.screen.height === size.height,
+      `the canvas to fill ${size.width}x${size.height}`, 5000);
+    check(s.buttons.shopButton, `no shop button at ${size.width}x${size.height}`);
+    const b = s.buttons.shopButton;
+    check(b.x >= 0 && b.x + b.width <= size.width && b.y >= 0 && b.y + b.height <= size.height,
+      `the shop button leaves the ${size.width}x${size.height} screen`);
+    await page.waitForTimeout(300);
+    await shot(`portrait-${size.width}x${size.height}`);
+  }
+  await page.setViewportSize({ width: 390, height: 844 });
+  await waitForState((x) => x.screen.width === 390 && x.screen.height === 844, 'the canvas back at 390x844', 5000);
+});
+
 await step('a touch held on the crowd sends humans in', async () => {
   let s = await state();
   // The first start shows how to play; its button closes it.
@@ -165,12 +204,6 @@ await step('a touch held on the crowd sends humans in', async () => {
   await hold(fingers, 4000);
   s = await waitForState((x) => count(x) > before, 'the count to rise', 4000);
   console.log(`  count ${before} -> ${count(s)}`);
-  // Enough DNA for the cheapest producer, bought in the next step.
-  for (let i = 0; i < 10 && Number(s.fields.currency) < Number(s.fields.couplePrice) + 10; i++) {
-    await hold(fingers, 3000, 60);
-    s = await state();
-  }
-  console.log(`  ${s.fields.currency} DNA, a couple costs ${s.fields.couplePrice}`);
 });
 
 await step('a tap opens the shop', async () => {
@@ -212,9 +245,16 @@ await step('a reload keeps the count', async () => {
 });
 
 await step('a hidden page shown again after a clock shift credits the absence', async () => {
-  const s0 = await state();
+  // Absence is credited once the game is under way: a returning player's save.
+  check(args['returning-save'], 'no --returning-save given');
+  await page.close();
+  await openPage(await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }));
+  await seedSave(args['returning-save']);
+  await load();
+  const s0 = await waitForState((x) => x.scene === 'Main' && count(x) >= 500, 'the returning game', 20000);
   const rate = Number(s0.fields.numStickmanInstantiatedPerSec);
-  check(rate > 0, 'nothing produces humans, so an absence earns nothing (no couple bought)');
+  check(rate > 0, 'the returning save produces nothing');
+  await page.waitForTimeout(1000);
   await setHidden(true);
   const hiddenCount = count(await state());
   // Ten minutes pass for the game's clock while the page is away.
@@ -225,7 +265,8 @@ await step('a hidden page shown again after a clock shift credits the absence', 
   await page.waitForTimeout(300);
   await setHidden(false);
   const s = await waitForState((x) => count(x) >= hiddenCount + rate * 100, 'the absence to be credited', 8000);
-  console.log(`  ${rate}/s: count ${hiddenCount} -> ${count(s)} after 600 s away`);
+  const lines = s.log.filter((l) => /Time elapsed/.test(l));
+  console.log(`  ${rate}/s: count ${hiddenCount} -> ${count(s)} after 600 s away (${lines.slice(-1)[0] || 'no log line'})`);
 });
 
 // Frames the game drew per second over MS with fingers wandering on the crowd.
@@ -276,8 +317,7 @@ for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
     const fresh = await unpaced.newContext({ viewport: size, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
     await openPage(fresh);
     const key = `${size.width}x${size.height}`;
-    const floor = await floorFps();
-    await page.goto(`${url}?uncapped`);
+    await page.goto(`${url}?uncapped`, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
     let s = await waitForState((x) => x.scene === 'Main' && x.buttons.TutoNextButton, 'the field', 20000);
     await tap(s, 'TutoNextButton');
@@ -286,6 +326,7 @@ for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
     const agents = Number(s.fields.stickmenActive);
     const fps = await measureFps(5000);
     const ms = await page.evaluate(() => [Module.pitfolkGameMs, Module.pitfolkDrawMs]);
+    const floor = await floorFps();
     figures[key] = {
       fps: Math.round(fps * 10) / 10,
       clearOnlyFps: Math.round(floor * 10) / 10,
