@@ -32,7 +32,8 @@ async function shot(name) {
 }
 
 async function state() {
-  return page.evaluate(() => Module.pitfolkState());
+  // The canvas counts device pixels; touches are in the page's CSS pixels.
+  return page.evaluate(() => Object.assign(Module.pitfolkState(), { pageWidth: window.innerWidth }));
 }
 
 // Polls the game's state until TEST holds; returns the state that passed.
@@ -56,7 +57,7 @@ const count = (s) => Number(s.fields.numStickmanKilled);
 function centre(s, button) {
   const b = s.buttons[button];
   check(b, `no button ${button} on the screen (have ${Object.keys(s.buttons).join(', ')})`);
-  const ratio = s.screen.width / 390;
+  const ratio = s.screen.width / s.pageWidth;
   return { x: (b.x + b.width / 2) / ratio, y: (b.y + b.height / 2) / ratio };
 }
 
@@ -116,6 +117,19 @@ async function seedSave(file) {
       tx.onerror = () => reject(tx.error);
     };
   }), bytes);
+}
+
+// The first start shows how to play; its button closes it (tapped again while it still opens).
+async function closeTutorial() {
+  for (let i = 0; i < 4; i++) {
+    const s = await state();
+    if (!s.active.TutoUI) return s;
+    if (s.buttons.TutoNextButton) await tap(s, 'TutoNextButton');
+    await page.waitForTimeout(700);
+  }
+  const s = await state();
+  check(!s.active.TutoUI, 'the how-to-play panel does not close');
+  return s;
 }
 
 async function openPage(context) {
@@ -191,13 +205,7 @@ await step('the canvas fills other phone shapes in portrait', async () => {
 });
 
 await step('a touch held on the crowd sends humans in', async () => {
-  let s = await state();
-  // The first start shows how to play; its button closes it.
-  if (s.buttons.TutoNextButton) {
-    await tap(s, 'TutoNextButton');
-    s = await waitForState((x) => !x.active.TutoUI, 'the how-to-play panel to close', 3000);
-  }
-  check(!s.active.TutoUI, 'the how-to-play panel does not close');
+  let s = await closeTutorial();
   before = count(s);
   // Two fingers on the crowd in front of the pit, as two thumbs would.
   const fingers = [{ x: 175, y: 440 }, { x: 215, y: 450 }];
@@ -222,6 +230,20 @@ await step('a tap opens the shop', async () => {
     s = await state();
     console.log(`  bought a couple: ${s.fields.couplesOwned} owned, ${s.fields.numStickmanInstantiatedPerSec}/s`);
   }
+});
+
+await step('closing the shop shows an ad card that its own button closes', async () => {
+  let s = await state();
+  await tap(s, 'ShopCloseButton');
+  s = await waitForState((x) => !x.active.ShopUI, 'the shop to close', 5000);
+  // The local publisher services pace an early interstitial on the shop's close.
+  s = await waitForState((x) => x.fields.adCard === 'Interstitial', 'an interstitial card', 5000);
+  await shot('interstitial-card');
+  s = await waitForState((x) => x.buttons.InterstitialCloseButton && x.buttons.InterstitialCloseButton.interactable,
+    'the card to offer its close button', 10000);
+  await tap(s, 'InterstitialCloseButton');
+  s = await waitForState((x) => x.fields.adCard !== 'Interstitial', 'the card to close', 5000);
+  check(s.log.some((l) => /Interstitial successfully played/.test(l)), 'no "Interstitial successfully played." line');
 });
 
 await step('a reload keeps the count', async () => {
@@ -265,6 +287,12 @@ await step('a hidden page shown again after a clock shift credits the absence', 
   await page.waitForTimeout(300);
   await setHidden(false);
   const s = await waitForState((x) => count(x) >= hiddenCount + rate * 100, 'the absence to be credited', 8000);
+  // The recap of the time away: its Collect counts the HUD up to the credited count.
+  if (s.buttons.RecapCloseButton) {
+    await shot('recap-of-the-absence');
+    await tap(s, 'RecapCloseButton');
+    await waitForState((x) => x.labels.stickmanKilledText.startsWith(`${count(x)}/`), 'the HUD to show the credit', 5000);
+  }
   const lines = s.log.filter((l) => /Time elapsed/.test(l));
   console.log(`  ${rate}/s: count ${hiddenCount} -> ${count(s)} after 600 s away (${lines.slice(-1)[0] || 'no log line'})`);
 });
@@ -319,13 +347,12 @@ for (const size of [{ width: 390, height: 844 }, { width: 540, height: 960 }]) {
     const key = `${size.width}x${size.height}`;
     await page.goto(`${url}?uncapped`, { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => window.Module && Module.pitfolkFirstFrameMs > 0, null, { timeout: 30000 });
-    let s = await waitForState((x) => x.scene === 'Main' && x.buttons.TutoNextButton, 'the field', 20000);
-    await tap(s, 'TutoNextButton');
-    await page.waitForTimeout(500);
-    s = await state();
+    await waitForState((x) => x.scene === 'Main' && x.buttons.TutoNextButton, 'the field', 20000);
+    const s = await closeTutorial();
     const agents = Number(s.fields.stickmenActive);
     const fps = await measureFps(5000);
     const ms = await page.evaluate(() => [Module.pitfolkGameMs, Module.pitfolkDrawMs]);
+    await shot(`game-at-${key}`);
     const floor = await floorFps();
     figures[key] = {
       fps: Math.round(fps * 10) / 10,
