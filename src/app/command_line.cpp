@@ -66,8 +66,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
     const double seconds = std::strtod(secondsText.c_str(), &end);
     if (secondsText.empty() || end != secondsText.c_str() + secondsText.size() || errno != 0 ||
         !std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxSeconds) {
-      return fail("--seconds: expected game seconds from 0 to 10000000, got " +
-                  secondsText);
+      return fail("--seconds: expected game seconds from 0 to 10000000, got " + secondsText);
     }
     options.seconds = seconds;
   }

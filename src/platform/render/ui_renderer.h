@@ -41,8 +41,8 @@ class UiRenderer {
                 bool bold, glm::vec4 color, TextAlignment alignment, float scale = 1.0f,
                 bool wrap = false);
   // A line of text on a band of BACKGROUND across RECT: notices the player must not miss.
-  void DrawNotice(const void* owner, const std::string& text, const ScreenRect& rect,
-                  int pixelSize, glm::vec4 color, glm::vec4 background);
+  void DrawNotice(const void* owner, const std::string& text, const ScreenRect& rect, int pixelSize,
+                  glm::vec4 color, glm::vec4 background);
   void Begin(int width, int height);
   void EndFrame() { text_.EndFrame(); }
 
