@@ -13,6 +13,7 @@
 #include "scenes/play_scene_data.h"
 #include "scenes/preload_scene_builder.h"
 #include "scenes/scene_calls.h"
+#include "scenes/screen_layout.h"
 #include "scenes/wheel_section.h"
 
 namespace pitfolk {
@@ -30,12 +31,16 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
     if (!PlaySceneData::Load(path, name, *data, error)) return false;
     scenes.push_back(std::move(data));
   }
+  auto layout = std::make_shared<ScreenLayout>();
+  if (!ScreenLayout::Load(options.assetsDir + "/scenes/screens.toml", *layout, error)) {
+    return false;
+  }
 
   platform.scenes.Register(scene_names::kPreload,
                            [](Scene& scene) { PreloadSceneBuilder::Build(scene, nullptr); });
   for (const auto& data : scenes) {
-    platform.scenes.Register(data->sceneName, [data](Scene& scene) {
-      PlaySceneBuilder(scene, *data).Build();
+    platform.scenes.Register(data->sceneName, [data, layout](Scene& scene) {
+      PlaySceneBuilder(scene, *data, *layout).Build();
     });
   }
 

@@ -3,6 +3,7 @@
 // controller with every editor-set value, and the screens with their buttons bound.
 #include "scenes/play_scene_data.h"
 #include "scenes/play_scene_objects.h"
+#include "scenes/screen_layout.h"
 
 namespace pitfolk {
 
@@ -11,7 +12,8 @@ class Scene;
 
 class PlaySceneBuilder {
  public:
-  PlaySceneBuilder(Scene& scene, const PlaySceneData& data) : scene_(scene), data_(data) {}
+  PlaySceneBuilder(Scene& scene, const PlaySceneData& data, const ScreenLayout& layout)
+      : scene_(scene), data_(data), layout_(layout) {}
 
   PlaySceneObjects Build();
 
@@ -32,6 +34,7 @@ class PlaySceneBuilder {
 
   Scene& scene_;
   const PlaySceneData& data_;
+  const ScreenLayout& layout_;
   PlaySceneObjects objects_;
 };
 

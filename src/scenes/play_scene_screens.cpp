@@ -440,46 +440,57 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
 void PlaySceneBuilder::BuildRewardWheel(GameObject& canvas) {
   UiFactory ui(scene_);
   const auto& u = data_.ui;
+  const ScreenLayout& l = layout_;
   GameObject& wheel = ui.Screen(canvas, "RewardWheel", kClear);
   wheel.SetActive(false);
-  // The wheel high, its result panel below it: the result never hides the wheel.
-  GameObject& parent = ui.Group(wheel, "wheelParent", {0.5f, 0.62f}, {0.0f, 0.0f},
-                                {720.0f, 720.0f});
-  ui.Picture(parent, "WheelDisc", kCentre, {0.0f, 0.0f}, {720.0f, 720.0f}, "wheel", kWhite);
+  const ScreenElement& p = l["wheelParent"];
+  GameObject& parent = ui.Group(wheel, "wheelParent", p.anchor, p.pos, p.size);
+  const ScreenElement& disc = l["WheelDisc"];
+  ui.Picture(parent, "WheelDisc", disc.anchor, disc.pos, disc.size, "wheel", kWhite);
+  const ScreenElement& seg = l["WheelSegment"];
+  const ScreenElement& icon = l["WheelIcon"];
+  const ScreenElement& qty = l["rewardQuantityText"];
   const std::size_t n = data_.wheelElementType.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // Segments on a circle, the first one under the pointer at the top.
+    // The first segment under the pointer at the top.
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const glm::vec2 at{250.0f * std::sin(angle), 250.0f * std::cos(angle)};
+    const glm::vec2 at{seg.radius * std::sin(angle), seg.radius * std::cos(angle)};
     GameObject& segment =
-        ui.Group(parent, "WheelSegment" + std::to_string(i), kCentre, at, {160.0f, 160.0f});
+        ui.Group(parent, "WheelSegment" + std::to_string(i), seg.anchor, at, seg.size);
     const std::string& kind = data_.wheelElementType[i];
-    ui.Picture(segment, "WheelIcon" + std::to_string(i), kCentre, {0.0f, 20.0f}, {100.0f, 100.0f},
-               kind, kWhite);
+    ui.Picture(segment, "WheelIcon" + std::to_string(i), icon.anchor, icon.pos, icon.size, kind,
+               kWhite);
     if (kind == "Money") {
       // Dark on the white disc: white text there could not be read.
-      ui.Label(segment, "rewardQuantityText" + std::to_string(i), kCentre, {0.0f, -50.0f},
-               {150.0f, 48.0f}, "", ui_theme::kFontCaption, ui_theme::kTextDark);
+      ui.Label(segment, "rewardQuantityText" + std::to_string(i), qty.anchor, qty.pos, qty.size, "",
+               qty.font, ui_theme::kTextDark);
     }
     objects_.wheelElement.push_back(&segment);
   }
-  ui.Picture(wheel, "WheelPointer", {0.5f, 0.62f}, {0.0f, 390.0f}, {90.0f, 90.0f}, "pointer",
+  const ScreenElement& pointer = l["WheelPointer"];
+  ui.Picture(wheel, "WheelPointer", pointer.anchor, pointer.pos, pointer.size, "pointer",
              u.accentColor);
 
-  GameObject& popup = ui.Panel(wheel, "rewardPopup", {0.5f, 0.62f}, {0.0f, -680.0f},
-                               {900.0f, 560.0f}, ui_theme::kPanel);
+  const ScreenElement& pop = l["rewardPopup"];
+  GameObject& popup =
+      ui.Panel(wheel, "rewardPopup", pop.anchor, pop.pos, pop.size, ui_theme::kPanel);
   popup.SetActive(false);
-  ui.Label(popup, "rewardDescriptionText", kTop, {0.0f, -55.0f}, {820.0f, 64.0f}, "", kTextFont,
+  const ScreenElement& desc = l["rewardDescriptionText"];
+  ui.Label(popup, "rewardDescriptionText", desc.anchor, desc.pos, desc.size, "", desc.font,
            u.textColor);
-  ui.Label(popup, "rewardnameText", kTop, {0.0f, -135.0f}, {820.0f, 84.0f}, "", kTitleFont,
-           u.accentColor);
-  ui.Picture(popup, "rewardIcon", kCentre, {0.0f, 10.0f}, {120.0f, 120.0f}, "", kWhite);
-  ui.MakeButton(popup, "respinButton", kBottom, {-220.0f, 90.0f}, {400.0f, 120.0f}, "Respin",
+  const ScreenElement& name = l["rewardnameText"];
+  ui.Label(popup, "rewardnameText", name.anchor, name.pos, name.size, "", name.font, u.accentColor);
+  const ScreenElement& reward = l["rewardIcon"];
+  ui.Picture(popup, "rewardIcon", reward.anchor, reward.pos, reward.size, "", kWhite);
+  const ScreenElement& respin = l["respinButton"];
+  ui.MakeButton(popup, "respinButton", respin.anchor, respin.pos, respin.size, respin.text,
                 u.buttonColor, u.textColor);
-  ui.MakeButton(popup, "continueButton", kBottom, {220.0f, 90.0f}, {400.0f, 120.0f}, "Continue",
-                u.buttonColor, u.textColor);
-  ui.MakeButton(popup, "WheelNoThanksButton", kBottom, {220.0f, 90.0f}, {400.0f, 120.0f},
-                "No thanks", ui_theme::kSecondary, u.textColor)
+  const ScreenElement& go = l["continueButton"];
+  ui.MakeButton(popup, "continueButton", go.anchor, go.pos, go.size, go.text, u.buttonColor,
+                u.textColor);
+  const ScreenElement& no = l["WheelNoThanksButton"];
+  ui.MakeButton(popup, "WheelNoThanksButton", no.anchor, no.pos, no.size, no.text,
+                ui_theme::kSecondary, u.textColor)
       .gameObject()
       .SetActive(false);
 }

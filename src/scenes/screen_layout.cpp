@@ -1,0 +1,76 @@
+#include "scenes/screen_layout.h"
+
+#include <utility>
+
+#include "scenes/toml_reader.h"
+
+namespace pitfolk {
+
+namespace {
+enum Needs : unsigned { kPlace = 0, kFont = 1, kText = 2, kRadius = 4 };
+
+struct Wanted {
+  const char* table;
+  const char* name;
+  unsigned needs;
+};
+
+// The elements the builder places from data, by screen table and object name.
+constexpr Wanted kElements[] = {
+    {"reward_wheel", "wheelParent", kPlace},
+    {"reward_wheel", "WheelDisc", kPlace},
+    {"reward_wheel", "WheelSegment", kRadius},
+    {"reward_wheel", "WheelIcon", kPlace},
+    {"reward_wheel", "rewardQuantityText", kFont},
+    {"reward_wheel", "WheelPointer", kPlace},
+    {"reward_wheel", "rewardPopup", kPlace},
+    {"reward_wheel", "rewardDescriptionText", kFont},
+    {"reward_wheel", "rewardnameText", kFont},
+    {"reward_wheel", "rewardIcon", kPlace},
+    {"reward_wheel", "respinButton", kText},
+    {"reward_wheel", "continueButton", kText},
+    {"reward_wheel", "WheelNoThanksButton", kText},
+};
+}  // namespace
+
+bool ScreenLayout::Read(TomlReader& r, ScreenLayout& out, std::string& error) {
+  ScreenLayout layout;
+  for (const Wanted& w : kElements) {
+    const std::string key = std::string(w.table) + "." + w.name + ".";
+    ScreenElement e;
+    e.anchor = r.Vec2(key + "anchor");
+    e.pos = r.Vec2(key + "pos");
+    e.size = r.Vec2(key + "size");
+    if ((w.needs & kFont) != 0) e.font = r.Float(key + "font");
+    if ((w.needs & kText) != 0) e.text = r.Text(key + "text");
+    if ((w.needs & kRadius) != 0) e.radius = r.Float(key + "radius");
+    layout.elements_[w.name] = std::move(e);
+  }
+  if (!r.ok()) {
+    error = r.error();
+    return false;
+  }
+  out = std::move(layout);
+  return true;
+}
+
+bool ScreenLayout::Load(const std::string& path, ScreenLayout& out, std::string& error) {
+  TomlReader r;
+  if (!r.Open(path, error)) return false;
+  return Read(r, out, error);
+}
+
+bool ScreenLayout::LoadText(const std::string& text, const std::string& fileName, ScreenLayout& out,
+                            std::string& error) {
+  TomlReader r;
+  if (!r.Parse(text, fileName, error)) return false;
+  return Read(r, out, error);
+}
+
+const ScreenElement& ScreenLayout::operator[](const std::string& name) const {
+  static const ScreenElement kNone;
+  const auto it = elements_.find(name);
+  return it != elements_.end() ? it->second : kNone;
+}
+
+}  // namespace pitfolk
