@@ -96,7 +96,7 @@ TEST(LargeNumberDemoData, BadFileStopsTheSessionWithItsMessage) {
   std::filesystem::create_directories(dir / "assets" / "scenes");
   const std::filesystem::path shipped =
       std::filesystem::path(PITFOLK_SOURCE_DIR) / "assets" / "scenes";
-  for (const char* f : {"Main.toml", "Main_Cats.toml"}) {
+  for (const char* f : {"Main.toml", "Main_Cats.toml", "screens.toml"}) {
     std::filesystem::copy_file(shipped / f, dir / "assets" / "scenes" / f);
   }
   std::ofstream(dir / "assets" / "scenes" / "LargeNumberDemo.toml")

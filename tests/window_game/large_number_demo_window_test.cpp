@@ -23,7 +23,7 @@ class LargeNumberDemoWindow : public WindowGameTest {
     // The play scenes as shipped; the demo's values chosen here, unlike the shipped ones.
     const std::filesystem::path scenes = dir / "assets" / "scenes";
     std::filesystem::create_directories(scenes);
-    for (const char* f : {"Main.toml", "Main_Cats.toml"}) {
+    for (const char* f : {"Main.toml", "Main_Cats.toml", "screens.toml"}) {
       std::filesystem::copy_file(std::filesystem::path(options.assetsDir) / "scenes" / f,
                                  scenes / f);
     }
