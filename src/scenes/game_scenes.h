@@ -8,7 +8,7 @@ namespace pitfolk {
 class Platform;
 
 struct GameOptions {
-  // Folder holding scenes/Main.toml and scenes/Main_Cats.toml.
+  // Folder holding scenes/Main.toml, scenes/Main_Cats.toml and scenes/screens.toml.
   std::string assetsDir;
   // The data folder: the publisher services keep their own files there.
   std::string dataDir;
