@@ -208,17 +208,15 @@ void GmpBinary(benchmark::State& state, void (*op)(mpz_ptr, mpz_srcptr, mpz_srcp
 }
 
 void BM_AddLargeNumber(benchmark::State& state) {
-  OursBinary(state, [](pitfolk::LargeNumber& r, const pitfolk::LargeNumber& b) {
-    r.AddLargeNumber(b);
-  });
+  OursBinary(state,
+             [](pitfolk::LargeNumber& r, const pitfolk::LargeNumber& b) { r.AddLargeNumber(b); });
 }
 void BM_GmpAdd(benchmark::State& state) {
   GmpBinary(state, mpz_add);
 }
 void BM_SubLargeNumber(benchmark::State& state) {
-  OursBinary(state, [](pitfolk::LargeNumber& r, const pitfolk::LargeNumber& b) {
-    r.SubLargeNumber(b);
-  });
+  OursBinary(state,
+             [](pitfolk::LargeNumber& r, const pitfolk::LargeNumber& b) { r.SubLargeNumber(b); });
 }
 void BM_GmpSub(benchmark::State& state) {
   GmpBinary(state, mpz_sub);

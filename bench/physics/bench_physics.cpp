@@ -183,7 +183,8 @@ class RawPlane {
     world_.setGravity(btVector3(0.0f, PhysicsWorld::kGravity, 0.0f));
     ground_ = std::make_unique<btRigidBody>(
         btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &plane_));
-    world_.addRigidBody(ground_.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    world_.addRigidBody(ground_.get(), btBroadphaseProxy::StaticFilter,
+                        btBroadphaseProxy::AllFilter);
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     capsule_.calculateLocalInertia(1.0f, inertia);
     std::uint32_t seed = 12345u;
@@ -199,7 +200,8 @@ class RawPlane {
       t.setOrigin(btVector3(-4.0f + 0.4f * static_cast<float>(i % 20) + 0.1f * jitter, 0.32f,
                             -9.0f + 0.45f * static_cast<float>(i / 20) + 0.1f * jitter));
       body->setCenterOfMassTransform(t);
-      world_.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      world_.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter,
+                          btBroadphaseProxy::AllFilter);
       bodies_.push_back(std::move(body));
     }
     for (int i = 0; i < 150; ++i) Step();

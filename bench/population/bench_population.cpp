@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,7 +107,8 @@ std::vector<glm::vec3> CrowdPositions(int agents = 150) {
   for (int i = 0; i < agents; ++i) {
     const int row = i / 15;
     const int col = i % 15;
-    at.push_back({-5.6f + 0.8f * static_cast<float>(col), 0.8f, 3.5f + 0.45f * static_cast<float>(row)});
+    at.push_back(
+        {-5.6f + 0.8f * static_cast<float>(col), 0.8f, 3.5f + 0.45f * static_cast<float>(row)});
   }
   return at;
 }
@@ -124,7 +125,8 @@ bool ReplaceLine(std::string& text, const std::string& from, const std::string& 
 // walkway deep enough for them; the buildings stand behind it. Empty on failure.
 std::string SceneCopy(int agents) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("pitfolk-bench-scenes-" + std::to_string(agents));
+  const fs::path dir =
+      fs::temp_directory_path() / ("pitfolk-bench-scenes-" + std::to_string(agents));
   std::error_code ec;
   fs::create_directories(dir / "scenes", ec);
   const fs::path source = fs::path(PITFOLK_SOURCE_DIR) / "assets" / "scenes";
@@ -148,7 +150,8 @@ std::string SceneCopy(int agents) {
   bool ok = ReplaceLine(text, "center = [0.0, 0.55, 4.4]\nsize = [12.0, 0.5, 8.2]", ground);
   ok = ReplaceLine(text, "rows = 10", "rows = " + std::to_string(rows)) && ok;
   ok = ReplaceLine(text, "numStickmenVisibleInGame = 150",
-                   "numStickmenVisibleInGame = " + std::to_string(agents)) && ok;
+                   "numStickmenVisibleInGame = " + std::to_string(agents)) &&
+       ok;
   for (const char* x : {"-4.0", "-0.9", "4.0"}) {
     char building[96];
     std::snprintf(building, sizeof building, "[%s, 0.8, %.2f]", x, buildings);
@@ -191,7 +194,8 @@ void PlaceCrowd(Game& g, const std::vector<glm::vec3>& at) {
 // pool and a deeper walkway, to show what an agent costs as the crowd grows.
 void BM_FullFieldWalking(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
-  const std::string assets = agents == 150 ? std::string(PITFOLK_SOURCE_DIR) + "/assets" : SceneCopy(agents);
+  const std::string assets =
+      agents == 150 ? std::string(PITFOLK_SOURCE_DIR) + "/assets" : SceneCopy(agents);
   if (assets.empty()) {
     state.SkipWithError("no scene copy");
     return;
@@ -236,7 +240,8 @@ void BM_FullFieldWalking(benchmark::State& state) {
   state.counters["game_ms"] = frameMs - bulletMs;
   state.counters["budget_pct"] = 100.0 * frameMs / kBudgetMs;
   state.counters["agent_us"] = 1000.0 * frameMs / static_cast<double>(agents);
-  state.counters["steps_per_frame"] = static_cast<double>(physicsSteps) / static_cast<double>(frames);
+  state.counters["steps_per_frame"] =
+      static_cast<double>(physicsSteps) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FullFieldWalking)
     ->Arg(150)
@@ -261,8 +266,9 @@ void BM_FullFieldStanding(benchmark::State& state) {
     g.loop->RunFrame(kFrame);
     ++frames;
   }
-  const double frameMs = std::chrono::duration<double, std::milli>(CpuClock::now() - start).count() /
-                         static_cast<double>(frames);
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(CpuClock::now() - start).count() /
+      static_cast<double>(frames);
   const double bulletMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
   state.counters["frame_ms"] = frameMs;
   state.counters["bullet_step_ms"] = bulletMs;

@@ -28,7 +28,8 @@ GameObject& Mesh(Scene& s, const std::string& name, const char* mesh, glm::vec3 
   return o;
 }
 
-GameObject& Ui(Scene& s, const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 size) {
+GameObject& Ui(Scene& s, const std::string& name, GameObject& parent, glm::vec2 anchor,
+               glm::vec2 size) {
   GameObject& o = s.CreateObject(name, &parent);
   auto& r = o.AddComponent<UIRect>();
   r.anchor = anchor;
@@ -74,11 +75,14 @@ void BuildCrowdScene(Scene& s, int agents) {
   Mesh(s, "movingHole", "hole", {2.5f, 0.01f, 1.0f}, {1.4f, 1.0f, 1.4f}, {0.3f, 0.3f, 0.35f, 1.0f});
 
   const char* kinds[3] = {"house", "lab", "factory"};
-  const glm::vec4 colors[3] = {{0.95f, 0.85f, 0.7f, 1.0f}, {0.4f, 0.7f, 1.0f, 1.0f}, {0.8f, 0.55f, 0.4f, 1.0f}};
+  const glm::vec4 colors[3] = {
+      {0.95f, 0.85f, 0.7f, 1.0f}, {0.4f, 0.7f, 1.0f, 1.0f}, {0.8f, 0.55f, 0.4f, 1.0f}};
   for (int i = 0; i < 3; ++i) {
     const float x = -3.2f + 3.2f * static_cast<float>(i);
-    Mesh(s, std::string("Lot") + kinds[i], "lot", {x, 0.0f, -5.0f}, {2.2f, 1.0f, 2.2f}, {0.6f, 0.6f, 0.6f, 1.0f});
-    Mesh(s, std::string("Building") + kinds[i], kinds[i], {x, 0.8f, -5.0f}, {1.8f, 1.6f, 1.8f}, colors[i]);
+    Mesh(s, std::string("Lot") + kinds[i], "lot", {x, 0.0f, -5.0f}, {2.2f, 1.0f, 2.2f},
+         {0.6f, 0.6f, 0.6f, 1.0f});
+    Mesh(s, std::string("Building") + kinds[i], kinds[i], {x, 0.8f, -5.0f}, {1.8f, 1.6f, 1.8f},
+         colors[i]);
   }
 
   const glm::vec4 looks[2] = {{0.95f, 0.45f, 0.3f, 1.0f}, {0.3f, 0.55f, 0.95f, 1.0f}};
@@ -94,7 +98,8 @@ void BuildCrowdScene(Scene& s, int agents) {
     a.GetComponent<MeshRenderer>()->castsShadow = true;
     a.AddComponent<Animator>().SetBool("isWalking", i % 2 == 0);
   }
-  Mesh(s, "AlertMarker", "alert", {1.5f, 1.3f, 3.5f}, {0.3f, 0.5f, 0.3f}, {1.0f, 0.85f, 0.1f, 1.0f});
+  Mesh(s, "AlertMarker", "alert", {1.5f, 1.3f, 3.5f}, {0.3f, 0.5f, 0.3f},
+       {1.0f, 0.85f, 0.1f, 1.0f});
 
   GameObject& dna = s.CreateObject("ADNParticles");
   dna.transform().SetPosition({0.0f, 0.5f, 0.0f});
@@ -117,12 +122,12 @@ void BuildCrowdScene(Scene& s, int agents) {
   GameObject& shop = ButtonWith(s, "ShopButton", canvas, {0.5f, 0.07f}, {420.0f, 150.0f}, "rounded",
                                 {1.0f, 0.75f, 0.2f, 1.0f});
   Text(s, shop, "SHOP", {0.5f, 0.5f}, {400.0f, 120.0f}, 60.0f);
-  GameObject& fever = ButtonWith(s, "FeverButton", canvas, {0.14f, 0.18f}, {190.0f, 190.0f}, "circle",
-                                 {0.95f, 0.35f, 0.3f, 1.0f});
+  GameObject& fever = ButtonWith(s, "FeverButton", canvas, {0.14f, 0.18f}, {190.0f, 190.0f},
+                                 "circle", {0.95f, 0.35f, 0.3f, 1.0f});
   fever.GetComponent<Image>()->fillAmount = 0.65f;
   fever.GetComponent<Image>()->fillDirection = FillDirection::Radial;
-  GameObject& boost = ButtonWith(s, "SizeBoostButton", canvas, {0.86f, 0.18f}, {190.0f, 190.0f}, "circle",
-                                 {0.5f, 0.4f, 0.95f, 1.0f});
+  GameObject& boost = ButtonWith(s, "SizeBoostButton", canvas, {0.86f, 0.18f}, {190.0f, 190.0f},
+                                 "circle", {0.5f, 0.4f, 0.95f, 1.0f});
   GameObject& icon = Ui(s, "Icon", boost, {0.5f, 0.5f}, {110.0f, 110.0f});
   icon.AddComponent<Image>().sprite = "bolt";
   GameObject& hand = Ui(s, "handUI", canvas, {0.58f, 0.45f}, {160.0f, 200.0f});

@@ -364,7 +364,8 @@ void PrintFigures() {
   if (f.fixedStepFps > 0.0) {
     const Phases& fx = f.fixedPhases;
     std::printf(
-        "  Main, finger, 1/30 s a frame: %.0f fps (game %.2f ms, drawing %.2f ms, glFinish %.2f ms, "
+        "  Main, finger, 1/30 s a frame: %.0f fps (game %.2f ms, drawing %.2f ms, glFinish %.2f "
+        "ms, "
         "swap %.2f ms)\n",
         f.fixedStepFps, fx.Mean(fx.loop), fx.Mean(fx.draw), fx.Mean(fx.finish), fx.Mean(fx.swap));
   }

@@ -35,9 +35,11 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
   app.add_option("--report", options.reportPath, "Write the JSON report to FILE, or - for stdout");
   app.add_option("--now", now, "UTC start time, ISO-8601 (headless clock)");
   app.add_option("--screenshot", options.screenshotPath, "Save the last frame as PNG and exit");
-  app.add_option("--assets", options.assetsDir, "Folder holding scenes/ (default: the built-in one)");
-  app.add_option("--scene", options.scene,
-                 "Start in this scene instead of the preload scene (LargeNumberDemo: the big-number demo)");
+  app.add_option("--assets", options.assetsDir,
+                 "Folder holding scenes/ (default: the built-in one)");
+  app.add_option(
+      "--scene", options.scene,
+      "Start in this scene instead of the preload scene (LargeNumberDemo: the big-number demo)");
   app.add_flag("--show-fps", options.showFps, "Draw a frame counter (window)");
   std::string demo;
   app.add_option("--demo", demo, "Open a demo screen instead of the game: large-number");
@@ -77,7 +79,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
     try {
       std::size_t used = 0;
       options.seed = std::stoull(seedText, &used);
-      if (used != seedText.size() || seedText[0] == '-') return fail("--seed: not a whole number: " + seedText);
+      if (used != seedText.size() || seedText[0] == '-')
+        return fail("--seed: not a whole number: " + seedText);
     } catch (const std::exception&) {
       return fail("--seed: not a whole number: " + seedText);
     }

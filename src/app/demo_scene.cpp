@@ -42,7 +42,8 @@ class DemoCounter : public Component {
     }
   }
   void Refresh() {
-    if (label != nullptr) label->text = std::to_string(ticks) + " ticks, " + std::to_string(clicks) + " taps";
+    if (label != nullptr)
+      label->text = std::to_string(ticks) + " ticks, " + std::to_string(clicks) + " taps";
   }
 };
 

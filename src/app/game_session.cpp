@@ -7,12 +7,12 @@
 #include "app/json_report.h"
 #include "app/script_player.h"
 #include "game_flow/scene_names.h"
+#include "large_number/demo/large_number_demo_scene.h"
 #include "platform/headless_app.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
-#include "large_number/demo/large_number_demo_scene.h"
-#include "platform/physics/physics_world.h"
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
 #include "scenes/large_number_demo_data.h"
@@ -121,8 +121,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return PlayHeadless(session, options, std::move(actions), out, err);
 }
 
-int PlayHeadless(GameSession& session, const AppOptions& options,
-                 std::vector<ScriptAction> actions, std::ostream& out, std::ostream& err) {
+int PlayHeadless(GameSession& session, const AppOptions& options, std::vector<ScriptAction> actions,
+                 std::ostream& out, std::ostream& err) {
   Platform& p = session.platform();
   GameLoop& loop = session.loop();
   ScriptPlayer player(p, loop, std::move(actions));

@@ -49,7 +49,7 @@ class GameSession {
 // failed, 2 on bad input.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
 // The same on a session already open: plays ACTIONS for options.seconds, quits, reports.
-int PlayHeadless(GameSession& session, const AppOptions& options,
-                 std::vector<ScriptAction> actions, std::ostream& out, std::ostream& err);
+int PlayHeadless(GameSession& session, const AppOptions& options, std::vector<ScriptAction> actions,
+                 std::ostream& out, std::ostream& err);
 
 }  // namespace pitfolk

@@ -10,10 +10,14 @@
 namespace pitfolk {
 
 namespace {
-std::string Key(std::string_view name) { return std::string(name); }
+std::string Key(std::string_view name) {
+  return std::string(name);
+}
 }  // namespace
 
-void JsonReport::FieldInt(std::string_view name, std::int64_t value) { fields_[Key(name)] = value; }
+void JsonReport::FieldInt(std::string_view name, std::int64_t value) {
+  fields_[Key(name)] = value;
+}
 void JsonReport::FieldUInt(std::string_view name, std::uint64_t value) {
   fields_[Key(name)] = value;
 }
@@ -25,7 +29,9 @@ void JsonReport::FieldFloat(std::string_view name, double value) {
     fields_[Key(name)] = std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
   }
 }
-void JsonReport::FieldBool(std::string_view name, bool value) { fields_[Key(name)] = value; }
+void JsonReport::FieldBool(std::string_view name, bool value) {
+  fields_[Key(name)] = value;
+}
 void JsonReport::FieldText(std::string_view name, std::string_view value) {
   fields_[Key(name)] = std::string(value);
 }

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   std::string message;
   if (CommandLine::Parse(argc, argv, options, exitCode, message) == CommandLine::Outcome::Exit) {
-    (exitCode == 0 ? std::cout : std::cerr) << message << (message.empty() || message.back() == '\n' ? "" : "\n");
+    (exitCode == 0 ? std::cout : std::cerr)
+        << message << (message.empty() || message.back() == '\n' ? "" : "\n");
     return exitCode;
   }
   if (options.headless) return RunHeadless(options, std::cout, std::cerr);
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
   ScriptPlayer player(session.platform(), session.loop(), std::move(actions));
   WindowOptions window;
   window.showFps = options.showFps;
-  if (!options.scriptPath.empty()) window.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
+  if (!options.scriptPath.empty())
+    window.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
   window.width = options.screenWidth;
   window.height = options.screenHeight;
   window.screenshotPath = options.screenshotPath;

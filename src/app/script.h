@@ -19,8 +19,7 @@ class Script {
   // "line N: ..." in `error`.
   static bool Parse(const std::string& text, std::vector<ScriptAction>& actions,
                     std::string& error);
-  static bool Load(const std::string& path, std::vector<ScriptAction>& actions,
-                   std::string& error);
+  static bool Load(const std::string& path, std::vector<ScriptAction>& actions, std::string& error);
 };
 
 }  // namespace pitfolk

@@ -14,7 +14,9 @@ namespace {
 constexpr int kScriptFinger = 0;
 constexpr double kDue = 1e-6;
 
-float Num(const std::string& w) { return std::strtof(w.c_str(), nullptr); }
+float Num(const std::string& w) {
+  return std::strtof(w.c_str(), nullptr);
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Platform& platform, GameLoop& loop, std::vector<ScriptAction> actions)

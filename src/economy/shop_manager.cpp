@@ -11,8 +11,6 @@
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/ui_manager.h"
-#include "population/hud_feedback.h"
-#include "population/spawn_stickman.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -21,6 +19,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "population/hud_feedback.h"
 #include "population/spawn_stickman.h"
 
 namespace pitfolk {
@@ -176,9 +175,9 @@ void ShopManager::OnUpdate() {
   if (shopButton == nullptr) return;
   // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
   // a new player can do, though the human count may be far from where the pulse starts.
-  const bool onlyBuyingLeft = alreadyBoughtItem == 0 && _mainSceneManager->listStickmanInGame.empty() &&
-                              _mainSceneManager->numStickmanInstantiatedPerSec == 0 &&
-                              currency >= couplePrice;
+  const bool onlyBuyingLeft =
+      alreadyBoughtItem == 0 && _mainSceneManager->listStickmanInGame.empty() &&
+      _mainSceneManager->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
   if (shopHint != nullptr) {
     const UIManager* ui = _mainSceneManager->uiManager;
     const bool shopOpen = ui != nullptr && ui->ShopUI != nullptr && ui->ShopUI->activeInHierarchy();
@@ -231,7 +230,9 @@ void ShopManager::RefreshBuyButton(const KindRow& row, uint64_t currency) {
   SetColor(this->*row.priceText, affordable ? priceColorActive : priceColorInactive);
 }
 
-void ShopManager::OnQuit() { StorePaidFlags(); }
+void ShopManager::OnQuit() {
+  StorePaidFlags();
+}
 
 // A phone ends a backgrounded app without a quit: the earned free offers are kept on the way out.
 void ShopManager::OnFocusChange(bool focus) {

@@ -319,7 +319,9 @@ void UpgradesManager::OnFreeUpgradeWatched(const std::string& category) {
   }
 }
 
-void UpgradesManager::OnQuit() { StorePaidFlags(); }
+void UpgradesManager::OnQuit() {
+  StorePaidFlags();
+}
 
 // A phone ends a backgrounded app without a quit: the earned free offers are kept on the way out.
 void UpgradesManager::OnFocusChange(bool focus) {

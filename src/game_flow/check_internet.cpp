@@ -17,7 +17,8 @@ void CheckInternet::CheckInternetConnection() {
   const bool reachable = p.reachability.IsReachable(p.time.time);
   _mainSceneManager->gameHasStarted = reachable;
   UIManager* ui = _mainSceneManager->uiManager;
-  if (ui != nullptr && ui->InternetErrorPopUp != nullptr) ui->InternetErrorPopUp->SetActive(!reachable);
+  if (ui != nullptr && ui->InternetErrorPopUp != nullptr)
+    ui->InternetErrorPopUp->SetActive(!reachable);
 }
 
 }  // namespace pitfolk

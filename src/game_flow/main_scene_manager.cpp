@@ -53,10 +53,10 @@ void MainSceneManager::OnFirstFrame() {
     // In doubles: a saved year 0 at the highest rate is past what 64 bits can multiply.
     const double produced = static_cast<double>(numStickmanInstantiatedPerSec) *
                             std::trunc(static_cast<double>(timeInSeconds));
-    const auto wanted = static_cast<int64_t>(std::clamp(
-        static_cast<double>(numStickmanOnScreen) + produced,
-        static_cast<double>(std::numeric_limits<int32_t>::min()),
-        static_cast<double>(std::numeric_limits<int32_t>::max())));
+    const auto wanted =
+        static_cast<int64_t>(std::clamp(static_cast<double>(numStickmanOnScreen) + produced,
+                                        static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                        static_cast<double>(std::numeric_limits<int32_t>::max())));
     ActivateRightAmountOfStickmen(static_cast<int>(wanted));
   } else {
     StartRoutine(CheckInitialStickmen());

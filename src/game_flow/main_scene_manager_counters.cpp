@@ -1,7 +1,7 @@
 // The human count and the currency: crediting, drawing on the HUD, the stored split form and the
 // periodic save.
-#include "game_flow/main_scene_manager.h"
 #include "game_flow/current_scene.h"
+#include "game_flow/main_scene_manager.h"
 #include "game_flow/offline_catch_up.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game_flow/date_time_text.h"
 #include "game_flow/current_scene.h"
+#include "game_flow/date_time_text.h"
 #include "game_flow/main_scene_manager.h"
 #include "game_flow/offline_catch_up.h"
 #include "game_flow/save_keys.h"
@@ -89,16 +89,16 @@ bool MainSceneManager::MeasureAbsence() {
   timeInSeconds = 0.0f;
   if (!savedAt) {
     lastSavedTimeAndDate.reset();
-    platform().log.Line(saved.empty()
-                            ? "No saved time of day: no offline production credited"
-                            : "Saved time of day '" + saved +
-                                  "' is unreadable: no offline production credited");
+    platform().log.Line(saved.empty() ? "No saved time of day: no offline production credited"
+                                      : "Saved time of day '" + saved +
+                                            "' is unreadable: no offline production credited");
     return false;
   }
   lastSavedTimeAndDate = static_cast<double>(*savedAt);
   const double seconds = now - static_cast<double>(*savedAt);
   if (seconds < 0.0) {
-    platform().log.Line("The clock is " + std::to_string(static_cast<int64_t>(std::ceil(-seconds))) +
+    platform().log.Line("The clock is " +
+                        std::to_string(static_cast<int64_t>(std::ceil(-seconds))) +
                         " s behind the last save: no offline production credited");
     return false;
   }
@@ -111,17 +111,16 @@ Routine MainSceneManager::CheckInitialStickmen() {
   co_await Wait(kFirstAgentsDelaySeconds);
   if (atLeastOneKilled == 1) {
     // The humans not yet counted come back on the field.
-    const int64_t missing = int64_t{numStickmenVisibleInGame} -
-                            static_cast<int64_t>(std::min<uint64_t>(numStickmanKilled,
-                                                                    kProductionPhaseCount));
+    const int64_t missing =
+        int64_t{numStickmenVisibleInGame} -
+        static_cast<int64_t>(std::min<uint64_t>(numStickmanKilled, kProductionPhaseCount));
     if (missing > 0) ActivateRightAmountOfStickmen(static_cast<int>(missing));
   } else if (atLeastOneKilled == 0) {
     while (PoolHasAgents()) {
       if (!PlaceAgentFromPool()) break;
     }
     gameHasStarted = false;
-    if (ActiveSceneIsMain(platform()) && uiManager != nullptr &&
-        uiManager->TutoUI != nullptr) {
+    if (ActiveSceneIsMain(platform()) && uiManager != nullptr && uiManager->TutoUI != nullptr) {
       uiManager->TutoUI->SetActive(true);
     }
   }

@@ -1,8 +1,8 @@
 // Buttons of the play scene that change game state, and the end of a game.
 #include <glm/vec3.hpp>
 
-#include "game_flow/main_scene_manager.h"
 #include "game_flow/current_scene.h"
+#include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/scene_names.h"
 #include "game_flow/ui_manager.h"
@@ -44,9 +44,13 @@ void MainSceneManager::OnNextButtonTutoClicked() {
   if (uiManager->handUI != nullptr) uiManager->handUI->SetActive(true);
 }
 
-void MainSceneManager::OnSettingsButtonClicked() { TarvikPlexa::HideCrossPromo(); }
+void MainSceneManager::OnSettingsButtonClicked() {
+  TarvikPlexa::HideCrossPromo();
+}
 
-void MainSceneManager::OnGDPRComplianceClicked() { TarvikPlexa::ShowGDPRSettings(nullptr); }
+void MainSceneManager::OnGDPRComplianceClicked() {
+  TarvikPlexa::ShowGDPRSettings(nullptr);
+}
 
 void MainSceneManager::ShowFinalSummary() {
   isVictory = true;

@@ -29,8 +29,8 @@ void PreloadSceneContext::PlexaSetupComplete() {
   if (!playScene || !p.scenes.HasScene(name)) {
     // A damaged store must not leave the player on the preload screen (or a demo) for good.
     p.log.Line("Stored scene '" + name + "' is " +
-               (p.scenes.HasScene(name) ? "not a play scene" : "not in the build") +
-               "; opening '" + scene_names::kMain + "'");
+               (p.scenes.HasScene(name) ? "not a play scene" : "not in the build") + "; opening '" +
+               scene_names::kMain + "'");
     name = scene_names::kMain;
     // The game goes on in "Main": its goal label and the next game follow the store.
     if (p.hasStore()) WriteKey(p.store(), save_keys::kSceneName, name);

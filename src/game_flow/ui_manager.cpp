@@ -50,7 +50,9 @@ void UIManager::OnNextLevelButtonClicked() {
   platform().scenes.LoadScene(scene_names::kMain);
 }
 
-void UIManager::OnRetryButtonClicked() { platform().scenes.LoadScene(scene_names::kMain); }
+void UIManager::OnRetryButtonClicked() {
+  platform().scenes.LoadScene(scene_names::kMain);
+}
 
 void UIManager::OnStatsButtonClicked() {
   if (ShopUI != nullptr) ShopUI->SetActive(false);

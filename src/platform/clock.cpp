@@ -52,10 +52,10 @@ CivilTime Clock::ToCivil(double unixSeconds) {
 }
 
 double Clock::FromCivil(const CivilTime& t) {
-  const std::int64_t days = DaysFromCivil(t.year, static_cast<unsigned>(t.month),
-                                          static_cast<unsigned>(t.day));
+  const std::int64_t days =
+      DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
   const std::int64_t seconds = static_cast<std::int64_t>(t.hour) * 3600 +
-                                static_cast<std::int64_t>(t.minute) * 60 + t.second;
+                               static_cast<std::int64_t>(t.minute) * 60 + t.second;
   return static_cast<double>(days * 86400 + seconds);
 }
 

@@ -27,7 +27,9 @@ GameLoop::GameLoop(Platform& platform) : platform_(platform) {
       });
 }
 
-void GameLoop::QueueFocus(bool hasFocus) { pendingFocus_.push_back(hasFocus); }
+void GameLoop::QueueFocus(bool hasFocus) {
+  pendingFocus_.push_back(hasFocus);
+}
 
 void GameLoop::DeliverFocus(bool hasFocus) {
   focused_ = hasFocus;

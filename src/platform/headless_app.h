@@ -19,8 +19,8 @@ struct HeadlessOptions {
   std::function<void(double)> beforeFrame;
 };
 
-// Plays until `seconds` have run (the background included), the game asks to quit (before a frame) or a
-// quit signal arrives; then delivers focus loss and quit through the loop, as a phone closing
+// Plays until `seconds` have run (the background included), the game asks to quit (before a frame)
+// or a quit signal arrives; then delivers focus loss and quit through the loop, as a phone closing
 // the app does.
 void RunHeadless(Platform& platform, GameLoop& loop, const HeadlessOptions& options);
 

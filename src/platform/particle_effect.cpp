@@ -4,6 +4,8 @@
 
 namespace pitfolk {
 
-float ParticleEffect::FrameDelta() const { return platform().time.deltaTime; }
+float ParticleEffect::FrameDelta() const {
+  return platform().time.deltaTime;
+}
 
 }  // namespace pitfolk

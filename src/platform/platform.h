@@ -12,8 +12,8 @@
 #include "platform/reachability.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/script_commands.h"
 #include "platform/screen.h"
+#include "platform/script_commands.h"
 #include "platform/time.h"
 #include "platform/tween/tweens.h"
 

@@ -22,7 +22,7 @@ bool Reachability::IsReachable(double now) {
 bool Reachability::SystemHasDefaultRoute() {
 #ifdef __EMSCRIPTEN__
   // In a page the browser knows: navigator.onLine.
-  const int online = EM_ASM_INT({ return typeof navigator === 'undefined' || navigator.onLine; });
+  const int online = EM_ASM_INT({ return typeof navigator == = 'undefined' || navigator.onLine; });
   return online != 0;
 #else
   std::ifstream in("/proc/net/route");

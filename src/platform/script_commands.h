@@ -14,7 +14,9 @@ class ScriptCommands {
   // Returns false with a message when the action cannot be carried out.
   using Handler = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
 
-  void Register(const std::string& action, Handler handler) { handlers_[action] = std::move(handler); }
+  void Register(const std::string& action, Handler handler) {
+    handlers_[action] = std::move(handler);
+  }
   [[nodiscard]] bool Has(const std::string& action) const { return handlers_.count(action) != 0; }
   bool Run(const std::string& action, const std::vector<std::string>& args, std::string& error) {
     auto it = handlers_.find(action);

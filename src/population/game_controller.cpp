@@ -45,7 +45,9 @@ void Hide(GameObject* object) {
 
 }  // namespace
 
-GameController::~GameController() { RemoveFingerHandlers(); }
+GameController::~GameController() {
+  RemoveFingerHandlers();
+}
 
 void GameController::OnFirstFrame() {
   Platform& p = platform();
@@ -53,36 +55,43 @@ void GameController::OnFirstFrame() {
   _checkInternet = p.scenes.FindFirstComponent<CheckInternet>();
   alreadyDone = p.hasStore() ? ReadKey(p.store(), save_keys::kAlreadyDone) : 0;
   RemoveFingerHandlers();
-  downSubscription_ = p.input.Subscribe(FingerEvent::Down, [this](const Finger& f) { OnFingerDown(f); });
-  holdSubscription_ = p.input.Subscribe(FingerEvent::Update, [this](const Finger& f) { OnFingerHold(f); });
+  downSubscription_ =
+      p.input.Subscribe(FingerEvent::Down, [this](const Finger& f) { OnFingerDown(f); });
+  holdSubscription_ =
+      p.input.Subscribe(FingerEvent::Update, [this](const Finger& f) { OnFingerHold(f); });
   upSubscription_ = p.input.Subscribe(FingerEvent::Up, [this](const Finger& f) { OnFingerUp(f); });
   // Every release checks the network, also one over a screen: a pop-up must not lock the game.
   releaseSubscription_ = p.input.Subscribe(FingerEvent::Release, [this](const Finger&) {
     if (_checkInternet != nullptr) _checkInternet->CheckInternetConnection();
   });
-  p.scriptCommands.Register("hold-agent", [this](const std::vector<std::string>& args, std::string& error) {
-    const float seconds = args.empty() ? -1.0f : std::strtof(args[0].c_str(), nullptr);
-    if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
-      error = "hold-agent wants a number of seconds, 0 or more";
-      return false;
-    }
-    return HoldAgent(seconds, error);
-  });
+  p.scriptCommands.Register(
+      "hold-agent", [this](const std::vector<std::string>& args, std::string& error) {
+        const float seconds = args.empty() ? -1.0f : std::strtof(args[0].c_str(), nullptr);
+        if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
+          error = "hold-agent wants a number of seconds, 0 or more";
+          return false;
+        }
+        return HoldAgent(seconds, error);
+      });
 }
 
-void GameController::OnDisable() { RemoveFingerHandlers(); }
+void GameController::OnDisable() {
+  RemoveFingerHandlers();
+}
 
 void GameController::OnDestroy() {
   RemoveFingerHandlers();
   // The action must not reach a controller that is gone.
-  platform().scriptCommands.Register("hold-agent", [](const std::vector<std::string>&, std::string& error) {
-    error = "no agents in this scene";
-    return false;
-  });
+  platform().scriptCommands.Register("hold-agent",
+                                     [](const std::vector<std::string>&, std::string& error) {
+                                       error = "no agents in this scene";
+                                       return false;
+                                     });
 }
 
 void GameController::RemoveFingerHandlers() {
-  if (downSubscription_ == 0 && holdSubscription_ == 0 && upSubscription_ == 0 && releaseSubscription_ == 0) {
+  if (downSubscription_ == 0 && holdSubscription_ == 0 && upSubscription_ == 0 &&
+      releaseSubscription_ == 0) {
     return;
   }
   FingerInput& input = platform().input;
@@ -93,7 +102,9 @@ void GameController::RemoveFingerHandlers() {
   downSubscription_ = holdSubscription_ = upSubscription_ = releaseSubscription_ = 0;
 }
 
-Camera* GameController::MainCamera() const { return FindMainCamera(platform()); }
+Camera* GameController::MainCamera() const {
+  return FindMainCamera(platform());
+}
 
 bool GameController::ScreenShown(const GameObject* screen) const {
   return screen != nullptr && screen->activeInHierarchy();
@@ -195,7 +206,8 @@ void GameController::SteerMovingHole(const Finger& finger) {
   const Camera* camera = MainCamera();
   if (camera == nullptr) return;
   const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
-  const auto hit = p.physics().Raycast(ray.origin, ray.direction, kSteeringRayLength, 1u << kWalkwayLayer);
+  const auto hit =
+      p.physics().Raycast(ray.origin, ray.direction, kSteeringRayLength, 1u << kWalkwayLayer);
   if (!hit) return;
   if (m.hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
   p.tweens.Kill(*hole);
@@ -233,12 +245,14 @@ bool GameController::FingerOnMovingHole(const Finger& finger) const {
 }
 
 bool GameController::IsFlick(const Finger& finger) {
-  const bool moved = std::fabs(finger.screenDelta.x) > kFlickPixels || std::fabs(finger.screenDelta.y) > kFlickPixels;
+  const bool moved = std::fabs(finger.screenDelta.x) > kFlickPixels ||
+                     std::fabs(finger.screenDelta.y) > kFlickPixels;
   return moved && finger.age < kFlickMaxAge;
 }
 
 float GameController::DelayedStopSeconds(float distance) {
-  return distance > kDelayedStopLongSwipe ? kDelayedStopLongSeconds : distance / kDelayedStopPixelsPerSecond;
+  return distance > kDelayedStopLongSwipe ? kDelayedStopLongSeconds
+                                          : distance / kDelayedStopPixelsPerSecond;
 }
 
 void GameController::OnFingerUp(const Finger& finger) {
@@ -268,7 +282,9 @@ Routine GameController::WaitIsNotWalking(std::vector<Stickman*> walking, float d
   for (Stickman* agent : walking) agent->isWalking = false;
 }
 
-void GameController::OnUpdate() { SuccessCheck(); }
+void GameController::OnUpdate() {
+  SuccessCheck();
+}
 
 void GameController::SuccessCheck() {
   MainSceneManager* m = _mainSceneManager;

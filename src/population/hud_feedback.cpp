@@ -129,8 +129,7 @@ void HudFeedback::OnFingerUp(const Finger& finger) {
     rect->anchoredPosition = (a + b) * 0.5f;
     rect->size = {length, kFlickThickness};
   }
-  o.transform().SetLocalRotation(
-      glm::angleAxis(std::atan2(d.y, d.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+  o.transform().SetLocalRotation(glm::angleAxis(std::atan2(d.y, d.x), glm::vec3(0.0f, 0.0f, 1.0f)));
   o.SetActive(true);
   flickAge_ = 0.0f;
 }

@@ -8,20 +8,24 @@
 
 namespace pitfolk {
 
-void MouseFollow::OnFirstFrame() { rectTransform = gameObject().GetComponent<UIRect>(); }
+void MouseFollow::OnFirstFrame() {
+  rectTransform = gameObject().GetComponent<UIRect>();
+}
 
 void MouseFollow::OnUpdate() {
   Platform& p = platform();
   GameObject& self = gameObject();
   if (rectTransform != nullptr) {
     // Canvas units from the anchor point inside the parent's rectangle to the pointer.
-    ScreenRect parent{{0.0f, 0.0f}, {static_cast<float>(p.screen.width), static_cast<float>(p.screen.height)}};
+    ScreenRect parent{{0.0f, 0.0f},
+                      {static_cast<float>(p.screen.width), static_cast<float>(p.screen.height)}};
     if (self.parent() != nullptr && self.parent()->GetComponent<UIRect>() != nullptr) {
       parent = UILayout::RectOf(*self.parent(), p.screen);
     }
     const glm::vec2 anchorPoint = parent.min + rectTransform->anchor * (parent.max - parent.min);
     const float k = UILayout::ScaleFactor(self, p.screen);
-    rectTransform->anchoredPosition = (p.input.pointerPosition() - anchorPoint) / (k > 0.0f ? k : 1.0f);
+    rectTransform->anchoredPosition =
+        (p.input.pointerPosition() - anchorPoint) / (k > 0.0f ? k : 1.0f);
   }
   if (!p.input.pointerWentDown()) return;
 
@@ -43,6 +47,8 @@ void MouseFollow::OnUpdate() {
   }
 }
 
-void MouseFollow::Describe(Report& report) const { report.Field("onlyAppearOnClick", onlyAppearOnClick); }
+void MouseFollow::Describe(Report& report) const {
+  report.Field("onlyAppearOnClick", onlyAppearOnClick);
+}
 
 }  // namespace pitfolk

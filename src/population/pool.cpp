@@ -34,12 +34,14 @@ void Pool::FirstBatch() {
   const Prefab& prefab = listAnimals[static_cast<std::size_t>(animalSelected)];
   // Called by the controller's first frame, which may come before this pool's own.
   if (_mainSceneManager == nullptr) OnFirstFrame();
-  GameObject* container = _mainSceneManager != nullptr ? _mainSceneManager->stickmanParent : nullptr;
+  GameObject* container =
+      _mainSceneManager != nullptr ? _mainSceneManager->stickmanParent : nullptr;
   Scene& scene = gameObject().scene();
   list.reserve(list.size() + listPos.size());
   while (!listPos.empty()) {
     GameObject* placeholder = listPos.front();
-    const glm::vec3 at = placeholder != nullptr ? placeholder->transform().position() : glm::vec3(0.0f);
+    const glm::vec3 at =
+        placeholder != nullptr ? placeholder->transform().position() : glm::vec3(0.0f);
     GameObject& copy = scene.Instantiate(prefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), container);
     copy.SetActive(false);
     if (Stickman* agent = copy.GetComponent<Stickman>()) list.push_back(agent);

@@ -20,7 +20,9 @@ bool AutoJumpBought(const MainSceneManager& main) {
   return !upgrades->AutoJumpButton->gameObject().activeSelf();
 }
 
-void MarkPlaying() { TargetManager::playing = true; }
+void MarkPlaying() {
+  TargetManager::playing = true;
+}
 
 void HideObjectiveText(MainSceneManager& main) {
   if (main._targetManager != nullptr && main._targetManager->objectiveText != nullptr) {
@@ -33,7 +35,8 @@ void OpenRewardWheelWithRespin(MainSceneManager& main) {
 }
 
 void StopFleeingTutorial(MainSceneManager& main) {
-  if (main.fleeingStickmanController != nullptr) main.fleeingStickmanController->StopFleeingRoutine();
+  if (main.fleeingStickmanController != nullptr)
+    main.fleeingStickmanController->StopFleeingRoutine();
 }
 
 }  // namespace pitfolk

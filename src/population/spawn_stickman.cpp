@@ -11,8 +11,8 @@
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
-#include "population/population_links.h"
 #include "population/pool.h"
+#include "population/population_links.h"
 #include "population/stickman.h"
 
 namespace pitfolk {
@@ -45,9 +45,11 @@ void SpawnStickman::InstantiateStickman() {
     const int r = random.Range(0, 10);
     const std::vector<GameObject*>& source = r <= 2 ? listBuildingToSpawn : listZonesToSpawn;
     if (source.empty()) continue;
-    GameObject* entry = source[static_cast<std::size_t>(random.Range(0, static_cast<int>(source.size())))];
+    GameObject* entry =
+        source[static_cast<std::size_t>(random.Range(0, static_cast<int>(source.size())))];
     if (entry == nullptr) continue;
-    const glm::vec3 at = entry->layer == kBuildingLayer ? BuildingSpawnPoint(*entry) : ZoneSpawnPoint(*entry);
+    const glm::vec3 at =
+        entry->layer == kBuildingLayer ? BuildingSpawnPoint(*entry) : ZoneSpawnPoint(*entry);
     if (m->pool == nullptr) continue;
     Stickman* agent = m->pool->GetObject();
     if (agent == nullptr) continue;
@@ -83,8 +85,8 @@ glm::vec3 SpawnStickman::ZoneSpawnPoint(const GameObject& zone) {
   Random& random = platform().random;
   const glm::vec3 c0 = ends[0]->transform().position();
   const glm::vec3 c1 = ends[1]->transform().position();
-  const bool side = zone.name.find("Left") != std::string::npos ||
-                    zone.name.find("Right") != std::string::npos;
+  const bool side =
+      zone.name.find("Left") != std::string::npos || zone.name.find("Right") != std::string::npos;
   if (side) return {c0.x, kZoneSpawnHeight, random.Range(c0.z, c1.z)};
   return {random.Range(c0.x, c1.x), kZoneSpawnHeight, c0.z};
 }
@@ -122,8 +124,8 @@ void SpawnStickman::AutoJump() {
       }
     }
     if (candidates_.empty()) return;
-    Stickman* picked =
-        candidates_[static_cast<std::size_t>(platform().random.Range(0, static_cast<int>(candidates_.size())))];
+    Stickman* picked = candidates_[static_cast<std::size_t>(
+        platform().random.Range(0, static_cast<int>(candidates_.size())))];
     picked->isWalking = true;
     m->UpdateUI(static_cast<uint64_t>(p / 3));
   }
@@ -132,8 +134,8 @@ void SpawnStickman::AutoJump() {
 void SpawnStickman::CheckNewBuildingAvailable() {
   Platform& p = platform();
   if (!p.hasStore()) return;
-  static constexpr std::array<IntKey, 3> kBought{save_keys::kCoupleBought, save_keys::kLaboratoryBought,
-                                                 save_keys::kFactoryBought};
+  static constexpr std::array<IntKey, 3> kBought{
+      save_keys::kCoupleBought, save_keys::kLaboratoryBought, save_keys::kFactoryBought};
   for (std::size_t k = 0; k < kBought.size(); ++k) {
     if (ReadKey(p.store(), kBought[k]) != 1) continue;
     if (k < buildings.size() && buildings[k] != nullptr) {
@@ -144,7 +146,8 @@ void SpawnStickman::CheckNewBuildingAvailable() {
         building->SetActive(true);
       }
     }
-    if (k < emptyBuildings.size() && emptyBuildings[k] != nullptr) emptyBuildings[k]->SetActive(false);
+    if (k < emptyBuildings.size() && emptyBuildings[k] != nullptr)
+      emptyBuildings[k]->SetActive(false);
     // Every owned kind replays its effect, so a purchase also replays the others.
     if (k < fxSpawnBuilding.size() && fxSpawnBuilding[k] != nullptr) fxSpawnBuilding[k]->Play();
   }

@@ -22,13 +22,16 @@
 
 namespace pitfolk {
 
-Stickman::~Stickman() { Unsubscribe(); }
+Stickman::~Stickman() {
+  Unsubscribe();
+}
 
 void Stickman::OnFirstFrame() {
   _rigidbody = gameObject().GetComponent<Rigidbody>();
   AnimatorStickman = gameObject().GetComponent<Animator>();
   _capsuleCollider = gameObject().GetComponent<Collider>();
-  if (_SkinnedMeshRendererStickman != nullptr) lookColor_ = _SkinnedMeshRendererStickman->material.color;
+  if (_SkinnedMeshRendererStickman != nullptr)
+    lookColor_ = _SkinnedMeshRendererStickman->material.color;
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   StartRoutine(RepulsiveBehaviour());
   Platform& p = platform();
@@ -46,7 +49,9 @@ void Stickman::OnEnable() {
   if (hasStarted()) StartRoutine(RepulsiveBehaviour());
 }
 
-void Stickman::OnDestroy() { Unsubscribe(); }
+void Stickman::OnDestroy() {
+  Unsubscribe();
+}
 
 void Stickman::Unsubscribe() {
   if (fingerDownSubscription_ == 0 && fingerHoldSubscription_ == 0) return;
@@ -147,7 +152,8 @@ void Stickman::Credit() {
   MainSceneManager& m = *_mainSceneManager;
   float amount = m.productionBonusMultiplier;
   if (m.fingerTouching) {
-    if (m.uiManager != nullptr && m.uiManager->handUI != nullptr) m.uiManager->handUI->SetActive(false);
+    if (m.uiManager != nullptr && m.uiManager->handUI != nullptr)
+      m.uiManager->handUI->SetActive(false);
     const int32_t rateBonus = m.numStickmanInstantiatedPerSec / 100;
     amount = m.productionBonusMultiplier * (fingerProductivity + static_cast<float>(rateBonus));
   }
@@ -184,7 +190,8 @@ void Stickman::Walking() {
 void Stickman::MoveForward(float dt) {
   if (_rigidbody == nullptr) return;
   const Transform& t = transform();
-  const glm::vec3 step = glm::normalize(t.forward()) * walkSpeed + repulsionDirection * repulsionSpeed;
+  const glm::vec3 step =
+      glm::normalize(t.forward()) * walkSpeed + repulsionDirection * repulsionSpeed;
   _rigidbody->MovePosition(t.position() + dt * step);
 }
 

@@ -8,8 +8,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
-#include "population/population_links.h"
 #include "population/main_camera.h"
+#include "population/population_links.h"
 #include "population/stickman.h"
 
 namespace pitfolk {
@@ -62,7 +62,9 @@ void Stickman::KnockFleeingBack(float distance) {
       .OnComplete([this] { fleeingBlocked = false; });
 }
 
-void Stickman::OnFingerDown(const Finger& finger) { KnockIfNear(finger, kTapKnockReach, kTapKnockDistance); }
+void Stickman::OnFingerDown(const Finger& finger) {
+  KnockIfNear(finger, kTapKnockReach, kTapKnockDistance);
+}
 
 void Stickman::OnFingerHold(const Finger& finger) {
   KnockIfNear(finger, kHoldKnockReach, kHoldKnockDistance);

@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game_flow/main_scene_manager.h"
 #include "game_flow/current_scene.h"
+#include "game_flow/main_scene_manager.h"
 #include "platform/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

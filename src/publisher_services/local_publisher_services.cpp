@@ -125,7 +125,9 @@ void LocalPublisherServices::SubscribeOnInitFinishedEvent(std::function<void()> 
   initSubscribers_.push_back(std::move(onInitFinished));
 }
 
-void LocalPublisherServices::OnGameStarted() { AppendEvent("game_started", "{}"); }
+void LocalPublisherServices::OnGameStarted() {
+  AppendEvent("game_started", "{}");
+}
 
 void LocalPublisherServices::OnGameFinished(bool levelComplete, double score,
                                             const EventProperties* eventProperties,
@@ -152,9 +154,9 @@ void LocalPublisherServices::ShowInterstitial(std::function<void()> onComplete,
     ++refusedInterstitials_;
     return;
   }
-  AppendEvent("interstitial_requested",
-              nlohmann::json{{"type", interstitialType}, {"ignoreConditions", ignoreConditions}}
-                  .dump());
+  AppendEvent(
+      "interstitial_requested",
+      nlohmann::json{{"type", interstitialType}, {"ignoreConditions", ignoreConditions}}.dump());
   OpenCard(Card::Interstitial, interstitialType);
   if (cardWaits_) {
     interstitialDone_ = std::move(onComplete);

@@ -45,7 +45,8 @@ class LocalPublisherServices : public std::enable_shared_from_this<LocalPublishe
   // The platform must outlive every call made to the result.
   static std::shared_ptr<LocalPublisherServices> Create(Platform& platform, Options options);
   // The facade's functions, bound to this implementation and keeping it alive.
-  [[nodiscard]] static PublisherServicesCalls CallsFor(std::shared_ptr<LocalPublisherServices> self);
+  [[nodiscard]] static PublisherServicesCalls CallsFor(
+      std::shared_ptr<LocalPublisherServices> self);
 
   LocalPublisherServices(const LocalPublisherServices&) = delete;
   LocalPublisherServices& operator=(const LocalPublisherServices&) = delete;

@@ -141,9 +141,9 @@ PublisherOverlay& PublisherOverlay::Build(Scene& scene,
            false);
   overlay.banner_ = &banner;
 
-  // The cross-promotion badge, under the column of four icon buttons, clear of the HUD and the boosts. Its
-  // own canvas draws under the game's, so the game's pop-ups cover it instead of it covering
-  // them (it sat over the shop's prices).
+  // The cross-promotion badge, under the column of four icon buttons, clear of the HUD and the
+  // boosts. Its own canvas draws under the game's, so the game's pop-ups cover it instead of it
+  // covering them (it sat over the shop's prices).
   GameObject& badgeLayer = scene.CreateObject("PublisherBadges");
   badgeLayer.AddComponent<Canvas>().sortOrder = kBadgeSortOrder;
   badgeLayer.AddComponent<UIRect>().stretch = true;

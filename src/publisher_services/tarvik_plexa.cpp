@@ -17,9 +17,13 @@ void TarvikPlexa::Install(PublisherServicesCalls calls) {
   PublisherServicesCalls old = std::exchange(Current(), std::move(calls));
 }
 
-void TarvikPlexa::Uninstall() { Install(PublisherServicesCalls{}); }
+void TarvikPlexa::Uninstall() {
+  Install(PublisherServicesCalls{});
+}
 
-bool TarvikPlexa::installed() { return Current().owner != nullptr; }
+bool TarvikPlexa::installed() {
+  return Current().owner != nullptr;
+}
 
 void TarvikPlexa::SubscribeOnInitFinishedEvent(std::function<void()> onInitFinished) {
   if (auto& f = Current().subscribeOnInitFinishedEvent) f(std::move(onInitFinished));
@@ -48,7 +52,8 @@ void TarvikPlexa::ShowBanner(std::function<void()> onBannerDisplayed) {
 
 void TarvikPlexa::ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                    const std::string& interstitialType) {
-  if (auto& f = Current().showInterstitial) f(std::move(onComplete), ignoreConditions, interstitialType);
+  if (auto& f = Current().showInterstitial)
+    f(std::move(onComplete), ignoreConditions, interstitialType);
 }
 
 void TarvikPlexa::ShowRewardedVideo(std::function<void(bool)> onComplete,

@@ -116,8 +116,9 @@ void BoostsSection::AddCalls(SceneCalls& calls) {
             SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MoveHoleBoost(); }));
   calls.Add("MainSceneManager.KeepEarningsFinalPopUpMoveHole",
             SceneCalls::On<M>(main, [](M& m) { MovingHole(m).KeepEarningsFinalPopUpMoveHole(); }));
-  calls.Add("MainSceneManager.MultiplyEarningsFinalPopUpMoveHole",
-            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MultiplyEarningsFinalPopUpMoveHole(); }));
+  calls.Add(
+      "MainSceneManager.MultiplyEarningsFinalPopUpMoveHole",
+      SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MultiplyEarningsFinalPopUpMoveHole(); }));
 
   using T = TargetManager;
   calls.Add("TargetManager.FeverButtonClicked",

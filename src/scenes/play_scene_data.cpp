@@ -194,7 +194,8 @@ void ReadShopAndWheel(TomlReader& r, PlaySceneData& d) {
     bool found = false;
     for (const std::string& k : d.wheelElementType) found = found || k == kind;
     if (!found) {
-      r.Fail("reward_wheel.elementType", std::string("a segment of every kind (no \"") + kind + "\")");
+      r.Fail("reward_wheel.elementType",
+             std::string("a segment of every kind (no \"") + kind + "\")");
       return;
     }
   }
@@ -239,16 +240,15 @@ bool Read(TomlReader& r, const std::string& sceneName, PlaySceneData& out, std::
 
 }  // namespace
 
-bool PlaySceneData::Load(const std::string& path, const std::string& sceneName,
-                         PlaySceneData& out, std::string& error) {
+bool PlaySceneData::Load(const std::string& path, const std::string& sceneName, PlaySceneData& out,
+                         std::string& error) {
   TomlReader r;
   if (!r.Open(path, error)) return false;
   return Read(r, sceneName, out, error);
 }
 
 bool PlaySceneData::LoadText(const std::string& text, const std::string& fileName,
-                             const std::string& sceneName, PlaySceneData& out,
-                             std::string& error) {
+                             const std::string& sceneName, PlaySceneData& out, std::string& error) {
   TomlReader r;
   if (!r.Parse(text, fileName, error)) return false;
   return Read(r, sceneName, out, error);

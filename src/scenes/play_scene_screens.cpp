@@ -8,13 +8,13 @@
 
 #include "economy/upgrades_manager.h"
 #include "game_flow/progress_bar_ui.h"
-#include "population/hud_feedback.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_theme.h"
+#include "population/hud_feedback.h"
 #include "scenes/play_scene_builder.h"
 #include "scenes/ui_factory.h"
 
@@ -70,13 +70,13 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   game.SetActive(false);
 
   // First child: the part the development key "h" hides.
-  GameObject& top = ui.Panel(game, "HUDTop", kTop, {0.0f, -150.0f}, {1080.0f, 300.0f},
-                             ui_theme::kHudStrip);
+  GameObject& top =
+      ui.Panel(game, "HUDTop", kTop, {0.0f, -150.0f}, {1080.0f, 300.0f}, ui_theme::kHudStrip);
   // A strip across the top edge: square, no shadow over the field.
   top.GetComponent<Image>()->sprite = "rect";
   top.GetComponent<Image>()->shadow = false;
-  ui.Label(top, "stickmanKilledText", kTop, {0.0f, -60.0f}, {1000.0f, 90.0f}, "1/7 Billion",
-           72.0f, u.hudTextColor);
+  ui.Label(top, "stickmanKilledText", kTop, {0.0f, -60.0f}, {1000.0f, 90.0f}, "1/7 Billion", 72.0f,
+           u.hudTextColor);
   // The DNA icon right before its number, "/ sec" right after its number: each pair meets at
   // the middle of the strip.
   ui.Picture(top, "DNAIcon", kTop, {-50.0f, -150.0f}, {64.0f, 64.0f}, "dna", u.accentColor);
@@ -104,7 +104,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   // Above the publisher services' banner strip along the bottom edge (100 units tall).
   Button& shopButton = ui.MakeButton(game, "shopButton", kBottom, {0.0f, 240.0f}, {320.0f, 160.0f},
                                      u.shopTitle, u.buttonColor, u.textColor);
-  if (auto* caption = shopButton.gameObject().GetComponentInChildren<TextLabel>(true)) caption->fontSize = ui_theme::kFontHeading;
+  if (auto* caption = shopButton.gameObject().GetComponentInChildren<TextLabel>(true))
+    caption->fontSize = ui_theme::kFontHeading;
   // Beside the button, pointing at it; shown when buying is all that is left to do.
   Image& shopHint = ui.Picture(shopButton.gameObject(), "shopHintHand", kRight, {110.0f, 0.0f},
                                {150.0f, 150.0f}, "hand", kWhite);
@@ -160,8 +161,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
       .gameObject()
       .SetActive(false);
 
-  // Settings, privacy, vibration and sound: round icon buttons in a column under the HUD strip, above
-  // the field's back row so no building stands behind them.
+  // Settings, privacy, vibration and sound: round icon buttons in a column under the HUD strip,
+  // above the field's back row so no building stands behind them.
   const char* icons[4][3] = {{"settingsButton", "settingsIcon", "gear"},
                              {"GDPRButton", "GDPRIcon", "shield"},
                              {"hapticsButton", "hapticsIcon", "vibrate"},
@@ -177,8 +178,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
     iconButtons[i] = &b;
   }
   // Shown while haptics are off, as they are at every scene start: a slash over the phone.
-  ui.Picture(iconButtons[2]->gameObject(), "hapticsOffMark", kCentre, {0.0f, 0.0f},
-             {80.0f, 80.0f}, "cross", ui_theme::kNegative);
+  ui.Picture(iconButtons[2]->gameObject(), "hapticsOffMark", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f},
+             "cross", ui_theme::kNegative);
   // Shown while sound is off; the setting is read on the first frame.
   ui.Picture(iconButtons[3]->gameObject(), "soundOffMark", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f},
              "cross", ui_theme::kNegative)
@@ -196,8 +197,8 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   GameObject& hints = ui.Layer(canvas, "FieldHints");
   // Its fingertip (the pivot) on the front rows of the crowd, where a hold starts them walking;
   // the feedback places it there on every phone shape.
-  Image& hand = ui.Picture(hints, "handUI", {0.0f, 0.0f}, {540.0f, 845.0f}, {180.0f, 180.0f},
-                           "hand", kWhite);
+  Image& hand =
+      ui.Picture(hints, "handUI", {0.0f, 0.0f}, {540.0f, 845.0f}, {180.0f, 180.0f}, "hand", kWhite);
   hand.gameObject().GetComponent<UIRect>()->pivot = {0.43f, 0.92f};
   hand.gameObject().SetActive(false);
 }
@@ -223,8 +224,7 @@ void PlaySceneBuilder::BuildFeedback(GameObject& canvas) {
   feedback.flashColor = ui_theme::kPanelReady;
   feedback.tutorialHand = scene_.Find("handUI", true);
   // Chest high on the front rows at the pit's far rim: deeper in, the rows in front block a hold.
-  feedback.tutorialPoint =
-      data_.hole.position + glm::vec3(0.3f, 1.0f, data_.hole.radius + 0.65f);
+  feedback.tutorialPoint = data_.hole.position + glm::vec3(0.3f, 1.0f, data_.hole.radius + 0.65f);
 }
 
 void PlaySceneBuilder::BuildShop(GameObject& canvas) {
@@ -292,7 +292,9 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
                      kTextFont, shopColors.priceColorActive),
             TextAlignment::Right);
     ui.MakeButton(b.gameObject(), tens[i], kRight, {-245.0f, -48.0f}, {140.0f, 84.0f},
-                  "\xC3\x97" "10", u.buttonColor, u.textColor);
+                  "\xC3\x97"
+                  "10",
+                  u.buttonColor, u.textColor);
     ui.MakeButton(b.gameObject(), maxes[i], kRight, {-90.0f, -48.0f}, {140.0f, 84.0f}, "Max",
                   u.buttonColor, u.textColor);
     // Five rows on the speed-up page: the three buildings, auto jump, the finger.
@@ -304,8 +306,8 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
                      caption + " speed up", ui_theme::kFontButton, u.textColor),
             TextAlignment::Left);
     Aligned(ui.Label(up.gameObject(), upInfos[i], kLeft, {290.0f, -40.0f}, {520.0f, 50.0f},
-                     NextLevelText(upFactors[i], "output"),
-                     ui_theme::kFontCaption, ui_theme::kTextMuted),
+                     NextLevelText(upFactors[i], "output"), ui_theme::kFontCaption,
+                     ui_theme::kTextMuted),
             TextAlignment::Left);
     ui.Picture(up.gameObject(), free[i], kTopRight, {-30.0f, -30.0f}, {70.0f, 70.0f}, "video",
                kWhite)
@@ -349,8 +351,8 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   auto dialog = [&](const std::string& name, const std::string& title) -> GameObject& {
     GameObject& screen = ui.Screen(canvas, name, kClear);
     screen.SetActive(false);
-    GameObject& panel = ui.Panel(screen, name + "Panel", kCentre, {0.0f, 0.0f}, kDialog,
-                                 ui_theme::kPanel);
+    GameObject& panel =
+        ui.Panel(screen, name + "Panel", kCentre, {0.0f, 0.0f}, kDialog, ui_theme::kPanel);
     ui.Label(panel, name + "Title", kTop, {0.0f, -115.0f}, {820.0f, 170.0f}, title, kTitleFont,
              u.textColor);
     return panel;
@@ -359,21 +361,22 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   GameObject& tuto = dialog("TutoUI", "How to play");
   ui.Label(tuto, "TutoText", kCentre, {0.0f, 80.0f}, {800.0f, 500.0f}, u.tutorialText, kTextFont,
            u.textColor);
-  ui.MakeButton(tuto, "TutoNextButton", kBottom, {0.0f, 140.0f}, kWideButton, "Next",
-                u.buttonColor, u.textColor);
+  ui.MakeButton(tuto, "TutoNextButton", kBottom, {0.0f, 140.0f}, kWideButton, "Next", u.buttonColor,
+                u.textColor);
 
   GameObject& recap = dialog("RecapUI", u.recapTitle);
   ui.Label(recap, "recapAwayText", kTop, {0.0f, -230.0f}, {800.0f, 60.0f}, "", kTextFont,
            ui_theme::kTextMuted);
   ui.Label(recap, "stickmanCreated", kCentre, {0.0f, 220.0f}, {800.0f, 110.0f}, "", 88.0f,
            u.accentColor);
-  ui.Label(recap, "recapAmountCaption", kCentre, {0.0f, 130.0f}, {800.0f, 56.0f},
-           "humans and DNA", kTextFont, u.textColor);
+  ui.Label(recap, "recapAmountCaption", kCentre, {0.0f, 130.0f}, {800.0f, 56.0f}, "humans and DNA",
+           kTextFont, u.textColor);
   // Rows of the objectives reached while away.
   for (int row = 1; row <= 2; ++row) {
     const std::string n = row == 1 ? "first" : "second";
-    GameObject& r = ui.Group(recap, n + "ObjectiveUI", kCentre,
-                             {0.0f, 20.0f - 150.0f * static_cast<float>(row - 1)}, {800.0f, 130.0f});
+    GameObject& r =
+        ui.Group(recap, n + "ObjectiveUI", kCentre,
+                 {0.0f, 20.0f - 150.0f * static_cast<float>(row - 1)}, {800.0f, 130.0f});
     ui.Label(r, "humansCreatedRecapUI" + std::to_string(row), kLeft, {200.0f, 0.0f},
              {380.0f, 100.0f}, "", kTextFont, u.accentColor);
     ui.Label(r, n + "ObjectiveUIText", kRight, {-200.0f, 0.0f}, {380.0f, 100.0f}, "", kTextFont,
@@ -413,8 +416,8 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
            u.textColor);
   ui.MakeButton(moveResult, "x10MoveHoleButton", kBottom, {0.0f, 320.0f}, kWideButton, "x10 video",
                 u.buttonColor, u.textColor);
-  ui.MakeButton(moveResult, "noThanksMovingHole", kBottom, {0.0f, 140.0f}, kWideButton,
-                "No thanks", ui_theme::kSecondary, u.textColor);
+  ui.MakeButton(moveResult, "noThanksMovingHole", kBottom, {0.0f, 140.0f}, kWideButton, "No thanks",
+                ui_theme::kSecondary, u.textColor);
 
   GameObject& tenfold = dialog("x10MoveHolePopUp", "Ten times!");
   ui.Label(tenfold, "humans10xConfirmedText", kCentre, {0.0f, 100.0f}, {800.0f, 120.0f}, "", 88.0f,
@@ -426,12 +429,12 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   GameObject& bar = ui.Group(success, "ProgressBar", kCentre, {0.0f, 60.0f}, {760.0f, 80.0f});
   ui.Panel(bar, "ProgressBack", kCentre, {0.0f, 0.0f}, {600.0f, 50.0f},
            glm::vec4(0.0f, 0.0f, 0.0f, 0.4f));
-  Image& fill = ui.Picture(bar, "uiFillImage", kCentre, {0.0f, 0.0f}, {600.0f, 50.0f}, "",
-                           u.accentColor);
-  TextLabel& start = ui.Label(bar, "uiStartText", kLeft, {40.0f, 0.0f}, {80.0f, 70.0f}, "", 44.0f,
-                              u.textColor);
-  TextLabel& end = ui.Label(bar, "uiEndText", kRight, {-40.0f, 0.0f}, {80.0f, 70.0f}, "", 44.0f,
-                            u.textColor);
+  Image& fill =
+      ui.Picture(bar, "uiFillImage", kCentre, {0.0f, 0.0f}, {600.0f, 50.0f}, "", u.accentColor);
+  TextLabel& start =
+      ui.Label(bar, "uiStartText", kLeft, {40.0f, 0.0f}, {80.0f, 70.0f}, "", 44.0f, u.textColor);
+  TextLabel& end =
+      ui.Label(bar, "uiEndText", kRight, {-40.0f, 0.0f}, {80.0f, 70.0f}, "", 44.0f, u.textColor);
   bar.AddComponent<ProgressBarUI>(&fill, &start, &end);
   ui.MakeButton(success, "SuccesCloseButton", kBottom, {0.0f, 140.0f}, kWideButton, "New game",
                 u.buttonColor, u.textColor);

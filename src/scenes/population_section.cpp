@@ -40,8 +40,8 @@ struct AgentShape {
   float height;
 };
 
-Prefab AgentTemplate(const std::string& name, AgentShape shape, const PopulationData& tuning, glm::vec4 look,
-                     std::shared_ptr<int> made) {
+Prefab AgentTemplate(const std::string& name, AgentShape shape, const PopulationData& tuning,
+                     glm::vec4 look, std::shared_ptr<int> made) {
   Prefab prefab;
   prefab.name = name;
   prefab.build = [shape, tuning, look, made](GameObject& o) {
@@ -79,8 +79,8 @@ Prefab AgentTemplate(const std::string& name, AgentShape shape, const Population
 
 }  // namespace
 
-void BuildPopulationSection(Scene& scene, const PlaySceneData& data, const PopulationData& population,
-                            PlaySceneObjects& objects) {
+void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
+                            const PopulationData& population, PlaySceneObjects& objects) {
   MainSceneManager* main = objects.mainSceneManager;
 
   scene.SetExecutionOrder<Pool>(kPoolExecutionOrder);
@@ -89,8 +89,8 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data, const Popul
   pool.listPos = objects.poolPositions;
   auto made = std::make_shared<int>(0);
   for (std::size_t i = 0; i < data.agentColors.size(); ++i) {
-    pool.listAnimals.push_back(AgentTemplate("Stickman", {data.agentRadius, data.agentHeight}, population,
-                                             data.agentColors[i], made));
+    pool.listAnimals.push_back(AgentTemplate("Stickman", {data.agentRadius, data.agentHeight},
+                                             population, data.agentColors[i], made));
   }
   if (main != nullptr) main->pool = &pool;
   objects.named.emplace("Pool", &poolObject);
@@ -107,7 +107,8 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data, const Popul
     mesh.material.color = data.hole.color;
   }
 
-  if (GameObject* container = objects.Named("stickmanParent")) container->AddComponent<StickmanParent>();
+  if (GameObject* container = objects.Named("stickmanParent"))
+    container->AddComponent<StickmanParent>();
 
   GameObject& spawnerObject = scene.CreateObject("SpawnStickman");
   auto& spawner = spawnerObject.AddComponent<SpawnStickman>();

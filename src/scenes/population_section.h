@@ -9,7 +9,7 @@ struct PlaySceneData;
 struct PlaySceneObjects;
 struct PopulationData;
 
-void BuildPopulationSection(Scene& scene, const PlaySceneData& data, const PopulationData& population,
-                            PlaySceneObjects& objects);
+void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
+                            const PopulationData& population, PlaySceneObjects& objects);
 
 }  // namespace pitfolk

@@ -19,13 +19,20 @@ namespace {
 std::string KindName(const toml::node* n) {
   if (n == nullptr) return "nothing";
   switch (n->type()) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::string: return "a string";
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a number";
-    case toml::node_type::boolean: return "a boolean";
-    default: return "a date or time";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a number";
+    case toml::node_type::boolean:
+      return "a boolean";
+    default:
+      return "a date or time";
   }
 }
 
@@ -187,8 +194,9 @@ std::vector<uint64_t> TomlReader::Counts(std::string_view key) {
   for (std::size_t i = 0; i < a->size(); ++i) {
     auto v = a->get(i)->value_exact<int64_t>();
     if (!v || *v < 0) {
-      Problem(key, "an array of whole numbers of 0 or more",
-              "entry " + std::to_string(i) + " as " + (v ? "a negative number" : KindName(a->get(i))));
+      Problem(
+          key, "an array of whole numbers of 0 or more",
+          "entry " + std::to_string(i) + " as " + (v ? "a negative number" : KindName(a->get(i))));
       return {};
     }
     out.push_back(static_cast<uint64_t>(*v));
@@ -207,7 +215,8 @@ std::vector<std::string> TomlReader::Texts(std::string_view key) {
   for (std::size_t i = 0; i < a->size(); ++i) {
     auto v = a->get(i)->value_exact<std::string>();
     if (!v) {
-      Problem(key, "an array of strings", "entry " + std::to_string(i) + " as " + KindName(a->get(i)));
+      Problem(key, "an array of strings",
+              "entry " + std::to_string(i) + " as " + KindName(a->get(i)));
       return {};
     }
     out.push_back(*v);

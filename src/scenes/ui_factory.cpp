@@ -63,8 +63,8 @@ GameObject& UiFactory::Group(GameObject& parent, const std::string& name, glm::v
 }
 
 TextLabel& UiFactory::Label(GameObject& parent, const std::string& name, glm::vec2 anchor,
-                            glm::vec2 pos, glm::vec2 size, const std::string& text,
-                            float fontSize, glm::vec4 color) {
+                            glm::vec2 pos, glm::vec2 size, const std::string& text, float fontSize,
+                            glm::vec4 color) {
   GameObject& o = Element(parent, name, anchor, pos, size);
   auto& label = o.AddComponent<TextLabel>();
   label.text = text;

@@ -40,8 +40,8 @@ class UiFactory {
                      glm::vec4 textColor);
 
  private:
-  GameObject& Element(GameObject& parent, const std::string& name, glm::vec2 anchor,
-                      glm::vec2 pos, glm::vec2 size);
+  GameObject& Element(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                      glm::vec2 size);
 
   Scene& scene_;
 };

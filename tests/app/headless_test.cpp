@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -65,7 +65,9 @@ TEST_F(Headless, TheWholeGameRepeatsForTheSameSeedAndScript) {
 TEST_F(Headless, ProblemsDuringTheRunAreLoggedNotFatal) {
   const auto r = Run("1 press NoSuchButton\n2 hold-agent 1\n", "c", 3.0);
   const std::string log = r["log"].dump();
-  EXPECT_NE(log.find("script line 1: press: no active button named NoSuchButton"), std::string::npos) << log;
+  EXPECT_NE(log.find("script line 1: press: no active button named NoSuchButton"),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("script line 2: hold-agent"), std::string::npos) << log;
 }
 
@@ -176,8 +178,8 @@ TEST(CommandLine, RefusesMalformedOptions) {
   AppOptions o;
   int code = 0;
   std::string message;
-  const char* ok[] = {"pitfolk", "--headless", "--seconds", "2", "--screen", "720x1280",
-                      "--now", "2026-12-22T10:00:00Z", "--seed", "99"};
+  const char* ok[] = {"pitfolk", "--headless",           "--seconds", "2", "--screen", "720x1280",
+                      "--now",   "2026-12-22T10:00:00Z", "--seed",    "99"};
   ASSERT_EQ(CommandLine::Parse(10, ok, o, code, message), CommandLine::Outcome::Run) << message;
   EXPECT_EQ(o.screenWidth, 720);
   EXPECT_EQ(o.seed, 99u);

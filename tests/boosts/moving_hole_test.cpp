@@ -6,8 +6,8 @@
 #include "boosts/moving_hole.h"
 #include "boosts_fixture.h"
 #include "platform/camera.h"
-#include "platform/physics/collider.h"
 #include "platform/input/finger_input.h"
+#include "platform/physics/collider.h"
 
 namespace pitfolk::test {
 namespace {
@@ -135,8 +135,8 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
     m.startTimerMoveHole = false;
     Named("textTutoMoveHole").SetActive(true);
     const glm::vec3 centre = hole.transform().position();
-    const float radius = hole.GetComponent<Collider>()->shape().radius *
-                         hole.transform().lossyScale().x;
+    const float radius =
+        hole.GetComponent<Collider>()->shape().radius * hole.transform().lossyScale().x;
     const glm::vec2 mid = ScreenOf(centre);
     const float rimX = ScreenOf(centre + glm::vec3(radius, 0.0f, 0.0f)).x;
     const glm::vec2 at =

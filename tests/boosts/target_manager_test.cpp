@@ -257,7 +257,8 @@ TEST_F(Objectives, HandEditedCompletedCountsAtTheEndsOfTheRangeDoNotOverflow) {
 
   // At the top: a completion leaves it there.
   TargetManager::isFeverAvailable = false;
-  MainSceneManager& m = OpenWithPopulation(1400, std::nullopt, 0, std::numeric_limits<int32_t>::max());
+  MainSceneManager& m =
+      OpenWithPopulation(1400, std::nullopt, 0, std::numeric_limits<int32_t>::max());
   TargetManager::playing = true;
   m.UpdateUI(100);
   Frames(1);

@@ -16,8 +16,8 @@ TEST(DateTimeText, WritesMonthDayYearAndTimeInUtc) {
 
 TEST(DateTimeText, ReadsBackExactlyToTheSecond) {
   const CivilTime moments[] = {
-      {1970, 1, 1, 0, 0, 0},  {2024, 2, 29, 23, 59, 59}, {2026, 12, 31, 23, 59, 59},
-      {2027, 1, 1, 0, 0, 0},  {2038, 1, 19, 3, 14, 8},   {2100, 3, 1, 12, 30, 0},
+      {1970, 1, 1, 0, 0, 0}, {2024, 2, 29, 23, 59, 59}, {2026, 12, 31, 23, 59, 59},
+      {2027, 1, 1, 0, 0, 0}, {2038, 1, 19, 3, 14, 8},   {2100, 3, 1, 12, 30, 0},
   };
   for (const CivilTime& t : moments) {
     const double at = Clock::FromCivil(t);

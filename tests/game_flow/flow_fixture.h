@@ -41,8 +41,12 @@ class MapReport : public Report {
   std::map<std::string, bool> active;
 
  protected:
-  void FieldInt(std::string_view n, std::int64_t v) override { numbers[std::string(n)] = double(v); }
-  void FieldUInt(std::string_view n, std::uint64_t v) override { numbers[std::string(n)] = double(v); }
+  void FieldInt(std::string_view n, std::int64_t v) override {
+    numbers[std::string(n)] = double(v);
+  }
+  void FieldUInt(std::string_view n, std::uint64_t v) override {
+    numbers[std::string(n)] = double(v);
+  }
   void FieldFloat(std::string_view n, double v) override { numbers[std::string(n)] = v; }
   void FieldBool(std::string_view n, bool v) override { numbers[std::string(n)] = v ? 1.0 : 0.0; }
   void FieldText(std::string_view n, std::string_view v) override { texts[std::string(n)] = v; }
@@ -113,7 +117,8 @@ class FlowTest : public ::testing::Test {
   }
 
   void BuildPlay(Scene& s) {
-    if (GameManager::Instance() == nullptr) s.CreateObject("GameManager").AddComponent<GameManager>();
+    if (GameManager::Instance() == nullptr)
+      s.CreateObject("GameManager").AddComponent<GameManager>();
     auto screen = [&s](const char* name, bool active) {
       GameObject& o = s.CreateObject(name);
       o.SetActive(active);

@@ -20,8 +20,8 @@ TEST_F(Lifecycle, PreloadWaitsForTheServicesThenOpensTheStoredScene) {
     const char* stored;
     const char* opened;
   };
-  for (const Case& c : {Case{nullptr, "Main"}, Case{"Main_Cats", "Main_Cats"},
-                        Case{"Main", "Main"}, Case{"Lobby", "Main"}}) {
+  for (const Case& c : {Case{nullptr, "Main"}, Case{"Main_Cats", "Main_Cats"}, Case{"Main", "Main"},
+                        Case{"Lobby", "Main"}}) {
     store->DeleteAll();
     if (c.stored != nullptr) WriteKey(*store, save_keys::kSceneName, c.stored);
     NewPlatform();
@@ -69,8 +69,8 @@ TEST_F(Lifecycle, TheGameManagerIsTheOneSurvivor) {
 TEST_F(Lifecycle, TheLevelIndexIsClampedToTheTemplates) {
   LevelManager levels;
   for (int i = 0; i < 3; ++i) {
-    levels.listLevels.push_back(Prefab{"Level" + std::to_string(i),
-                                       [](GameObject& o) { o.AddComponent<Level>(); }});
+    levels.listLevels.push_back(
+        Prefab{"Level" + std::to_string(i), [](GameObject& o) { o.AddComponent<Level>(); }});
   }
   EXPECT_THROW(static_cast<void>(levels.GetLevelById(3)), std::out_of_range);
   EXPECT_THROW(static_cast<void>(levels.GetLevelById(-1)), std::out_of_range);

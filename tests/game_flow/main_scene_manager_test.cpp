@@ -140,10 +140,8 @@ TEST_F(Flow, HudCountsFollowTheDisplayRule) {
     const char* currency;
   };
   const Case cases[] = {
-      {9999, "9999/7 Billion", "9999"},
-      {10000, "10000/7 Billion", "10.00K"},
-      {99999, "99999/7 Billion", "99.99K"},
-      {100000, "100.00K/7 Billion", "100.00K"},
+      {9999, "9999/7 Billion", "9999"},         {10000, "10000/7 Billion", "10.00K"},
+      {99999, "99999/7 Billion", "99.99K"},     {100000, "100.00K/7 Billion", "100.00K"},
       {123456, "123.45K/7 Billion", "123.45K"},
   };
   for (const Case& c : cases) {
@@ -250,7 +248,7 @@ TEST_F(Flow, CatchUpAfterACrashCountsFromTheLastPeriodicSave) {
   SaveProductionGame(1000, 0, 10, 0.0);
   MainSceneManager& m = Open();
   RunSeconds(25.0);  // saves at 10 s and 20 s
-  m.UpdateUI(3);      // lost with the crash: after the last save
+  m.UpdateUI(3);     // lost with the crash: after the last save
   const uint64_t savedCount = SplitCount::Load(*store, save_keys::kHumanCount);
   EXPECT_EQ(savedCount, m.numStickmanKilled - 3);
 

@@ -28,12 +28,12 @@ TEST(OfflineCatchUp, Cases) {
     uint64_t total;
   };
   const Case cases[] = {
-      {1, 170.0f, false, 170},        // inside the window: the full rate
-      {1, 180.0f, false, 180},        // exactly the window is not beyond it
-      {5, 10.9f, false, 50},          // whole seconds only
-      {3, 181.0f, true, 540},         // one second beyond: 3 * 0.1 truncates to 0
-      {100, 3780.0f, true, 54000},    // 18000 + 36000
-      {0, 100000.0f, true, 0},        // no buildings, nothing produced
+      {1, 170.0f, false, 170},      // inside the window: the full rate
+      {1, 180.0f, false, 180},      // exactly the window is not beyond it
+      {5, 10.9f, false, 50},        // whole seconds only
+      {3, 181.0f, true, 540},       // one second beyond: 3 * 0.1 truncates to 0
+      {100, 3780.0f, true, 54000},  // 18000 + 36000
+      {0, 100000.0f, true, 0},      // no buildings, nothing produced
       {1, 0.0f, false, 0},
   };
   for (const Case& k : cases) {
@@ -60,9 +60,9 @@ TEST(OfflineCatchUp, AwayTextSaysHowLongInTheLargestTwoUnits) {
 }
 
 TEST(OfflineCatchUp, ClockSetBackOrNonsenseCreditsNothing) {
-  for (float absence : {-1.0f, -86400.0f, std::numeric_limits<float>::quiet_NaN(),
-                        -std::numeric_limits<float>::infinity(),
-                        std::numeric_limits<float>::infinity()}) {
+  for (float absence :
+       {-1.0f, -86400.0f, std::numeric_limits<float>::quiet_NaN(),
+        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()}) {
     const OfflineCatchUp c = OfflineCatchUp::Compute(1000, 0.1f, kWindow, absence);
     EXPECT_EQ(c.total, 0u) << absence;
   }
@@ -71,8 +71,8 @@ TEST(OfflineCatchUp, ClockSetBackOrNonsenseCreditsNothing) {
 }
 
 TEST(OfflineCatchUp, HugeAbsencesStopAtTheLargestCountInsteadOfWrapping) {
-  const OfflineCatchUp c = OfflineCatchUp::Compute(std::numeric_limits<int32_t>::max(), 1.0f,
-                                                   kWindow, 3.0e18f);
+  const OfflineCatchUp c =
+      OfflineCatchUp::Compute(std::numeric_limits<int32_t>::max(), 1.0f, kWindow, 3.0e18f);
   EXPECT_GT(c.total, uint64_t{1} << 62);
   EXPECT_EQ(OfflineCatchUp::SaturatingAdd(std::numeric_limits<uint64_t>::max(), 1),
             std::numeric_limits<uint64_t>::max());

@@ -168,7 +168,8 @@ TEST_F(ShopAndAds, TheFleeingEventFollowsTheCohortAndTheFirstLaboratory) {
       MainSceneManager& m = msm();
       EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.fleeing && labOwned) << what;
       // The physics steps of the first frames have begun counting it down where it runs.
-      EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f, c.fleeing ? 0.2f : 0.0f)
+      EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f,
+                  c.fleeing ? 0.2f : 0.0f)
           << what;
       EXPECT_LE(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
       if (labOwned) continue;

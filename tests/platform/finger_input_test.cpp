@@ -19,13 +19,14 @@ class FingerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     e.Load([](Scene&) {});
-    for (FingerEvent ev : {FingerEvent::Down, FingerEvent::Update, FingerEvent::Up, FingerEvent::Release}) {
+    for (FingerEvent ev :
+         {FingerEvent::Down, FingerEvent::Update, FingerEvent::Up, FingerEvent::Release}) {
       e.platform.input.Subscribe(ev, [this, ev](const Finger& f) { seen.push_back({ev, f}); });
     }
   }
   int Count(FingerEvent ev) const {
-    return static_cast<int>(std::count_if(seen.begin(), seen.end(),
-                                          [ev](const Seen& s) { return s.event == ev; }));
+    return static_cast<int>(
+        std::count_if(seen.begin(), seen.end(), [ev](const Seen& s) { return s.event == ev; }));
   }
   Engine e;
   std::vector<Seen> seen;

@@ -87,13 +87,12 @@ TEST_P(ActivationTable, CreateAndFirstFrameRunOncePerLife) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActivationTable,
-    ::testing::Values(ActivationCase{"active from the start", true, {true, true}, 1, 1},
-                      ActivationCase{"pooled, never activated", false, {false, false}, 0, 0},
-                      ActivationCase{"pooled, activated on frame 2", false, {false, true, true}, 1, 1},
-                      ActivationCase{"pooled, toggled many times", false,
-                                     {true, false, true, false, true}, 1, 1},
-                      ActivationCase{"deactivated before its first frame", true, {false, false, true},
-                                     1, 1}),
+    ::testing::Values(
+        ActivationCase{"active from the start", true, {true, true}, 1, 1},
+        ActivationCase{"pooled, never activated", false, {false, false}, 0, 0},
+        ActivationCase{"pooled, activated on frame 2", false, {false, true, true}, 1, 1},
+        ActivationCase{"pooled, toggled many times", false, {true, false, true, false, true}, 1, 1},
+        ActivationCase{"deactivated before its first frame", true, {false, false, true}, 1, 1}),
     [](const auto& param) { return std::to_string(param.index); });
 
 TEST(Lifecycle, FirstFrameWaitsForTheFrameTheObjectIsActiveIn) {
@@ -219,7 +218,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
 TEST(Lifecycle, SceneLoadReplacesObjectsButSurvivorsStay) {
   Lines j;
   Engine e;
-  e.platform.scenes.Register("Other", [&](Scene& s) { s.CreateObject("fresh").AddComponent<Journal>(j, "f"); });
+  e.platform.scenes.Register(
+      "Other", [&](Scene& s) { s.CreateObject("fresh").AddComponent<Journal>(j, "f"); });
   GameObject* keeper = nullptr;
   e.Load([&](Scene& s) {
     keeper = &s.CreateObject("GameManager");
@@ -229,12 +229,14 @@ TEST(Lifecycle, SceneLoadReplacesObjectsButSurvivorsStay) {
   });
   e.Frames(1);
   EXPECT_TRUE(e.platform.scenes.LoadScene("Other"));
-  EXPECT_EQ(e.platform.scenes.activeSceneName(), "Test") << "loading waits for the end of the frame";
+  EXPECT_EQ(e.platform.scenes.activeSceneName(), "Test")
+      << "loading waits for the end of the frame";
   e.Frames(1);
   EXPECT_EQ(e.platform.scenes.activeSceneName(), "Other");
   EXPECT_NE(IndexOf(j, "l.destroy"), -1);
   EXPECT_EQ(IndexOf(j, "gm.destroy"), -1);
-  EXPECT_EQ(e.platform.scenes.FindFirstComponent<Journal>(), e.scene().FindFirstComponent<Journal>());
+  EXPECT_EQ(e.platform.scenes.FindFirstComponent<Journal>(),
+            e.scene().FindFirstComponent<Journal>());
   EXPECT_NE(e.platform.scenes.Find("GameManager"), nullptr);
   EXPECT_EQ(CountOf(j, "gm.first"), 1);
   EXPECT_FALSE(e.platform.scenes.LoadScene("Nowhere"));

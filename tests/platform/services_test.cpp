@@ -33,12 +33,9 @@ TEST(Clock, CivilRoundTripAndParse) {
     double unix;
   };
   const Case cases[] = {
-      {"1970-01-01T00:00:00Z", true, 0},
-      {"2026-12-22T10:00:00Z", true, 1797933600},
-      {"2024-02-29T23:59:59", true, 1709251199},
-      {"2026-12-22T10:00Z", true, 1797933600},
-      {"2026-13-01T00:00:00Z", false, 0},
-      {"yesterday", false, 0},
+      {"1970-01-01T00:00:00Z", true, 0},         {"2026-12-22T10:00:00Z", true, 1797933600},
+      {"2024-02-29T23:59:59", true, 1709251199}, {"2026-12-22T10:00Z", true, 1797933600},
+      {"2026-13-01T00:00:00Z", false, 0},        {"yesterday", false, 0},
       {"2026-12-22T10:00:00Zjunk", false, 0},
   };
   for (const auto& c : cases) {

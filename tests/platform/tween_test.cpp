@@ -13,9 +13,8 @@ struct EaseCase {
 
 TEST(Tweens, EaseCurves) {
   const EaseCase cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},     {Ease::InCirc, 0.0f, 0.0f},
-      {Ease::InCirc, 0.5f, 0.1339746f}, {Ease::InCirc, 1.0f, 1.0f},
-      {Ease::OutCirc, 0.0f, 0.0f},      {Ease::OutCirc, 0.5f, 0.8660254f},
+      {Ease::Linear, 0.25f, 0.25f}, {Ease::InCirc, 0.0f, 0.0f},  {Ease::InCirc, 0.5f, 0.1339746f},
+      {Ease::InCirc, 1.0f, 1.0f},   {Ease::OutCirc, 0.0f, 0.0f}, {Ease::OutCirc, 0.5f, 0.8660254f},
       {Ease::OutCirc, 1.0f, 1.0f},
   };
   for (const auto& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f);

@@ -9,8 +9,8 @@ namespace theme = ui_theme;
 
 TEST(UiThemeTest, ContrastRatioMatchesKnownPairs) {
   EXPECT_NEAR(theme::Contrast(glm::vec4(0, 0, 0, 1), glm::vec4(1, 1, 1, 1)), 21.0f, 0.01f);
-  EXPECT_NEAR(theme::Contrast(glm::vec4(0.5f, 0.5f, 0.5f, 1), glm::vec4(0.5f, 0.5f, 0.5f, 1)),
-              1.0f, 1e-5f);
+  EXPECT_NEAR(theme::Contrast(glm::vec4(0.5f, 0.5f, 0.5f, 1), glm::vec4(0.5f, 0.5f, 0.5f, 1)), 1.0f,
+              1e-5f);
   // Order does not matter.
   EXPECT_FLOAT_EQ(theme::Contrast(theme::kText, theme::kPanel),
                   theme::Contrast(theme::kPanel, theme::kText));

@@ -40,7 +40,7 @@ TEST_F(Agent, GoingDownCreditsTheMultiplierTimesFingerProductivityPlusTheRateBon
     uint64_t credit;
   };
   const Case cases[] = {
-      {true, 99, 1.0f, 1.0f, 1},   {true, 100, 1.0f, 1.0f, 2},  {true, 250, 1.0f, 1.0f, 3},
+      {true, 99, 1.0f, 1.0f, 1},   {true, 100, 1.0f, 1.0f, 2},   {true, 250, 1.0f, 1.0f, 3},
       {false, 250, 1.0f, 1.0f, 1}, {true, 100, 10.0f, 1.0f, 20}, {false, 100, 10.0f, 1.0f, 10},
       {true, 0, 2.0f, 1.5f, 3},    {true, 0, 1.0f, 2.7f, 2},
   };
@@ -51,8 +51,8 @@ TEST_F(Agent, GoingDownCreditsTheMultiplierTimesFingerProductivityPlusTheRateBon
     m.numStickmanInstantiatedPerSec = c.rate;
     m.productionBonusMultiplier = c.multiplier;
     Stickman::fingerProductivity = c.productivity;
-    EXPECT_EQ(CreditOf(agent), c.credit) << "finger " << c.finger << " rate " << c.rate << " x" << c.multiplier
-                                         << " productivity " << c.productivity;
+    EXPECT_EQ(CreditOf(agent), c.credit) << "finger " << c.finger << " rate " << c.rate << " x"
+                                         << c.multiplier << " productivity " << c.productivity;
     EXPECT_FALSE(agent.gameObject().activeSelf());
   }
   Stickman::fingerProductivity = 1.0f;

@@ -91,14 +91,15 @@ TEST(FingerRules, FlickNeedsMoreThanFourPixelsInTheLastFrameBeforeThreeTenthsOfA
     bool flick;
   };
   const Case cases[] = {
-      {{5.0f, 0.0f}, 0.25f, true},  {{0.0f, -5.0f}, 0.25f, true}, {{4.0f, 4.0f}, 0.25f, false},
-      {{5.0f, 0.0f}, 0.3f, false},  {{40.0f, 0.0f}, 0.31f, false}, {{-4.01f, 0.0f}, 0.0f, true},
+      {{5.0f, 0.0f}, 0.25f, true}, {{0.0f, -5.0f}, 0.25f, true},  {{4.0f, 4.0f}, 0.25f, false},
+      {{5.0f, 0.0f}, 0.3f, false}, {{40.0f, 0.0f}, 0.31f, false}, {{-4.01f, 0.0f}, 0.0f, true},
   };
   for (const Case& c : cases) {
     Finger f;
     f.screenDelta = c.delta;
     f.age = c.age;
-    EXPECT_EQ(GameController::IsFlick(f), c.flick) << c.delta.x << "," << c.delta.y << " age " << c.age;
+    EXPECT_EQ(GameController::IsFlick(f), c.flick)
+        << c.delta.x << "," << c.delta.y << " age " << c.age;
   }
 }
 

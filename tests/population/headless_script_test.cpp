@@ -45,10 +45,11 @@ TEST_F(Script, HoldAgentSendsTheCrowdIntoThePit) {
 TEST_F(Script, ASwipeAcrossTheCrowdFlicksAgentsIn) {
   // The crowd's front row, behind the pit's back edge, is at y 491 on a 540 x 960 screen, x 237
   // to 303 from one side of the pit to the other. In "Main_Cats" the first release unblocks play.
-  const auto r = Run("0.2 down 270 491\n0.3 up\n"
-                     "1 hold 270 491 2\n"
-                     "3.5 swipe 237 495 303 495 0.2\n",
-                     6.0, "Main_Cats");
+  const auto r =
+      Run("0.2 down 270 491\n0.3 up\n"
+          "1 hold 270 491 2\n"
+          "3.5 swipe 237 495 303 495 0.2\n",
+          6.0, "Main_Cats");
   EXPECT_GT(r["fields"]["numStickmanKilled"].get<int>(), 1);
   EXPECT_EQ(r["store"]["atLeastOneKilled"], 1);
 }

@@ -7,8 +7,8 @@
 #include "game_flow/split_count.h"
 #include "game_flow/ui_manager.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_layout.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
 #include "population_fixture.h"
 
 namespace pitfolk::test {

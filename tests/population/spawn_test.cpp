@@ -17,7 +17,8 @@ class Spawn : public PopulationTest {
   MainSceneManager& OpenWith(int onField) {
     MainSceneManager& m = OpenPlaying();
     ClearField();
-    for (int i = 0; i < onField; ++i) Place({-3.0f + 0.4f * static_cast<float>(i % 15), 0.8f, 4.0f});
+    for (int i = 0; i < onField; ++i)
+      Place({-3.0f + 0.4f * static_cast<float>(i % 15), 0.8f, 4.0f});
     return m;
   }
   uint64_t Tick() {
@@ -35,7 +36,8 @@ TEST_F(Spawn, TheTickPlacesUpToFortyAndCreditsTheWholeRate) {
     uint64_t credited;
   };
   const Case cases[] = {
-      {0, true, 0, 0}, {1, true, 1, 1}, {39, true, 39, 39}, {100, true, 40, 100}, {5000, true, 40, 5000},
+      {0, true, 0, 0},      {1, true, 1, 1},        {39, true, 39, 39},
+      {100, true, 40, 100}, {5000, true, 40, 5000},
   };
   for (const Case& c : cases) {
     WriteKey(*store, save_keys::kCoupleBought, c.buildingBought ? 1 : 0);
@@ -52,7 +54,9 @@ TEST_F(Spawn, AFullFieldOrAMovingHolePlacesNothingButStillCredits) {
   MainSceneManager& m = OpenWith(0);
   m.numStickmanInstantiatedPerSec = 100;
   m.numStickmenVisibleInGame = 25;
-  for (int i = 0; i < 25; ++i) Place({-3.0f + 0.4f * static_cast<float>(i % 15), 0.8f, 4.0f + 0.4f * static_cast<float>(i / 15)});
+  for (int i = 0; i < 25; ++i)
+    Place({-3.0f + 0.4f * static_cast<float>(i % 15), 0.8f,
+           4.0f + 0.4f * static_cast<float>(i / 15)});
   EXPECT_EQ(Tick(), 100u);
   EXPECT_EQ(m.listStickmanInGame.size(), 25u);
 
@@ -119,7 +123,8 @@ TEST_F(Spawn, BuildingSpawnsStandOneInFrontAtHeightPointNineBesideTheBuilding) {
         EXPECT_GE(p.x, b.x);
         EXPECT_LE(p.x, b.x + 2.0f);
       }
-      EXPECT_EQ(m.listStickmanInGame.back()->transform().rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      EXPECT_EQ(m.listStickmanInGame.back()->transform().rotation(),
+                glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     ClearField();
   }
@@ -155,7 +160,8 @@ TEST_F(Spawn, SideZonesSpreadAlongDepthAndOtherZonesAcross) {
     std::string name;
     bool side;
   };
-  const Case cases[] = {{"ZoneLeft", true}, {"FarRightCorner", true}, {"zoneleft", false}, {"Back", false}};
+  const Case cases[] = {
+      {"ZoneLeft", true}, {"FarRightCorner", true}, {"zoneleft", false}, {"Back", false}};
   SpawnStickman& s = spawner();
   s.listBuildingToSpawn.clear();
   for (const Case& c : cases) {
@@ -223,7 +229,8 @@ TEST_F(AutoJump, PassesAndCreditsFollowTheRate) {
     int walkingAtMost;
   };
   const Case cases[] = {
-      {2, 3, 0, 0}, {3, 1, 1, 1}, {30, 3, 100, 3}, {48, 3, 240, 3}, {300, 3, 1500, 3}, {30, 0, 0, 0},
+      {2, 3, 0, 0},    {3, 1, 1, 1},      {30, 3, 100, 3},
+      {48, 3, 240, 3}, {300, 3, 1500, 3}, {30, 0, 0, 0},
   };
   for (const Case& c : cases) {
     MainSceneManager& m = OpenBought(c.atEdge);
@@ -296,12 +303,13 @@ TEST_F(Looks, CoupleBoughtDecidesTheLookAndWhetherTheCoupleBuildingShows) {
       EXPECT_EQ(pool().list.size() + m.listStickmanInGame.size(), 150u);
       SpawnStickman& s = spawner();
       GameObject* couple = s.buildings[SpawnStickman::kCouple];
-      const bool listed = std::find(s.listBuildingToSpawn.begin(), s.listBuildingToSpawn.end(), couple) !=
-                          s.listBuildingToSpawn.end();
+      const bool listed = std::find(s.listBuildingToSpawn.begin(), s.listBuildingToSpawn.end(),
+                                    couple) != s.listBuildingToSpawn.end();
       EXPECT_EQ(couple->activeSelf(), c.shown) << c.coupleBought;
       EXPECT_EQ(listed, c.shown) << c.coupleBought;
       EXPECT_EQ(s.emptyBuildings[SpawnStickman::kCouple]->activeSelf(), !c.shown) << c.coupleBought;
-      EXPECT_EQ(s.fxSpawnBuilding[SpawnStickman::kCouple]->playCount, c.shown ? 1 : 0) << c.coupleBought;
+      EXPECT_EQ(s.fxSpawnBuilding[SpawnStickman::kCouple]->playCount, c.shown ? 1 : 0)
+          << c.coupleBought;
     }
     if (c.random) {
       EXPECT_GT(seen.size(), 1u) << c.coupleBought;

@@ -247,7 +247,7 @@ TEST_F(PrefsCommandTest, TextThatIsNotUtf8IsRefusedSoTheStoreStaysExportable) {
   const std::vector<std::vector<std::string>> refused = {
       {"set", "bad\xff", "int", "1"},
       {"set", "note", "text", "caf\xc3"},
-      {"set", "note", "text", "\xed\xa0\x80"},     // a surrogate
+      {"set", "note", "text", "\xed\xa0\x80"},      // a surrogate
       {"set", "note", "text", "\xc0\xaf"},          // an overlong slash
       {"set", "note", "text", "\xf4\x90\x80\x80"},  // past U+10FFFF
   };

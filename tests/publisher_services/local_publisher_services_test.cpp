@@ -148,10 +148,9 @@ TEST_F(Services, EventsAreJsonLinesInTheDataFolder) {
     names.push_back(e.at("event").get<std::string>());
   }
   const std::vector<std::string> expected = {
-      "init_finished",        "game_started",       "game_finished",
-      "banner_requested",     "interstitial_requested", "rewarded_requested",
-      "interstitial_shown",   "rewarded_finished",  "cross_promo_hidden",
-      "consent_screen_opened"};
+      "init_finished",          "game_started",         "game_finished",      "banner_requested",
+      "interstitial_requested", "rewarded_requested",   "interstitial_shown", "rewarded_finished",
+      "cross_promo_hidden",     "consent_screen_opened"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(events[0].at("time"), "2027-01-15T08:00:00Z");
   EXPECT_EQ(events[2].at("levelComplete"), true);

@@ -161,7 +161,8 @@ TEST_F(LargeNumberDemoTest, AutoClickStepsEveryOneMinusRateSeconds) {
     ASSERT_TRUE(platform.scenes.LoadSceneNow(scene_names::kLargeNumberDemo));
     counter = platform.scenes.FindFirstComponent<LargeNumberClickableObject>();
     for (int i = 0; i < c.frames; ++i) loop.RunFrame(kFrame);
-    EXPECT_EQ(counter->largeNumber->LargeNumberToString(), c.steps == 0 ? "" : std::to_string(c.steps))
+    EXPECT_EQ(counter->largeNumber->LargeNumberToString(),
+              c.steps == 0 ? "" : std::to_string(c.steps))
         << "rate " << c.rate << " after " << c.frames << " frames";
   }
 }

@@ -27,7 +27,8 @@ TEST(MeshShapes, EveryMeshFitsTheUnitBoxWithFacesWoundAsTheirNormals) {
         EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-4f) << name;
       }
       // Counter-clockwise seen from where the normal points: what back-face culling keeps.
-      EXPECT_GT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal), 0.0f)
+      EXPECT_GT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal),
+                0.0f)
           << name << " face " << i / 3;
     }
   }
@@ -38,8 +39,9 @@ TEST(MeshShapes, ClosedSolidsFaceOutward) {
     MeshData mesh;
     ASSERT_TRUE(MeshShapes::Build(name, mesh));
     for (std::size_t i = 0; i < mesh.vertices.size(); i += 3) {
-      const glm::vec3 centroid =
-          (mesh.vertices[i].position + mesh.vertices[i + 1].position + mesh.vertices[i + 2].position) / 3.0f;
+      const glm::vec3 centroid = (mesh.vertices[i].position + mesh.vertices[i + 1].position +
+                                  mesh.vertices[i + 2].position) /
+                                 3.0f;
       EXPECT_GT(glm::dot(mesh.vertices[i].normal, centroid), 0.0f) << name << " face " << i / 3;
     }
   }
@@ -79,10 +81,10 @@ TEST(ParticlePattern, OneShotEffectsEndAndLoopsKeepGoing) {
     bool alive;
   };
   const Case cases[] = {
-      {"burst", 0.0f, false, 2.0f, true},    {"burst", 1.3f, false, 2.0f, false},
-      {"puff", 0.5f, false, 0.4f, false},    {"reward", 0.2f, false, 1.0f, true},
-      {"dna", 0.5f, true, 1.0f, true},       {"dna", 100.0f, true, 1.0f, true},
-      {"fever", 60.0f, true, 10.0f, true},   {"size_boost", 30.0f, true, 1.0f, true},
+      {"burst", 0.0f, false, 2.0f, true},   {"burst", 1.3f, false, 2.0f, false},
+      {"puff", 0.5f, false, 0.4f, false},   {"reward", 0.2f, false, 1.0f, true},
+      {"dna", 0.5f, true, 1.0f, true},      {"dna", 100.0f, true, 1.0f, true},
+      {"fever", 60.0f, true, 10.0f, true},  {"size_boost", 30.0f, true, 1.0f, true},
       {"mystery", 0.1f, false, 1.0f, true},
   };
   std::vector<Particle> out;

@@ -30,7 +30,8 @@ class RenderFixture : public ::testing::Test {
     UseTestDisplay();
     log.SetEchoToStderr(false);
     std::string error;
-    if (!window.Open("pitfolk test", 540, 960, error)) GTEST_SKIP() << "no GL context here: " << error;
+    if (!window.Open("pitfolk test", 540, 960, error))
+      GTEST_SKIP() << "no GL context here: " << error;
     ASSERT_TRUE(renderer.Init(error)) << error;
     const glm::ivec2 size = window.drawableSize();
     platform.screen.width = size.x;
@@ -52,7 +53,8 @@ class RenderFixture : public ::testing::Test {
     Screenshot::Capture(platform.screen.width, platform.screen.height, pixels);
   }
   [[nodiscard]] glm::ivec4 Pixel(float x, float y) const {
-    return Screenshot::PixelAt(pixels, platform.screen.width, static_cast<int>(x), static_cast<int>(y));
+    return Screenshot::PixelAt(pixels, platform.screen.width, static_cast<int>(x),
+                               static_cast<int>(y));
   }
 
   Log log;
@@ -64,7 +66,8 @@ class RenderFixture : public ::testing::Test {
 };
 
 inline bool Near(glm::ivec4 a, glm::ivec4 b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 inline glm::ivec4 Bytes(glm::vec4 c) {

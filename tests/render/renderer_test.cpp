@@ -90,7 +90,9 @@ class RendererTest : public RenderFixture {
   int Differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) const {
     int n = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); i += 4) {
-      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30) ++n;
+      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
+          30)
+        ++n;
     }
     return n;
   }
@@ -105,22 +107,27 @@ TEST_F(RendererTest, FrameShowsClearColourMeshesButtonAndText) {
 
   const glm::vec3 box = refs.camera->WorldToScreenPoint(refs.box->transform().position());
   const glm::ivec4 boxPixel = Pixel(box.x, box.y);
-  EXPECT_GT(boxPixel.r, boxPixel.g + 60) << "box pixel " << boxPixel.r << "," << boxPixel.g << "," << boxPixel.b;
+  EXPECT_GT(boxPixel.r, boxPixel.g + 60)
+      << "box pixel " << boxPixel.r << "," << boxPixel.g << "," << boxPixel.b;
   EXPECT_GT(boxPixel.r, boxPixel.b + 60);
 
   // The torso sits just above the figure's centre.
-  const glm::vec3 torso = refs.camera->WorldToScreenPoint(refs.agent->transform().position() + glm::vec3(0, 0.05f, 0));
+  const glm::vec3 torso =
+      refs.camera->WorldToScreenPoint(refs.agent->transform().position() + glm::vec3(0, 0.05f, 0));
   const glm::ivec4 torsoPixel = Pixel(torso.x, torso.y);
-  EXPECT_GT(torsoPixel.b, torsoPixel.r + 60) << "torso " << torsoPixel.r << "," << torsoPixel.g << "," << torsoPixel.b;
+  EXPECT_GT(torsoPixel.b, torsoPixel.r + 60)
+      << "torso " << torsoPixel.r << "," << torsoPixel.g << "," << torsoPixel.b;
 
   const ScreenRect button = UILayout::RectOf(*refs.button, platform.screen);
   EXPECT_TRUE(Near(Pixel(button.center().x, button.center().y), Bytes(kGreen)));
 
   const ScreenRect label = UILayout::RectOf(refs.label->gameObject(), platform.screen);
-  const int yellow = CountIn(label, [](glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b < 120; });
+  const int yellow =
+      CountIn(label, [](glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b < 120; });
   EXPECT_GT(yellow, 300) << "text pixels in the label's rect";
   // The text is centred: the rect's left edge stays background.
-  EXPECT_TRUE(Near(Pixel(label.min.x + 2.0f, label.center().y), Bytes(refs.camera->backgroundColor)));
+  EXPECT_TRUE(
+      Near(Pixel(label.min.x + 2.0f, label.center().y), Bytes(refs.camera->backgroundColor)));
 }
 
 TEST_F(RendererTest, ButtonTintFollowsItsState) {
@@ -263,7 +270,9 @@ TEST_F(RendererTest, PlayingParticleEffectDrawsUntilItEnds) {
     effect->color = {1.0f, 0.0f, 0.0f, 1.0f};
     effect->duration = 1.0f;
   });
-  const ScreenRect all{{0.0f, 0.0f}, {static_cast<float>(platform.screen.width), static_cast<float>(platform.screen.height)}};
+  const ScreenRect all{
+      {0.0f, 0.0f},
+      {static_cast<float>(platform.screen.width), static_cast<float>(platform.screen.height)}};
   const auto reddish = [](glm::ivec4 p) { return p.r > 150 && p.g < 120 && p.b < 150; };
   Frame();
   EXPECT_EQ(CountIn(all, reddish), 0);
@@ -285,7 +294,8 @@ TEST_F(RendererTest, UnknownMeshDrawsAsABoxAndSaysSoOnce) {
   Frame();
   Frame();
   int lines = 0;
-  for (const std::string& line : log.lines()) lines += line.find("no mesh named 'teapot'") != std::string::npos ? 1 : 0;
+  for (const std::string& line : log.lines())
+    lines += line.find("no mesh named 'teapot'") != std::string::npos ? 1 : 0;
   EXPECT_EQ(lines, 1);
   const glm::vec3 box = refs.camera->WorldToScreenPoint(refs.box->transform().position());
   EXPECT_GT(Pixel(box.x, box.y).r, Pixel(box.x, box.y).g + 60);

@@ -51,7 +51,8 @@ class SdlInputTest : public RenderFixture {
     const glm::ivec2 w = window.windowSize();
     const glm::ivec2 d = window.drawableSize();
     return {static_cast<int>(screen.x * static_cast<float>(w.x) / static_cast<float>(d.x)),
-            static_cast<int>((static_cast<float>(d.y) - screen.y) * static_cast<float>(w.y) / static_cast<float>(d.y))};
+            static_cast<int>((static_cast<float>(d.y) - screen.y) * static_cast<float>(w.y) /
+                             static_cast<float>(d.y))};
   }
   void Mouse(Uint32 type, glm::vec2 screen) {
     SDL_Event e{};
@@ -89,7 +90,9 @@ class SdlInputTest : public RenderFixture {
     loop.RunFrame(1.0f / 30.0f);
     return events;
   }
-  [[nodiscard]] glm::vec2 Centre(const GameObject& o) const { return UILayout::RectOf(o, platform.screen).center(); }
+  [[nodiscard]] glm::vec2 Centre(const GameObject& o) const {
+    return UILayout::RectOf(o, platform.screen).center();
+  }
 
   GameObject* buttonObject = nullptr;
   Button* button = nullptr;

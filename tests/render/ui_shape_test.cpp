@@ -57,13 +57,13 @@ TEST_F(UiShapeTest, EveryShapeCoversAPointOfItsOwnAndLeavesTheCornerEmpty) {
     glm::vec2 inside;  // well within the shape, in fractions of the rect
   };
   const Case cases[] = {
-      {"rect", {0.5f, 0.5f}},   {"rounded", {0.5f, 0.5f}},  {"circle", {0.5f, 0.5f}},
-      {"ring", {0.91f, 0.5f}},  {"triangle", {0.5f, 0.5f}}, {"diamond", {0.5f, 0.5f}},
-      {"star", {0.5f, 0.5f}},   {"hand", {0.54f, 0.31f}},   {"cross", {0.5f, 0.5f}},
-      {"heart", {0.5f, 0.5f}},  {"bolt", {0.5f, 0.5f}},     {"dna", {0.5f, 0.5f}},
-      {"hole", {0.5f, 0.5f}},   {"video", {0.4f, 0.5f}},    {"pointer", {0.5f, 0.5f}},
-      {"wheel", {0.5f, 0.5f}},  {"Money", {0.5f, 0.5f}},    {"Build", {0.5f, 0.3f}},
-      {"Fever", {0.5f, 0.31f}}, {"Upgrade", {0.5f, 0.3f}},  {"speaker", {0.25f, 0.5f}},
+      {"rect", {0.5f, 0.5f}},           {"rounded", {0.5f, 0.5f}},  {"circle", {0.5f, 0.5f}},
+      {"ring", {0.91f, 0.5f}},          {"triangle", {0.5f, 0.5f}}, {"diamond", {0.5f, 0.5f}},
+      {"star", {0.5f, 0.5f}},           {"hand", {0.54f, 0.31f}},   {"cross", {0.5f, 0.5f}},
+      {"heart", {0.5f, 0.5f}},          {"bolt", {0.5f, 0.5f}},     {"dna", {0.5f, 0.5f}},
+      {"hole", {0.5f, 0.5f}},           {"video", {0.4f, 0.5f}},    {"pointer", {0.5f, 0.5f}},
+      {"wheel", {0.5f, 0.5f}},          {"Money", {0.5f, 0.5f}},    {"Build", {0.5f, 0.3f}},
+      {"Fever", {0.5f, 0.31f}},         {"Upgrade", {0.5f, 0.3f}},  {"speaker", {0.25f, 0.5f}},
       {"no such sprite", {0.5f, 0.5f}},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,9 @@ class Recorder : public Component {
   void OnQuit() override { Note("quit"); }
 
  private:
-  void Note(const char* what) { moments->push_back({what, platform().time.frameCount, platform().time.time}); }
+  void Note(const char* what) {
+    moments->push_back({what, platform().time.frameCount, platform().time.time});
+  }
 };
 
 bool CanOpenGl(std::string& why) {
@@ -54,8 +56,8 @@ class WindowAppTest : public ::testing::Test {
     if (!CanOpenGl(why)) GTEST_SKIP() << "no GL context here: " << why;
     log.SetEchoToStderr(false);
     dir = TestDataDir("window") /
-          ("pitfolk-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("pitfolk-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     platform.scenes.Register("Strips", [this](Scene& s) {
       GameObject& cam = s.CreateObject("Main Camera");
@@ -106,7 +108,9 @@ TEST_F(WindowAppTest, ScreenshotIsTheLastFrameUprightAfterTheGameSeconds) {
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
   const auto at = [&](int x, int y) {
-    const unsigned char* p = png + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+    const unsigned char* p = png + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                    static_cast<std::size_t>(x)) *
+                                       4u;
     return glm::ivec4(p[0], p[1], p[2], p[3]);
   };
   EXPECT_TRUE(Near(at(270, 10), {255, 0, 0, 255})) << "image row 0 is the top of the screen";

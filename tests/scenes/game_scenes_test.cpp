@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game_flow/main_scene_manager.h"
 #include "game_flow/date_time_text.h"
+#include "game_flow/main_scene_manager.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/scene_names.h"
 #include "game_flow/split_count.h"
@@ -42,7 +42,9 @@ class Report2 : public Report {
 
  protected:
   void FieldInt(std::string_view n, std::int64_t v) override { fields[std::string(n)] = double(v); }
-  void FieldUInt(std::string_view n, std::uint64_t v) override { fields[std::string(n)] = double(v); }
+  void FieldUInt(std::string_view n, std::uint64_t v) override {
+    fields[std::string(n)] = double(v);
+  }
   void FieldFloat(std::string_view n, double v) override { fields[std::string(n)] = v; }
   void FieldBool(std::string_view n, bool v) override { fields[std::string(n)] = v ? 1.0 : 0.0; }
   void FieldText(std::string_view, std::string_view) override {}
@@ -217,8 +219,7 @@ TEST_F(GameScenes, ScriptActionsCallOperationsAndSetTheAdsPolicy) {
   EXPECT_TRUE(msm().hapticsActivated);
   EXPECT_FALSE(platform->scriptCommands.Run("call", {"Shop.Open"}, error));
   EXPECT_EQ(error, "no scene operation named 'Shop.Open'");
-  EXPECT_FALSE(
-      platform->scriptCommands.Run("call", {"MainSceneManager.OnSuccess", "now"}, error));
+  EXPECT_FALSE(platform->scriptCommands.Run("call", {"MainSceneManager.OnSuccess", "now"}, error));
   EXPECT_EQ(error, "MainSceneManager.OnSuccess: takes no arguments");
 
   EXPECT_TRUE(platform->scriptCommands.Run("ads", {"watch"}, error));
@@ -244,8 +245,9 @@ TEST_F(GameScenes, ABrokenSceneFileStopsStartUpAndRegistersNothing) {
   options.assetsDir = assets;
   std::string error;
   EXPECT_FALSE(RegisterGameScenes(*platform, options, error));
-  EXPECT_EQ(error, assets + "/scenes/Main_Cats.toml: key 'camera.look_at': expected an array of "
-                            "3 numbers, found nothing");
+  EXPECT_EQ(error, assets +
+                       "/scenes/Main_Cats.toml: key 'camera.look_at': expected an array of "
+                       "3 numbers, found nothing");
   EXPECT_FALSE(platform->scenes.HasScene(scene_names::kPreload));
   EXPECT_FALSE(TarvikPlexa::installed());
 }
@@ -273,7 +275,7 @@ TEST_F(GameScenes, RestoreBringsBackTheRightNumberOfAgents) {
   };
   // First 500: the humans not yet counted. Production: those on screen plus P times the absence.
   const Case cases[] = {
-      {120, 0, 0, 0.0, 30}, {150, 0, 0, 0.0, 0}, {499, 0, 0, 0.0, 0},
+      {120, 0, 0, 0.0, 30},    {150, 0, 0, 0.0, 0},       {499, 0, 0, 0.0, 0},
       {1000, 12, 5, 10.0, 62}, {1000, 140, 5, 10.0, 150},
   };
   for (const Case& c : cases) {

@@ -21,9 +21,8 @@ TEST(SceneFile, ShippedScenesHoldAGoodGame) {
   for (const char* name : {"Main", "Main_Cats"}) {
     PlaySceneData d;
     std::string error;
-    ASSERT_TRUE(PlaySceneData::Load(std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/" + name +
-                                        ".toml",
-                                    name, d, error))
+    ASSERT_TRUE(PlaySceneData::Load(
+        std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/" + name + ".toml", name, d, error))
         << error;
     EXPECT_EQ(d.poolPositions.size(), 150u) << name;
     EXPECT_EQ(d.controller.numStickmenVisibleInGame, 150) << name;
@@ -37,8 +36,8 @@ TEST(SceneFile, ShippedScenesHoldAGoodGame) {
   }
   PlaySceneData cats;
   std::string error;
-  ASSERT_TRUE(PlaySceneData::LoadText(SceneText("Main_Cats"), "Main_Cats.toml", "Main_Cats", cats,
-                                      error));
+  ASSERT_TRUE(
+      PlaySceneData::LoadText(SceneText("Main_Cats"), "Main_Cats.toml", "Main_Cats", cats, error));
   EXPECT_EQ(cats.buildings[0].caption, "Nursery");
   EXPECT_EQ(cats.buildings[1].caption, "Incubator");
   EXPECT_EQ(cats.buildings[2].caption, "Mill");

@@ -90,8 +90,7 @@ TEST(LargeNumberDemoData, MissingFileIsNamed) {
 
 // A bad demo file stops start-up like a bad play scene file, before any scene loads.
 TEST(LargeNumberDemoData, BadFileStopsTheSessionWithItsMessage) {
-  const std::filesystem::path dir =
-      TestDataDir("window") / "pitfolk-demo-data-session";
+  const std::filesystem::path dir = TestDataDir("window") / "pitfolk-demo-data-session";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "assets" / "scenes");
   const std::filesystem::path shipped =

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/text_cache.h"
-#include "platform/ui/image.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/split_count.h"
+#include "platform/render/text_cache.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
@@ -52,7 +52,8 @@ const std::vector<ScreenState>& States() {
       {"hole tenfold", {"x10MoveHolePopUp"}, {}},
       {"final summary", {"SuccesUI"}, {}},
       {"wheel result", {"RewardWheel", "rewardPopup", "WheelNoThanksButton"}, {"continueButton"}},
-      {"wheel continue", {"RewardWheel", "rewardPopup", "continueButton"},
+      {"wheel continue",
+       {"RewardWheel", "rewardPopup", "continueButton"},
        {"respinButton", "WheelNoThanksButton"}},
   };
   return kStates;
@@ -123,8 +124,8 @@ class ScreenLayout : public PlaySceneTest,
   // when its box is tall enough; the rectangle it is drawn in, aligned in its box.
   ScreenRect TextRect(const GameObject& o, const ScreenRect& box, bool& fits) {
     const auto& label = *o.GetComponent<TextLabel>();
-    const int px = static_cast<int>(
-        std::lround(label.fontSize * UILayout::ScaleFactor(o, platform->screen)));
+    const int px =
+        static_cast<int>(std::lround(label.fontSize * UILayout::ScaleFactor(o, platform->screen)));
     const glm::vec2 size = box.max - box.min;
     int w = 0;
     int h = 0;
@@ -185,8 +186,7 @@ class ScreenLayout : public PlaySceneTest,
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       const Drawn& a = buttons[i];
       if (!Within(a.rect, screen)) {
-        faults.push_back(where + ": " + a.object->name + " leaves the screen " +
-                         Describe(a.rect));
+        faults.push_back(where + ": " + a.object->name + " leaves the screen " + Describe(a.rect));
       }
       const glm::vec2 size = a.rect.max - a.rect.min;
       if (std::min(size.x, size.y) <
@@ -216,8 +216,7 @@ class ScreenLayout : public PlaySceneTest,
                          std::to_string(px) + " px");
       }
       if (!fits) {
-        faults.push_back(where + ": '" + shown + "' (" + l.object->name +
-                         ") does not fit its box");
+        faults.push_back(where + ": '" + shown + "' (" + l.object->name + ") does not fit its box");
       }
       const GameObject* parent = l.object->parent();
       if (parent != nullptr && parent->GetComponent<Button>() != nullptr &&
@@ -308,15 +307,15 @@ TEST_P(ScreenLayout, NoScreenHasOverlapsOrTextOutsideItsBox) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PhoneShapes, ScreenLayout,
-    ::testing::Combine(::testing::Values("Main", "Main_Cats"),
-                       ::testing::Values(Shape{540, 960}, Shape{720, 1600}, Shape{1080, 2400})),
-    [](const auto& shapeInfo) {
-      const Shape s = std::get<1>(shapeInfo.param);
-      return std::string(std::get<0>(shapeInfo.param)) + "_" + std::to_string(s.width) + "x" +
-             std::to_string(s.height);
-    });
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, ScreenLayout,
+                         ::testing::Combine(::testing::Values("Main", "Main_Cats"),
+                                            ::testing::Values(Shape{540, 960}, Shape{720, 1600},
+                                                              Shape{1080, 2400})),
+                         [](const auto& shapeInfo) {
+                           const Shape s = std::get<1>(shapeInfo.param);
+                           return std::string(std::get<0>(shapeInfo.param)) + "_" +
+                                  std::to_string(s.width) + "x" + std::to_string(s.height);
+                         });
 
 }  // namespace
 }  // namespace pitfolk::test

@@ -58,7 +58,9 @@ struct StartCase {
   const char* agentMesh;
   bool tutorial;  // the first game of "Main" opens with it
 };
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << c.scene;
+}
 
 class FirstScene : public WindowGameStart, public ::testing::WithParamInterface<StartCase> {};
 

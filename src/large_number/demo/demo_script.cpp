@@ -46,17 +46,24 @@ bool DemoScript::Parse(const InputField* field, LargeNumber& operand) {
   }
   // Longer than the type holds: the largest value, as a sum that far would give.
   if (parsed.number.size() > static_cast<std::size_t>(LargeNumber::MAX_SEGMENTS)) {
-    parsed = LargeNumber::StringToLargeNumber(std::string(3 * static_cast<std::size_t>(LargeNumber::MAX_SEGMENTS), '9'));
+    parsed = LargeNumber::StringToLargeNumber(
+        std::string(3 * static_cast<std::size_t>(LargeNumber::MAX_SEGMENTS), '9'));
   }
   operand.Assign(parsed);
   return true;
 }
 
-void DemoScript::UpdateLargeNumberToAdd() { Parse(largeNumberToAdd, addAmount); }
+void DemoScript::UpdateLargeNumberToAdd() {
+  Parse(largeNumberToAdd, addAmount);
+}
 
-void DemoScript::UpdateLargeNumberToSub() { Parse(largeNumberToSub, subAmount); }
+void DemoScript::UpdateLargeNumberToSub() {
+  Parse(largeNumberToSub, subAmount);
+}
 
-void DemoScript::UpdateLargeNumberToSet() { Parse(largeNumberToSet, setAmount); }
+void DemoScript::UpdateLargeNumberToSet() {
+  Parse(largeNumberToSet, setAmount);
+}
 
 void DemoScript::UpdateText() {
   if (resultStringShort != nullptr) resultStringShort->text = result.LargeNumberToShortString();

@@ -49,7 +49,8 @@ void LargeNumberClickableObject::UpdateText() {
   const LargeNumber& value = Ensure(largeNumber);
   Ensure(clickAmount);
   if (numberText == nullptr) return;
-  numberText->text = displayFullText ? value.LargeNumberToString() : value.LargeNumberToShortString();
+  numberText->text =
+      displayFullText ? value.LargeNumberToString() : value.LargeNumberToShortString();
 }
 
 void LargeNumberClickableObject::Describe(Report& report) const {

@@ -84,7 +84,9 @@ std::optional<LargeNumber> Number(Scene& scene, const std::string& field, const 
 
 }  // namespace
 
-void BuildLargeNumberDemoScene(Scene& scene) { BuildLargeNumberDemoScene(scene, LargeNumberDemoValues{}); }
+void BuildLargeNumberDemoScene(Scene& scene) {
+  BuildLargeNumberDemoScene(scene, LargeNumberDemoValues{});
+}
 
 void BuildLargeNumberDemoScene(Scene& scene, const LargeNumberDemoValues& values) {
   GameObject& cameraObject = scene.CreateObject("Main Camera");
@@ -103,17 +105,27 @@ void BuildLargeNumberDemoScene(Scene& scene, const LargeNumberDemoValues& values
 
   GameObject& demoObject = scene.CreateObject("DemoScript");
   auto& demo = demoObject.AddComponent<DemoScript>();
-  demo.resultStringShort = &Label(scene, "ResultStringShort", panel, {0.5f, 0.68f}, {940.0f, 110.0f}, "0", 80.0f);
-  demo.resultString = &Label(scene, "ResultString", panel, {0.5f, 0.25f}, {940.0f, 90.0f}, "", 40.0f, kDimText);
+  demo.resultStringShort =
+      &Label(scene, "ResultStringShort", panel, {0.5f, 0.68f}, {940.0f, 110.0f}, "0", 80.0f);
+  demo.resultString =
+      &Label(scene, "ResultString", panel, {0.5f, 0.25f}, {940.0f, 90.0f}, "", 40.0f, kDimText);
 
-  demo.addOne = &MakeButton(scene, "AddOneButton", canvas, {0.3f, 0.68f}, {380.0f, 130.0f}, kStepButton, "+1");
-  demo.subOne = &MakeButton(scene, "SubOneButton", canvas, {0.7f, 0.68f}, {380.0f, 130.0f}, kStepButton, "-1");
-  demo.largeNumberToAdd = &Field(scene, "LargeNumberToAdd", canvas, {0.33f, 0.59f}, "number to add");
-  demo.addLargeNumber = &MakeButton(scene, "AddButton", canvas, {0.78f, 0.59f}, {340.0f, 120.0f}, kAddButton, "Add");
-  demo.largeNumberToSub = &Field(scene, "LargeNumberToSub", canvas, {0.33f, 0.51f}, "number to subtract");
-  demo.subLargeNumber = &MakeButton(scene, "SubButton", canvas, {0.78f, 0.51f}, {340.0f, 120.0f}, kSubButton, "Subtract");
-  demo.largeNumberToSet = &Field(scene, "LargeNumberToSet", canvas, {0.33f, 0.43f}, "number to set");
-  demo.assignLargeNumber = &MakeButton(scene, "SetButton", canvas, {0.78f, 0.43f}, {340.0f, 120.0f}, kSetButton, "Set");
+  demo.addOne = &MakeButton(scene, "AddOneButton", canvas, {0.3f, 0.68f}, {380.0f, 130.0f},
+                            kStepButton, "+1");
+  demo.subOne = &MakeButton(scene, "SubOneButton", canvas, {0.7f, 0.68f}, {380.0f, 130.0f},
+                            kStepButton, "-1");
+  demo.largeNumberToAdd =
+      &Field(scene, "LargeNumberToAdd", canvas, {0.33f, 0.59f}, "number to add");
+  demo.addLargeNumber =
+      &MakeButton(scene, "AddButton", canvas, {0.78f, 0.59f}, {340.0f, 120.0f}, kAddButton, "Add");
+  demo.largeNumberToSub =
+      &Field(scene, "LargeNumberToSub", canvas, {0.33f, 0.51f}, "number to subtract");
+  demo.subLargeNumber = &MakeButton(scene, "SubButton", canvas, {0.78f, 0.51f}, {340.0f, 120.0f},
+                                    kSubButton, "Subtract");
+  demo.largeNumberToSet =
+      &Field(scene, "LargeNumberToSet", canvas, {0.33f, 0.43f}, "number to set");
+  demo.assignLargeNumber =
+      &MakeButton(scene, "SetButton", canvas, {0.78f, 0.43f}, {340.0f, 120.0f}, kSetButton, "Set");
 
   // The editor's bindings.
   DemoScript* d = &demo;
@@ -128,7 +140,8 @@ void BuildLargeNumberDemoScene(Scene& scene, const LargeNumberDemoValues& values
 
   Label(scene, "CounterCaption", canvas, {0.5f, 0.335f}, {1000.0f, 80.0f},
         values.add ? "Tap the counter to add" : "Tap the counter to subtract", 44.0f, kDimText);
-  Button& counterButton = MakeButton(scene, "Counter", canvas, {0.5f, 0.18f}, {440.0f, 440.0f}, kCounter, "");
+  Button& counterButton =
+      MakeButton(scene, "Counter", canvas, {0.5f, 0.18f}, {440.0f, 440.0f}, kCounter, "");
   counterButton.gameObject().GetComponent<Image>()->sprite = "circle";
   auto& counter = counterButton.gameObject().AddComponent<LargeNumberClickableObject>();
   counter.largeNumber = Number(scene, "largeNumber", values.largeNumber);
@@ -138,7 +151,8 @@ void BuildLargeNumberDemoScene(Scene& scene, const LargeNumberDemoValues& values
   counter.autoClickRate = values.autoClickRate;
   counter.autoClickAmount = Number(scene, "autoClickAmount", values.autoClickAmount);
   counter.displayFullText = values.displayFullText;
-  counter.numberText = counterButton.gameObject().FindChild("CounterText")->GetComponent<TextLabel>();
+  counter.numberText =
+      counterButton.gameObject().FindChild("CounterText")->GetComponent<TextLabel>();
   counter.numberText->fontSize = 56.0f;
   LargeNumberClickableObject* c = &counter;
   counterButton.AddListener([c] { c->OnTapped(); });

@@ -17,8 +17,9 @@ void FingerInput::Unsubscribe(std::uint64_t id) {
 }
 
 std::size_t FingerInput::subscriberCount() const {
-  return static_cast<std::size_t>(std::count_if(subscribers_.begin(), subscribers_.end(),
-                                                [](const Subscriber& s) { return s.handler != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(subscribers_.begin(), subscribers_.end(),
+                    [](const Subscriber& s) { return s.handler != nullptr; }));
 }
 
 FingerInput::Raw* FingerInput::FindRaw(int id) {
@@ -115,7 +116,8 @@ void FingerInput::Dispatch(float dt) {
   for (const Raw& r : raw_) {
     if (!r.up) continue;
     Finger f;
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&r](const Finger& x) { return x.index == r.index; });
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&r](const Finger& x) { return x.index == r.index; });
     if (r.live && it != fingers_.end()) {
       f = *it;
     } else {

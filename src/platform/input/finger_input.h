@@ -52,11 +52,11 @@ class FingerInput {
   struct Raw {
     int id;
     glm::vec2 position;
-    bool down;     // touched down since the last dispatch
-    bool up;       // lifted since the last dispatch
-    bool live;     // a finger record exists
-    bool fresh;    // touched down in this dispatch
-    bool ui;       // belongs to the UI
+    bool down;   // touched down since the last dispatch
+    bool up;     // lifted since the last dispatch
+    bool live;   // a finger record exists
+    bool fresh;  // touched down in this dispatch
+    bool ui;     // belongs to the UI
     int index;
   };
   struct Subscriber {

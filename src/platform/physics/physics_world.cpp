@@ -300,7 +300,8 @@ void PhysicsWorld::Impl::ReadBackPoses() {
   for (int i = 0; i < active.size(); ++i) {
     btRigidBody* rigid = active[i];
     // A sleeping body was not moved by the step: its pose is the one read back before.
-    if (rigid->isStaticOrKinematicObject() || rigid->getActivationState() == ISLAND_SLEEPING) continue;
+    if (rigid->isStaticOrKinematicObject() || rigid->getActivationState() == ISLAND_SLEEPING)
+      continue;
     const btVector3 spin = rigid->getAngularVelocity();
     if (spin.length2() > kMaxAngularSpeed * kMaxAngularSpeed) {
       rigid->setAngularVelocity(spin * (kMaxAngularSpeed / spin.length()));
@@ -593,9 +594,10 @@ void PhysicsWorld::AddTorque(BodyId id, glm::vec3 torque) {
   // as a torque it would turn the body up to a quarter turn in that step before the cap applies.
   btRigidBody& rigid = *body->rigid;
   rigid.updateInertiaTensor();
-  btVector3 spin = rigid.getAngularVelocity() +
-                   (rigid.getInvInertiaTensorWorld() * ToBt(torque)) * rigid.getAngularFactor() * kFixedStep;
-  if (spin.length2() > kMaxAngularSpeed * kMaxAngularSpeed) spin *= kMaxAngularSpeed / spin.length();
+  btVector3 spin = rigid.getAngularVelocity() + (rigid.getInvInertiaTensorWorld() * ToBt(torque)) *
+                                                    rigid.getAngularFactor() * kFixedStep;
+  if (spin.length2() > kMaxAngularSpeed * kMaxAngularSpeed)
+    spin *= kMaxAngularSpeed / spin.length();
   rigid.setAngularVelocity(spin);
   rigid.activate(true);
 }

@@ -330,7 +330,8 @@ std::optional<PhysicsHit> PhysicsWorld::Cast(glm::vec3 origin, float radius, glm
   }
   const float distance = callback.m_lambda_max;
   const glm::vec3 normal = callback.normal;
-  PhysicsHit hit = MakeHit(w, callback.hit, origin + dir * distance - normal * radius, normal, distance);
+  PhysicsHit hit =
+      MakeHit(w, callback.hit, origin + dir * distance - normal * radius, normal, distance);
   Remember(memo, origin, radius, dir, maxDistance, layerMask, &hit);
   return hit;
 }

@@ -99,7 +99,8 @@ std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vec
   const glm::vec3 reach(radius + 0.01f);
   bool holds = memo.world == this && memo.center == center && memo.radius == radius &&
                w.changes.CleanSince(center - reach, center + reach, memo.stamp);
-  for (std::size_t i = 0; holds && i < memo.found.size(); ++i) holds = w.Find(memo.found[i]) != nullptr;
+  for (std::size_t i = 0; holds && i < memo.found.size(); ++i)
+    holds = w.Find(memo.found[i]) != nullptr;
   if (!holds) {
     OverlapSphere(center, radius, memo.found, kAllLayers);
     memo.world = this;

@@ -94,9 +94,15 @@ struct WaitAwaiter {
 };
 
 // Resumes once `seconds` of game time have passed (and never in the same frame).
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0f}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0f}; }
+inline WaitAwaiter Wait(float seconds) {
+  return {WaitKind::Seconds, seconds};
+}
+inline WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0f};
+}
+inline WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0.0f};
+}
 
 // Names one started routine so its owner can stop it.
 struct RoutineHandle {

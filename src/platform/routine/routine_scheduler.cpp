@@ -47,8 +47,8 @@ void RoutineScheduler::RunOnce(std::size_t index, double now, std::uint64_t fram
   --depth_;
   running_.pop_back();
   // The vector may have grown while the routine ran: look the entry up again.
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [id](const Entry& e) { return e.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
   if (it == entries_.end()) return;
   if (it->root.done()) it->stopped = true;
   if (it->stopped) {
@@ -105,7 +105,9 @@ void RoutineScheduler::Resume(bool endOfFrame, double now, std::uint64_t frame) 
   Compact();
 }
 
-void RoutineScheduler::ResumeTimed(double now, std::uint64_t frame) { Resume(false, now, frame); }
+void RoutineScheduler::ResumeTimed(double now, std::uint64_t frame) {
+  Resume(false, now, frame);
+}
 
 void RoutineScheduler::ResumeEndOfFrame(double now, std::uint64_t frame) {
   Resume(true, now, frame);
@@ -126,9 +128,9 @@ std::size_t RoutineScheduler::count() const {
 }
 
 std::size_t RoutineScheduler::countOwnedBy(const Component* owner) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const Entry& e) {
-    return !e.stopped && e.owner == owner;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [owner](const Entry& e) { return !e.stopped && e.owner == owner; }));
 }
 
 }  // namespace pitfolk

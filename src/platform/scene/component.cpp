@@ -6,9 +6,13 @@
 
 namespace pitfolk {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
-Platform& Component::platform() const { return gameObject_->platform(); }
+Platform& Component::platform() const {
+  return gameObject_->platform();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_->activeInHierarchy() && !gameObject_->isDestroyed();
@@ -32,8 +36,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return p.routines.Start(this, std::move(routine), p.time.time, p.time.frameCount);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { platform().routines.Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  platform().routines.Stop(handle);
+}
 
-void Component::StopAllRoutines() { platform().routines.StopAll(this); }
+void Component::StopAllRoutines() {
+  platform().routines.StopAll(this);
+}
 
 }  // namespace pitfolk

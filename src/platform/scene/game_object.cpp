@@ -12,7 +12,9 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-Platform& GameObject::platform() const { return scene_->platform(); }
+Platform& GameObject::platform() const {
+  return scene_->platform();
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::size_t typeHash) {
   component->gameObject_ = this;

@@ -124,11 +124,11 @@ void Scene::FlushDestroyed() {
     }
     for (GameObject* o : doomed) Teardown(*o);
     for (GameObject* o : doomed) {
-      if (o->parent_ != nullptr && !o->parent_->pendingDestroy_) std::erase(o->parent_->children_, o);
+      if (o->parent_ != nullptr && !o->parent_->pendingDestroy_)
+        std::erase(o->parent_->children_, o);
     }
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(objects_,
-                  [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
   }
 }
 

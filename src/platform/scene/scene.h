@@ -68,9 +68,7 @@ class Scene {
   // By name, active objects only unless asked.
   [[nodiscard]] GameObject* Find(std::string_view objectName, bool includeInactive = false) const;
 
-  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const {
-    return objects_;
-  }
+  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // Steps of the frame.
   void RunPhysicsStep();

@@ -7,7 +7,9 @@ namespace pitfolk {
 SceneManager::SceneManager(Platform& platform)
     : platform_(platform), persistent_(std::make_unique<Scene>(platform, "DontDestroyOnLoad")) {}
 
-SceneManager::~SceneManager() { Shutdown(); }
+SceneManager::~SceneManager() {
+  Shutdown();
+}
 
 void SceneManager::Shutdown() {
   active_.reset();
@@ -56,7 +58,9 @@ const std::string& SceneManager::activeSceneName() const {
   return active_ ? active_->name() : emptyName_;
 }
 
-Scene& SceneManager::activeScene() { return active_ ? *active_ : *persistent_; }
+Scene& SceneManager::activeScene() {
+  return active_ ? *active_ : *persistent_;
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;

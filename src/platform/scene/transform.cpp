@@ -65,9 +65,15 @@ void Transform::SetRotation(glm::quat r) {
   SetLocalRotation(glm::inverse(parent->transform().rotation()) * r);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 void Transform::LookAt(glm::vec3 target) {
   glm::vec3 dir = target - position();

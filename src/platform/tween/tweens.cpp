@@ -119,15 +119,15 @@ void Tweens::Tick(float dt) {
 }
 
 std::size_t Tweens::count() const {
-  return static_cast<std::size_t>(std::count_if(
-      tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) { return t->isAlive(); }));
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(),
+                    [](const std::unique_ptr<Tween>& t) { return t->isAlive(); }));
 }
 
 std::size_t Tweens::countOn(const GameObject& target) const {
-  return static_cast<std::size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [&target](const std::unique_ptr<Tween>& t) {
-        return t->isAlive() && t->target == &target;
-      }));
+  return static_cast<std::size_t>(std::count_if(
+      tweens_.begin(), tweens_.end(),
+      [&target](const std::unique_ptr<Tween>& t) { return t->isAlive() && t->target == &target; }));
 }
 
 }  // namespace pitfolk

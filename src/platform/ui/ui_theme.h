@@ -72,7 +72,9 @@ inline constexpr float kFingerMargin = 80.0f;
 inline glm::vec4 Pressed(glm::vec4 c) {
   return {c.r * kPressedTint, c.g * kPressedTint, c.b * kPressedTint, c.a};
 }
-inline glm::vec4 Disabled(glm::vec4 c) { return {c.r, c.g, c.b, c.a * kDisabledAlpha}; }
+inline glm::vec4 Disabled(glm::vec4 c) {
+  return {c.r, c.g, c.b, c.a * kDisabledAlpha};
+}
 
 // Relative luminance of an sRGB colour (alpha ignored).
 inline float Luminance(glm::vec4 c) {
