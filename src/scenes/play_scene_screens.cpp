@@ -27,7 +27,6 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kLeft{0.0f, 0.5f};
 constexpr glm::vec2 kRight{1.0f, 0.5f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kDialog{900.0f, 1100.0f};
 constexpr glm::vec2 kWideButton{420.0f, 140.0f};
 constexpr glm::vec2 kRoundButton{170.0f, 170.0f};
 constexpr glm::vec2 kIconButton{100.0f, 100.0f};
@@ -348,96 +347,88 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
 void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   UiFactory ui(scene_);
   const auto& u = data_.ui;
+  const ScreenLayout& l = layout_;
+  const ScreenElement& panelAt = l["dialogPanel"];
+  const ScreenElement& titleAt = l["dialogTitle"];
   auto dialog = [&](const std::string& name, const std::string& title) -> GameObject& {
     GameObject& screen = ui.Screen(canvas, name, kClear);
     screen.SetActive(false);
-    GameObject& panel =
-        ui.Panel(screen, name + "Panel", kCentre, {0.0f, 0.0f}, kDialog, ui_theme::kPanel);
-    ui.Label(panel, name + "Title", kTop, {0.0f, -115.0f}, {820.0f, 170.0f}, title, kTitleFont,
+    GameObject& panel = ui.Panel(screen, name + "Panel", panelAt.anchor, panelAt.pos, panelAt.size,
+                                 ui_theme::kPanel);
+    ui.Label(panel, name + "Title", titleAt.anchor, titleAt.pos, titleAt.size, title, titleAt.font,
              u.textColor);
     return panel;
   };
+  // A label or button placed by the table named `layoutName`.
+  auto label = [&](GameObject& parent, const std::string& name, const std::string& layoutName,
+                   const std::string& text, const glm::vec4& color) -> TextLabel& {
+    const ScreenElement& e = l[layoutName];
+    return ui.Label(parent, name, e.anchor, e.pos, e.size, text, e.font, color);
+  };
+  auto button = [&](GameObject& parent, const std::string& name,
+                    const glm::vec4& color) -> Button& {
+    const ScreenElement& e = l[name];
+    return ui.MakeButton(parent, name, e.anchor, e.pos, e.size, e.text, color, u.textColor);
+  };
 
-  GameObject& tuto = dialog("TutoUI", "How to play");
-  ui.Label(tuto, "TutoText", kCentre, {0.0f, 80.0f}, {800.0f, 500.0f}, u.tutorialText, kTextFont,
-           u.textColor);
-  ui.MakeButton(tuto, "TutoNextButton", kBottom, {0.0f, 140.0f}, kWideButton, "Next", u.buttonColor,
-                u.textColor);
+  GameObject& tuto = dialog("TutoUI", l["TutoUITitle"].text);
+  label(tuto, "TutoText", "TutoText", u.tutorialText, u.textColor);
+  button(tuto, "TutoNextButton", u.buttonColor);
 
   GameObject& recap = dialog("RecapUI", u.recapTitle);
-  ui.Label(recap, "recapAwayText", kTop, {0.0f, -230.0f}, {800.0f, 60.0f}, "", kTextFont,
-           ui_theme::kTextMuted);
-  ui.Label(recap, "stickmanCreated", kCentre, {0.0f, 220.0f}, {800.0f, 110.0f}, "", 88.0f,
-           u.accentColor);
-  ui.Label(recap, "recapAmountCaption", kCentre, {0.0f, 130.0f}, {800.0f, 56.0f}, "humans and DNA",
-           kTextFont, u.textColor);
+  label(recap, "recapAwayText", "recapAwayText", "", ui_theme::kTextMuted);
+  label(recap, "stickmanCreated", "stickmanCreated", "", u.accentColor);
+  label(recap, "recapAmountCaption", "recapAmountCaption", l["recapAmountCaption"].text,
+        u.textColor);
   // Rows of the objectives reached while away.
   for (int row = 1; row <= 2; ++row) {
     const std::string n = row == 1 ? "first" : "second";
-    GameObject& r =
-        ui.Group(recap, n + "ObjectiveUI", kCentre,
-                 {0.0f, 20.0f - 150.0f * static_cast<float>(row - 1)}, {800.0f, 130.0f});
-    ui.Label(r, "humansCreatedRecapUI" + std::to_string(row), kLeft, {200.0f, 0.0f},
-             {380.0f, 100.0f}, "", kTextFont, u.accentColor);
-    ui.Label(r, n + "ObjectiveUIText", kRight, {-200.0f, 0.0f}, {380.0f, 100.0f}, "", kTextFont,
-             u.textColor);
+    const ScreenElement& rowAt = l[n + "ObjectiveUI"];
+    GameObject& r = ui.Group(recap, n + "ObjectiveUI", rowAt.anchor, rowAt.pos, rowAt.size);
+    label(r, "humansCreatedRecapUI" + std::to_string(row), "humansCreatedRecapUI", "",
+          u.accentColor);
+    label(r, n + "ObjectiveUIText", "ObjectiveUIText", "", u.textColor);
     r.SetActive(false);
   }
-  ui.MakeButton(recap, "RecapCloseButton", kBottom, {0.0f, 140.0f}, kWideButton, "Collect",
-                u.buttonColor, u.textColor);
+  button(recap, "RecapCloseButton", u.buttonColor);
 
   GameObject& objective = dialog("ObjectiveAchievedUI", u.objectiveTitle);
-  ui.Label(objective, "humansCreated", kCentre, {0.0f, 150.0f}, {800.0f, 120.0f}, "", 88.0f,
-           u.accentColor);
-  ui.Label(objective, "objectiveCompletedPlaying", kCentre, {0.0f, 0.0f}, {800.0f, 100.0f}, "",
-           kTextFont, u.textColor);
-  ui.MakeButton(objective, "ObjectiveAchievedCloseButton", kBottom, {0.0f, 140.0f}, kWideButton,
-                "Great!", u.buttonColor, u.textColor);
+  label(objective, "humansCreated", "humansCreated", "", u.accentColor);
+  label(objective, "objectiveCompletedPlaying", "objectiveCompletedPlaying", "", u.textColor);
+  button(objective, "ObjectiveAchievedCloseButton", u.buttonColor);
 
-  GameObject& fever = dialog("FeverPopUp", "Fever!");
-  ui.Label(fever, "FeverOfferText", kCentre, {0.0f, 100.0f}, {800.0f, 300.0f}, u.feverOfferText,
-           kTextFont, u.textColor);
-  ui.MakeButton(fever, "YesButtonDoubleUpFever", kBottom, {0.0f, 320.0f}, kWideButton, "Watch",
-                u.buttonColor, u.textColor);
+  GameObject& fever = dialog("FeverPopUp", l["FeverPopUpTitle"].text);
+  label(fever, "FeverOfferText", "FeverOfferText", u.feverOfferText, u.textColor);
+  button(fever, "YesButtonDoubleUpFever", u.buttonColor);
   // Shown late by the fever pop-up, so the offer is seen first.
-  ui.MakeButton(fever, "noThanksButton", kBottom, {0.0f, 140.0f}, kWideButton, "No thanks",
-                ui_theme::kSecondary, u.textColor)
-      .gameObject()
-      .SetActive(false);
+  button(fever, "noThanksButton", ui_theme::kSecondary).gameObject().SetActive(false);
 
-  GameObject& internet = dialog("InternetErrorPopUp", "No connection");
-  ui.Label(internet, "InternetErrorText", kCentre, {0.0f, 0.0f}, {800.0f, 400.0f},
-           u.internetErrorText, kTextFont, u.textColor);
+  GameObject& internet = dialog("InternetErrorPopUp", l["InternetErrorPopUpTitle"].text);
+  label(internet, "InternetErrorText", "InternetErrorText", u.internetErrorText, u.textColor);
 
-  GameObject& moveResult = dialog("MovingHoleFinalPopUp", "The hole swallowed");
-  ui.Label(moveResult, "amountEarnedText", kCentre, {0.0f, 230.0f}, {800.0f, 120.0f}, "", 88.0f,
-           u.accentColor);
-  ui.Label(moveResult, "humans10xText", kCentre, {0.0f, 60.0f}, {800.0f, 100.0f}, "", kTextFont,
-           u.textColor);
-  ui.MakeButton(moveResult, "x10MoveHoleButton", kBottom, {0.0f, 320.0f}, kWideButton, "x10 video",
-                u.buttonColor, u.textColor);
-  ui.MakeButton(moveResult, "noThanksMovingHole", kBottom, {0.0f, 140.0f}, kWideButton, "No thanks",
-                ui_theme::kSecondary, u.textColor);
+  GameObject& moveResult = dialog("MovingHoleFinalPopUp", l["MovingHoleFinalPopUpTitle"].text);
+  label(moveResult, "amountEarnedText", "amountEarnedText", "", u.accentColor);
+  label(moveResult, "humans10xText", "humans10xText", "", u.textColor);
+  button(moveResult, "x10MoveHoleButton", u.buttonColor);
+  button(moveResult, "noThanksMovingHole", ui_theme::kSecondary);
 
-  GameObject& tenfold = dialog("x10MoveHolePopUp", "Ten times!");
-  ui.Label(tenfold, "humans10xConfirmedText", kCentre, {0.0f, 100.0f}, {800.0f, 120.0f}, "", 88.0f,
-           u.accentColor);
-  ui.MakeButton(tenfold, "x10MoveHoleCloseButton", kBottom, {0.0f, 140.0f}, kWideButton, "Collect",
-                u.buttonColor, u.textColor);
+  GameObject& tenfold = dialog("x10MoveHolePopUp", l["x10MoveHolePopUpTitle"].text);
+  label(tenfold, "humans10xConfirmedText", "humans10xConfirmedText", "", u.accentColor);
+  button(tenfold, "x10MoveHoleCloseButton", u.buttonColor);
 
   GameObject& success = dialog("SuccesUI", u.successTitle);
-  GameObject& bar = ui.Group(success, "ProgressBar", kCentre, {0.0f, 60.0f}, {760.0f, 80.0f});
-  ui.Panel(bar, "ProgressBack", kCentre, {0.0f, 0.0f}, {600.0f, 50.0f},
+  const ScreenElement& barAt = l["ProgressBar"];
+  GameObject& bar = ui.Group(success, "ProgressBar", barAt.anchor, barAt.pos, barAt.size);
+  const ScreenElement& back = l["ProgressBack"];
+  ui.Panel(bar, "ProgressBack", back.anchor, back.pos, back.size,
            glm::vec4(0.0f, 0.0f, 0.0f, 0.4f));
+  const ScreenElement& fillAt = l["uiFillImage"];
   Image& fill =
-      ui.Picture(bar, "uiFillImage", kCentre, {0.0f, 0.0f}, {600.0f, 50.0f}, "", u.accentColor);
-  TextLabel& start =
-      ui.Label(bar, "uiStartText", kLeft, {40.0f, 0.0f}, {80.0f, 70.0f}, "", 44.0f, u.textColor);
-  TextLabel& end =
-      ui.Label(bar, "uiEndText", kRight, {-40.0f, 0.0f}, {80.0f, 70.0f}, "", 44.0f, u.textColor);
+      ui.Picture(bar, "uiFillImage", fillAt.anchor, fillAt.pos, fillAt.size, "", u.accentColor);
+  TextLabel& start = label(bar, "uiStartText", "uiStartText", "", u.textColor);
+  TextLabel& end = label(bar, "uiEndText", "uiEndText", "", u.textColor);
   bar.AddComponent<ProgressBarUI>(&fill, &start, &end);
-  ui.MakeButton(success, "SuccesCloseButton", kBottom, {0.0f, 140.0f}, kWideButton, "New game",
-                u.buttonColor, u.textColor);
+  button(success, "SuccesCloseButton", u.buttonColor);
 }
 
 void PlaySceneBuilder::BuildRewardWheel(GameObject& canvas) {

@@ -7,7 +7,8 @@
 namespace pitfolk {
 
 namespace {
-enum Needs : unsigned { kPlace = 0, kFont = 1, kText = 2, kRadius = 4 };
+// kTextOnly: placed by a shared template, only the text is its own.
+enum Needs : unsigned { kPlace = 0, kFont = 1, kText = 2, kRadius = 4, kTextOnly = 8 };
 
 struct Wanted {
   const char* table;
@@ -30,6 +31,42 @@ constexpr Wanted kElements[] = {
     {"reward_wheel", "respinButton", kText},
     {"reward_wheel", "continueButton", kText},
     {"reward_wheel", "WheelNoThanksButton", kText},
+    {"pop_ups", "dialogPanel", kPlace},
+    {"pop_ups", "dialogTitle", kFont},
+    {"pop_ups", "TutoUITitle", kTextOnly | kText},
+    {"pop_ups", "TutoText", kFont},
+    {"pop_ups", "TutoNextButton", kText},
+    {"pop_ups", "recapAwayText", kFont},
+    {"pop_ups", "stickmanCreated", kFont},
+    {"pop_ups", "recapAmountCaption", kFont | kText},
+    {"pop_ups", "firstObjectiveUI", kPlace},
+    {"pop_ups", "secondObjectiveUI", kPlace},
+    {"pop_ups", "humansCreatedRecapUI", kFont},
+    {"pop_ups", "ObjectiveUIText", kFont},
+    {"pop_ups", "RecapCloseButton", kText},
+    {"pop_ups", "humansCreated", kFont},
+    {"pop_ups", "objectiveCompletedPlaying", kFont},
+    {"pop_ups", "ObjectiveAchievedCloseButton", kText},
+    {"pop_ups", "FeverPopUpTitle", kTextOnly | kText},
+    {"pop_ups", "FeverOfferText", kFont},
+    {"pop_ups", "YesButtonDoubleUpFever", kText},
+    {"pop_ups", "noThanksButton", kText},
+    {"pop_ups", "InternetErrorPopUpTitle", kTextOnly | kText},
+    {"pop_ups", "InternetErrorText", kFont},
+    {"pop_ups", "MovingHoleFinalPopUpTitle", kTextOnly | kText},
+    {"pop_ups", "amountEarnedText", kFont},
+    {"pop_ups", "humans10xText", kFont},
+    {"pop_ups", "x10MoveHoleButton", kText},
+    {"pop_ups", "noThanksMovingHole", kText},
+    {"pop_ups", "x10MoveHolePopUpTitle", kTextOnly | kText},
+    {"pop_ups", "humans10xConfirmedText", kFont},
+    {"pop_ups", "x10MoveHoleCloseButton", kText},
+    {"pop_ups", "ProgressBar", kPlace},
+    {"pop_ups", "ProgressBack", kPlace},
+    {"pop_ups", "uiFillImage", kPlace},
+    {"pop_ups", "uiStartText", kFont},
+    {"pop_ups", "uiEndText", kFont},
+    {"pop_ups", "SuccesCloseButton", kText},
 };
 }  // namespace
 
@@ -38,9 +75,11 @@ bool ScreenLayout::Read(TomlReader& r, ScreenLayout& out, std::string& error) {
   for (const Wanted& w : kElements) {
     const std::string key = std::string(w.table) + "." + w.name + ".";
     ScreenElement e;
-    e.anchor = r.Vec2(key + "anchor");
-    e.pos = r.Vec2(key + "pos");
-    e.size = r.Vec2(key + "size");
+    if ((w.needs & kTextOnly) == 0) {
+      e.anchor = r.Vec2(key + "anchor");
+      e.pos = r.Vec2(key + "pos");
+      e.size = r.Vec2(key + "size");
+    }
     if ((w.needs & kFont) != 0) e.font = r.Float(key + "font");
     if ((w.needs & kText) != 0) e.text = r.Text(key + "text");
     if ((w.needs & kRadius) != 0) e.radius = r.Float(key + "radius");

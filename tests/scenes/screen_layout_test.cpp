@@ -27,6 +27,17 @@ TEST(ScreenLayout, ShippedLayoutPlacesTheWheel) {
   EXPECT_EQ(layout["WheelSegment"].radius, 250.0f);
 }
 
+TEST(ScreenLayout, ShippedLayoutPlacesThePopUps) {
+  ScreenLayout layout;
+  std::string error;
+  ASSERT_TRUE(ScreenLayout::LoadText(LayoutText(), "screens.toml", layout, error)) << error;
+  EXPECT_EQ(layout["dialogPanel"].size, glm::vec2(900.0f, 1100.0f));
+  EXPECT_EQ(layout["dialogTitle"].font, 64.0f);
+  EXPECT_EQ(layout["FeverPopUpTitle"].text, "Fever!");
+  EXPECT_EQ(layout["secondObjectiveUI"].pos, glm::vec2(0.0f, -130.0f));
+  EXPECT_EQ(layout["SuccesCloseButton"].text, "New game");
+}
+
 TEST(ScreenLayout, ABadValueNamesTheFileAndTheKey) {
   struct Case {
     const char* from;
@@ -42,6 +53,8 @@ TEST(ScreenLayout, ABadValueNamesTheFileAndTheKey) {
        "screens.toml: key 'reward_wheel.respinButton.text': expected a string, found nothing"},
       {"[reward_wheel.rewardIcon]", "[reward_wheel.rewardIkon]",
        "screens.toml: key 'reward_wheel.rewardIcon.anchor': expected an array of 2 numbers"},
+      {"text = \"Fever!\"", "title = \"Fever!\"",
+       "screens.toml: key 'pop_ups.FeverPopUpTitle.text': expected a string, found nothing"},
   };
   const std::string base = LayoutText();
   ASSERT_FALSE(base.empty());
