@@ -27,11 +27,8 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kLeft{0.0f, 0.5f};
 constexpr glm::vec2 kRight{1.0f, 0.5f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kWideButton{420.0f, 140.0f};
 constexpr glm::vec2 kRoundButton{170.0f, 170.0f};
 constexpr glm::vec2 kIconButton{100.0f, 100.0f};
-constexpr float kTitleFont = ui_theme::kFontTitle;
-constexpr float kTextFont = ui_theme::kFontBody;
 constexpr glm::vec4 kClear = ui_theme::kScrim;
 constexpr glm::vec4 kWhite{1.0f};
 
@@ -230,28 +227,45 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
   UiFactory ui(scene_);
   const auto& u = data_.ui;
   const auto& shopColors = data_.shop;
+  const ScreenLayout& l = layout_;
+  // A label placed by the table named `layoutName`.
+  auto label = [&](GameObject& parent, const std::string& name, const std::string& layoutName,
+                   const std::string& text, const glm::vec4& color) -> TextLabel& {
+    const ScreenElement& e = l[layoutName];
+    return ui.Label(parent, name, e.anchor, e.pos, e.size, text, e.font, color);
+  };
+  auto button = [&](GameObject& parent, const std::string& name, const std::string& layoutName,
+                    const glm::vec4& color, const glm::vec4& textColor) -> Button& {
+    const ScreenElement& e = l[layoutName];
+    return ui.MakeButton(parent, name, e.anchor, e.pos, e.size, e.text, color, textColor);
+  };
+  auto picture = [&](GameObject& parent, const std::string& name, const std::string& layoutName,
+                     const std::string& sprite, const glm::vec4& color) -> Image& {
+    const ScreenElement& e = l[layoutName];
+    return ui.Picture(parent, name, e.anchor, e.pos, e.size, sprite, color);
+  };
+  auto group = [&](GameObject& parent, const std::string& name) -> GameObject& {
+    const ScreenElement& e = l[name];
+    return ui.Group(parent, name, e.anchor, e.pos, e.size);
+  };
+
   GameObject& shop = ui.Screen(canvas, "ShopUI", kClear);
   shop.SetActive(false);
-  GameObject& panel = ui.Panel(shop, "ShopPanel", {0.5f, 0.45f}, {0.0f, 0.0f}, {1000.0f, 1300.0f},
-                               ui_theme::kPanel);
-  ui.Label(panel, "ShopTitle", kTop, {0.0f, -70.0f}, {600.0f, 90.0f}, u.shopTitle, kTitleFont,
-           u.textColor);
-  Button& close = ui.MakeButton(panel, "ShopCloseButton", kTopRight, {-70.0f, -70.0f},
-                                {100.0f, 100.0f}, "", ui_theme::kSecondary, u.textColor);
+  const ScreenElement& panelAt = l["ShopPanel"];
+  GameObject& panel =
+      ui.Panel(shop, "ShopPanel", panelAt.anchor, panelAt.pos, panelAt.size, ui_theme::kPanel);
+  label(panel, "ShopTitle", "ShopTitle", u.shopTitle, u.textColor);
+  Button& close =
+      button(panel, "ShopCloseButton", "ShopCloseButton", ui_theme::kSecondary, u.textColor);
   close.gameObject().GetComponent<Image>()->sprite = "circle";
-  ui.Picture(close.gameObject(), "ShopCloseIcon", kCentre, {0.0f, 0.0f}, {50.0f, 50.0f}, "cross",
-             kWhite);
-  const char* tabs[3] = {"buildTab", "speedUpTab", "statsTab"};
-  const char* tabCaptions[3] = {"Build", "Speed up", "Stats"};
-  for (int i = 0; i < 3; ++i) {
-    ui.MakeButton(panel, tabs[i], kTop, {-320.0f + 320.0f * static_cast<float>(i), -190.0f},
-                  {300.0f, 100.0f}, tabCaptions[i], shopColors.normalColorTab, ui_theme::kTextDark);
+  picture(close.gameObject(), "ShopCloseIcon", "ShopCloseIcon", "cross", kWhite);
+  for (const char* tab : {"buildTab", "speedUpTab", "statsTab"}) {
+    button(panel, tab, tab, shopColors.normalColorTab, ui_theme::kTextDark);
   }
 
-  GameObject& build = ui.Group(panel, "buildContent", kCentre, {0.0f, -100.0f}, {940.0f, 1000.0f});
-  GameObject& speed =
-      ui.Group(panel, "speedUpContent", kCentre, {0.0f, -100.0f}, {940.0f, 1000.0f});
-  GameObject& stats = ui.Group(panel, "statsContent", kCentre, {0.0f, -100.0f}, {940.0f, 1000.0f});
+  GameObject& build = group(panel, "buildContent");
+  GameObject& speed = group(panel, "speedUpContent");
+  GameObject& stats = group(panel, "statsContent");
   speed.SetActive(false);
   stats.SetActive(false);
 
@@ -269,79 +283,53 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
   const char* upInfos[3] = {"coupleSpeedUpInfo", "laboratorySpeedUpInfo", "factorySpeedUpInfo"};
   const float upFactors[3] = {UpgradesManager::kCoupleFactor, UpgradesManager::kLaboratoryFactor,
                               UpgradesManager::kFactoryFactor};
+  // A speed-up row: its title and what the next level gives.
+  auto speedRow = [&](const std::string& name, const std::string& title, const std::string& info,
+                      const std::string& infoText) -> Button& {
+    Button& row = button(speed, name, name, ui_theme::kPanelRaised, u.textColor);
+    row.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
+    Aligned(label(row.gameObject(), "Text", "speedRowText", title, u.textColor),
+            TextAlignment::Left);
+    Aligned(label(row.gameObject(), info, "speedRowInfo", infoText, ui_theme::kTextMuted),
+            TextAlignment::Left);
+    return row;
+  };
   for (int i = 0; i < 3; ++i) {
-    const float y = 330.0f - 260.0f * static_cast<float>(i);
     const std::string caption = data_.buildings[static_cast<std::size_t>(i)].caption;
     // A row: the name and what it gives on the left, the price and the bulk buys on the right.
-    Button& b = ui.MakeButton(build, buy[i], kCentre, {0.0f, y}, {860.0f, 220.0f}, "",
-                              ui_theme::kPanelRaised, u.textColor);
+    Button& b = button(build, buy[i], buy[i], ui_theme::kPanelRaised, u.textColor);
     b.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
     const char* marks[3] = {"coupleReadyMark", "laboratoryReadyMark", "factoryReadyMark"};
-    Image& ready = ui.Picture(b.gameObject(), marks[i], kLeft, {8.0f, 0.0f}, {16.0f, 180.0f},
-                              "rounded", ui_theme::kPositive);
+    Image& ready =
+        picture(b.gameObject(), marks[i], "buildRowReadyMark", "rounded", ui_theme::kPositive);
     ready.cornerRadius = 8.0f;
     ready.gameObject().SetActive(false);
-    Aligned(ui.Label(b.gameObject(), "Text", kLeft, {250.0f, 40.0f}, {440.0f, 70.0f}, caption,
-                     ui_theme::kFontHeading, u.textColor),
+    Aligned(label(b.gameObject(), "Text", "buildRowText", caption, u.textColor),
             TextAlignment::Left);
-    Aligned(ui.Label(b.gameObject(), infos[i], kLeft, {250.0f, -40.0f}, {440.0f, 50.0f}, "",
-                     ui_theme::kFontCaption, ui_theme::kTextMuted),
+    Aligned(label(b.gameObject(), infos[i], "buildRowInfo", "", ui_theme::kTextMuted),
             TextAlignment::Left);
-    Aligned(ui.Label(b.gameObject(), prices[i], kRight, {-170.0f, 50.0f}, {300.0f, 64.0f}, "",
-                     kTextFont, shopColors.priceColorActive),
+    Aligned(label(b.gameObject(), prices[i], "buildRowPrice", "", shopColors.priceColorActive),
             TextAlignment::Right);
-    ui.MakeButton(b.gameObject(), tens[i], kRight, {-245.0f, -48.0f}, {140.0f, 84.0f},
-                  "\xC3\x97"
-                  "10",
-                  u.buttonColor, u.textColor);
-    ui.MakeButton(b.gameObject(), maxes[i], kRight, {-90.0f, -48.0f}, {140.0f, 84.0f}, "Max",
-                  u.buttonColor, u.textColor);
-    // Five rows on the speed-up page: the three buildings, auto jump, the finger.
-    const float speedY = 400.0f - 200.0f * static_cast<float>(i);
-    Button& up = ui.MakeButton(speed, upgrades[i], kCentre, {0.0f, speedY}, {860.0f, 170.0f}, "",
-                               ui_theme::kPanelRaised, u.textColor);
-    up.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
-    Aligned(ui.Label(up.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f},
-                     caption + " speed up", ui_theme::kFontButton, u.textColor),
-            TextAlignment::Left);
-    Aligned(ui.Label(up.gameObject(), upInfos[i], kLeft, {290.0f, -40.0f}, {520.0f, 50.0f},
-                     NextLevelText(upFactors[i], "output"), ui_theme::kFontCaption,
-                     ui_theme::kTextMuted),
-            TextAlignment::Left);
-    ui.Picture(up.gameObject(), free[i], kTopRight, {-30.0f, -30.0f}, {70.0f, 70.0f}, "video",
-               kWhite)
+    button(b.gameObject(), tens[i], "buildRowX10Button", u.buttonColor, u.textColor);
+    button(b.gameObject(), maxes[i], "buildRowMaxButton", u.buttonColor, u.textColor);
+    Button& up = speedRow(upgrades[i], caption + l["speedRowTitleSuffix"].text, upInfos[i],
+                          NextLevelText(upFactors[i], "output"));
+    picture(up.gameObject(), free[i], "speedRowFreeMark", "video", kWhite)
         .gameObject()
         .SetActive(false);
-    ui.Label(stats, owned[i], kCentre, {0.0f, y}, {860.0f, 80.0f}, "", kTextFont, u.textColor);
+    label(stats, owned[i], owned[i], "", u.textColor);
   }
-  Button& finger = ui.MakeButton(speed, "productivityFingerButton", kCentre, {0.0f, -400.0f},
-                                 {860.0f, 170.0f}, "", ui_theme::kPanelRaised, u.textColor);
-  finger.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
-  Aligned(ui.Label(finger.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f},
-                   "Finger speed up", ui_theme::kFontButton, u.textColor),
-          TextAlignment::Left);
-  Aligned(ui.Label(finger.gameObject(), "fingerSpeedUpInfo", kLeft, {290.0f, -40.0f},
-                   {520.0f, 50.0f}, NextLevelText(UpgradesManager::kFingerFactor, "per touch"),
-                   ui_theme::kFontCaption, ui_theme::kTextMuted),
-          TextAlignment::Left);
-  ui.Picture(finger.gameObject(), "FreePurchaseUpgradeFinger", kTopRight, {-30.0f, -30.0f},
-             {70.0f, 70.0f}, "video", kWhite)
+  Button& finger =
+      speedRow("productivityFingerButton", l["fingerSpeedUpTitle"].text, "fingerSpeedUpInfo",
+               NextLevelText(UpgradesManager::kFingerFactor, "per touch"));
+  picture(finger.gameObject(), "FreePurchaseUpgradeFinger", "speedRowFreeMark", "video", kWhite)
       .gameObject()
       .SetActive(false);
-  Button& jump = ui.MakeButton(speed, "AutoJumpButton", kCentre, {0.0f, -200.0f}, {860.0f, 170.0f},
-                               "", ui_theme::kPanelRaised, u.textColor);
-  jump.gameObject().GetComponent<Image>()->cornerRadius = ui_theme::kRowRadius;
-  Aligned(ui.Label(jump.gameObject(), "Text", kLeft, {290.0f, 30.0f}, {520.0f, 64.0f}, "Auto jump",
-                   ui_theme::kFontButton, u.textColor),
-          TextAlignment::Left);
-  Aligned(ui.Label(jump.gameObject(), "autoJumpInfo", kLeft, {290.0f, -40.0f}, {520.0f, 50.0f},
-                   "Humans jump in alone", ui_theme::kFontCaption, ui_theme::kTextMuted),
-          TextAlignment::Left);
-  Aligned(ui.Label(jump.gameObject(), "autoJumpText", kRight, {-160.0f, 0.0f}, {280.0f, 64.0f}, "",
-                   kTextFont, shopColors.priceColorActive),
+  Button& jump =
+      speedRow("AutoJumpButton", l["autoJumpTitle"].text, "autoJumpInfo", l["autoJumpInfo"].text);
+  Aligned(label(jump.gameObject(), "autoJumpText", "autoJumpText", "", shopColors.priceColorActive),
           TextAlignment::Right);
-  ui.MakeButton(stats, "statsButton", kCentre, {0.0f, -400.0f}, kWideButton, "Back to play",
-                u.buttonColor, u.textColor);
+  button(stats, "statsButton", "statsButton", u.buttonColor, u.textColor);
 }
 
 void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {

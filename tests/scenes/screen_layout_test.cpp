@@ -38,6 +38,18 @@ TEST(ScreenLayout, ShippedLayoutPlacesThePopUps) {
   EXPECT_EQ(layout["SuccesCloseButton"].text, "New game");
 }
 
+TEST(ScreenLayout, ShippedLayoutPlacesTheShop) {
+  ScreenLayout layout;
+  std::string error;
+  ASSERT_TRUE(ScreenLayout::LoadText(LayoutText(), "screens.toml", layout, error)) << error;
+  EXPECT_EQ(layout["ShopPanel"].anchor, glm::vec2(0.5f, 0.45f));
+  EXPECT_EQ(layout["buyFactoryButton"].pos, glm::vec2(0.0f, -190.0f));
+  EXPECT_EQ(layout["buildRowX10Button"].text,
+            "\xC3\x97"
+            "10");
+  EXPECT_EQ(layout["speedRowTitleSuffix"].text, " speed up");
+}
+
 TEST(ScreenLayout, ABadValueNamesTheFileAndTheKey) {
   struct Case {
     const char* from;
