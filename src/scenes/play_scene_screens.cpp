@@ -21,14 +21,6 @@
 namespace pitfolk {
 
 namespace {
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kLeft{0.0f, 0.5f};
-constexpr glm::vec2 kRight{1.0f, 0.5f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kRoundButton{170.0f, 170.0f};
-constexpr glm::vec2 kIconButton{100.0f, 100.0f};
 constexpr glm::vec4 kClear = ui_theme::kScrim;
 constexpr glm::vec4 kWhite{1.0f};
 
@@ -60,100 +52,104 @@ void PlaySceneBuilder::BuildScreens() {
 void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   UiFactory ui(scene_);
   const auto& u = data_.ui;
-  GameObject& game = ui.Group(canvas, "GameUI", kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+  const ScreenLayout& l = layout_;
+  // Elements placed by the table named `layoutName`.
+  auto label = [&](GameObject& parent, const std::string& name, const std::string& layoutName,
+                   const std::string& text, const glm::vec4& color) -> TextLabel& {
+    const ScreenElement& e = l[layoutName];
+    return ui.Label(parent, name, e.anchor, e.pos, e.size, text, e.font, color);
+  };
+  auto picture = [&](GameObject& parent, const std::string& name, const std::string& layoutName,
+                     const std::string& sprite, const glm::vec4& color) -> Image& {
+    const ScreenElement& e = l[layoutName];
+    return ui.Picture(parent, name, e.anchor, e.pos, e.size, sprite, color);
+  };
+  auto button = [&](GameObject& parent, const std::string& name, const std::string& text,
+                    const glm::vec4& color) -> Button& {
+    const ScreenElement& e = l[name];
+    return ui.MakeButton(parent, name, e.anchor, e.pos, e.size, text, color, u.textColor);
+  };
+  const ScreenElement& gameAt = l["GameUI"];
+  GameObject& game = ui.Group(canvas, "GameUI", gameAt.anchor, gameAt.pos, gameAt.size);
   // The whole screen on any phone: the strip at its top edge, the shop button at its bottom.
   game.GetComponent<UIRect>()->stretch = true;
   game.SetActive(false);
 
   // First child: the part the development key "h" hides.
+  const ScreenElement& topAt = l["HUDTop"];
   GameObject& top =
-      ui.Panel(game, "HUDTop", kTop, {0.0f, -150.0f}, {1080.0f, 300.0f}, ui_theme::kHudStrip);
+      ui.Panel(game, "HUDTop", topAt.anchor, topAt.pos, topAt.size, ui_theme::kHudStrip);
   // A strip across the top edge: square, no shadow over the field.
   top.GetComponent<Image>()->sprite = "rect";
   top.GetComponent<Image>()->shadow = false;
-  ui.Label(top, "stickmanKilledText", kTop, {0.0f, -60.0f}, {1000.0f, 90.0f}, "1/7 Billion", 72.0f,
-           u.hudTextColor);
-  // The DNA icon right before its number, "/ sec" right after its number: each pair meets at
-  // the middle of the strip.
-  ui.Picture(top, "DNAIcon", kTop, {-50.0f, -150.0f}, {64.0f, 64.0f}, "dna", u.accentColor);
-  Aligned(ui.Label(top, "currencyText", kTop, {150.0f, -150.0f}, {300.0f, 70.0f}, "0", 56.0f,
-                   u.accentColor),
+  label(top, "stickmanKilledText", "stickmanKilledText", l["stickmanKilledText"].text,
+        u.hudTextColor);
+  picture(top, "DNAIcon", "DNAIcon", "dna", u.accentColor);
+  Aligned(label(top, "currencyText", "currencyText", l["currencyText"].text, u.accentColor),
           TextAlignment::Left);
-  Aligned(ui.Label(top, "numStickmanInstantiatedPerSecText", kTop, {-110.0f, -230.0f},
-                   {200.0f, 56.0f}, "0", 42.0f, u.hudTextColor),
+  Aligned(label(top, "numStickmanInstantiatedPerSecText", "numStickmanInstantiatedPerSecText",
+                l["numStickmanInstantiatedPerSecText"].text, u.hudTextColor),
           TextAlignment::Right);
-  Aligned(ui.Label(top, "PerSecondCaption", kTop, {100.0f, -230.0f}, {180.0f, 56.0f}, "/ sec",
-                   42.0f, u.hudTextColor),
+  Aligned(label(top, "PerSecondCaption", "PerSecondCaption", l["PerSecondCaption"].text,
+                u.hudTextColor),
           TextAlignment::Left);
-  ui.Label(game, "objectiveText", kTop, {0.0f, -340.0f}, {900.0f, 60.0f}, "", 44.0f,
-           u.hudTextColor);
-  GameObject& marks = ui.Group(game, "ObjectiveMarks", kTop, {0.0f, -410.0f}, {960.0f, 60.0f});
-  const float step = 70.0f;
+  label(game, "objectiveText", "objectiveText", "", u.hudTextColor);
+  const ScreenElement& marksAt = l["ObjectiveMarks"];
+  GameObject& marks = ui.Group(game, "ObjectiveMarks", marksAt.anchor, marksAt.pos, marksAt.size);
+  const ScreenElement& markAt = l["ObjectiveMark"];
+  const float step = markAt.step;
   const float first = -0.5f * step * static_cast<float>(data_.listObjectives.size() - 1);
   for (std::size_t i = 0; i < data_.listObjectives.size(); ++i) {
-    Image& mark = ui.Picture(marks, "ObjectiveMark" + std::to_string(i), kCentre,
-                             {first + step * static_cast<float>(i), 0.0f}, {56.0f, 56.0f}, "star",
-                             u.accentColor);
+    Image& mark = ui.Picture(marks, "ObjectiveMark" + std::to_string(i), markAt.anchor,
+                             markAt.pos + glm::vec2(first + step * static_cast<float>(i), 0.0f),
+                             markAt.size, "star", u.accentColor);
     mark.gameObject().SetActive(false);
   }
 
-  // Above the publisher services' banner strip along the bottom edge (100 units tall).
-  Button& shopButton = ui.MakeButton(game, "shopButton", kBottom, {0.0f, 240.0f}, {320.0f, 160.0f},
-                                     u.shopTitle, u.buttonColor, u.textColor);
+  Button& shopButton = button(game, "shopButton", u.shopTitle, u.buttonColor);
   if (auto* caption = shopButton.gameObject().GetComponentInChildren<TextLabel>(true))
-    caption->fontSize = ui_theme::kFontHeading;
+    caption->fontSize = l["shopButton"].font;
   // Beside the button, pointing at it; shown when buying is all that is left to do.
-  Image& shopHint = ui.Picture(shopButton.gameObject(), "shopHintHand", kRight, {110.0f, 0.0f},
-                               {150.0f, 150.0f}, "hand", kWhite);
+  Image& shopHint =
+      picture(shopButton.gameObject(), "shopHintHand", "shopHintHand", "hand", kWhite);
   shopHint.gameObject().transform().SetLocalRotation(
       glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
   shopHint.gameObject().SetActive(false);
 
-  Button& fever = ui.MakeButton(game, "feverButton", kRight, {-120.0f, -350.0f}, kRoundButton,
-                                "FEVER", data_.controller.feverColor, u.textColor);
+  Button& fever = button(game, "feverButton", l["feverButton"].text, data_.controller.feverColor);
   fever.gameObject().GetComponent<Image>()->sprite = "circle";
   if (auto* caption = fever.gameObject().GetComponentInChildren<TextLabel>(true)) {
-    caption->fontSize = ui_theme::kFontCaption;
+    caption->fontSize = l["feverButton"].font;
   }
   fever.gameObject().GetComponent<Image>()->fillDirection = FillDirection::Radial;
   fever.gameObject().SetActive(false);
 
-  Button& size = ui.MakeButton(game, "sizeBoostButton", kLeft, {120.0f, 0.0f}, kRoundButton, "",
-                               data_.controller.originalColorSizeBoosteButton, u.textColor);
-  ui.Picture(size.gameObject(), "sizeBoostLogo", kCentre, {0.0f, 10.0f}, {110.0f, 110.0f}, "x2",
-             kWhite);
-  ui.Picture(size.gameObject(), "sizeBoostRVIcon", kTopRight, {-20.0f, -20.0f}, {56.0f, 56.0f},
-             "video", kWhite)
+  Button& size =
+      button(game, "sizeBoostButton", "", data_.controller.originalColorSizeBoosteButton);
+  picture(size.gameObject(), "sizeBoostLogo", "sizeBoostLogo", "x2", kWhite);
+  picture(size.gameObject(), "sizeBoostRVIcon", "sizeBoostRVIcon", "video", kWhite)
       .gameObject()
       .SetActive(false);
-  ui.Label(size.gameObject(), "sizeBoostTimer", kBottom, {0.0f, -30.0f}, {200.0f, 50.0f}, "", 38.0f,
-           u.hudTextColor);
-  ui.Label(size.gameObject(), "sizeBoostTimer4mins", kBottom, {0.0f, -30.0f}, {200.0f, 50.0f}, "",
-           38.0f, u.accentColor);
-  ui.Picture(game, "fingerTutoSizeBoost", kLeft, {260.0f, -60.0f}, {120.0f, 120.0f}, "hand", kWhite)
+  label(size.gameObject(), "sizeBoostTimer", "sizeBoostTimer", "", u.hudTextColor);
+  label(size.gameObject(), "sizeBoostTimer4mins", "sizeBoostTimer4mins", "", u.accentColor);
+  picture(game, "fingerTutoSizeBoost", "fingerTutoSizeBoost", "hand", kWhite)
       .gameObject()
       .SetActive(false);
-  ui.Label(game, "textTutoSizeBoost", kLeft, {420.0f, 90.0f}, {520.0f, 100.0f},
-           "Tap to double every human!", 40.0f, u.hudTextColor)
+  label(game, "textTutoSizeBoost", "textTutoSizeBoost", l["textTutoSizeBoost"].text, u.hudTextColor)
       .gameObject()
       .SetActive(false);
 
-  Button& move = ui.MakeButton(game, "moveHoleButton", kLeft, {120.0f, -240.0f}, kRoundButton, "",
-                               data_.controller.originalColorMoveHoleButton, u.textColor);
-  ui.Picture(move.gameObject(), "moveHoleLogo", kCentre, {0.0f, 10.0f}, {110.0f, 110.0f}, "hole",
-             kWhite);
-  ui.Picture(move.gameObject(), "moveHoleRVIcon", kTopRight, {-20.0f, -20.0f}, {56.0f, 56.0f},
-             "video", kWhite)
+  Button& move = button(game, "moveHoleButton", "", data_.controller.originalColorMoveHoleButton);
+  picture(move.gameObject(), "moveHoleLogo", "moveHoleLogo", "hole", kWhite);
+  picture(move.gameObject(), "moveHoleRVIcon", "moveHoleRVIcon", "video", kWhite)
       .gameObject()
       .SetActive(false);
-  ui.Label(move.gameObject(), "moveHoleTimer", kBottom, {0.0f, -30.0f}, {200.0f, 50.0f}, "", 38.0f,
-           u.hudTextColor);
-  ui.Picture(game, "fingerTutoMoveHole", kLeft, {260.0f, -300.0f}, {120.0f, 120.0f}, "hand", kWhite)
+  label(move.gameObject(), "moveHoleTimer", "moveHoleTimer", "", u.hudTextColor);
+  picture(game, "fingerTutoMoveHole", "fingerTutoMoveHole", "hand", kWhite)
       .gameObject()
       .SetActive(false);
   // High above the field, so it never covers the hole it speaks of.
-  ui.Label(game, "textTutoMoveHole", kTop, {0.0f, -480.0f}, {760.0f, 100.0f},
-           "Touch the hole and drag it over the crowd!", 40.0f, u.hudTextColor)
+  label(game, "textTutoMoveHole", "textTutoMoveHole", l["textTutoMoveHole"].text, u.hudTextColor)
       .gameObject()
       .SetActive(false);
 
@@ -165,36 +161,32 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
                              {"soundButton", "soundIcon", "speaker"}};
   Button* iconButtons[4] = {};
   for (int i = 0; i < 4; ++i) {
-    Button& b = ui.MakeButton(game, icons[i][0], kTopRight,
-                              {-70.0f, -370.0f - 120.0f * static_cast<float>(i)}, kIconButton, "",
-                              ui_theme::kIconButton, u.textColor);
+    Button& b = button(game, icons[i][0], "", ui_theme::kIconButton);
     b.gameObject().GetComponent<Image>()->sprite = "circle";
-    ui.Picture(b.gameObject(), icons[i][1], kCentre, {0.0f, 0.0f}, {64.0f, 64.0f}, icons[i][2],
-               kWhite);
+    picture(b.gameObject(), icons[i][1], "iconButtonIcon", icons[i][2], kWhite);
     iconButtons[i] = &b;
   }
   // Shown while haptics are off, as they are at every scene start: a slash over the phone.
-  ui.Picture(iconButtons[2]->gameObject(), "hapticsOffMark", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f},
-             "cross", ui_theme::kNegative);
+  picture(iconButtons[2]->gameObject(), "hapticsOffMark", "iconButtonOffMark", "cross",
+          ui_theme::kNegative);
   // Shown while sound is off; the setting is read on the first frame.
-  ui.Picture(iconButtons[3]->gameObject(), "soundOffMark", kCentre, {0.0f, 0.0f}, {80.0f, 80.0f},
-             "cross", ui_theme::kNegative)
+  picture(iconButtons[3]->gameObject(), "soundOffMark", "iconButtonOffMark", "cross",
+          ui_theme::kNegative)
       .gameObject()
       .SetActive(false);
 
+  const ScreenElement& alertAt = l["fleeingAlertUI"];
   GameObject& alert =
-      ui.Panel(game, "fleeingAlertUI", kTop, {0.0f, -500.0f}, {700.0f, 110.0f}, u.accentColor);
-  ui.Label(alert, "FleeingAlertText", kCentre, {0.0f, 0.0f}, {680.0f, 100.0f},
-           "One is running away! Push it back!", 40.0f, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+      ui.Panel(game, "fleeingAlertUI", alertAt.anchor, alertAt.pos, alertAt.size, u.accentColor);
+  label(alert, "FleeingAlertText", "FleeingAlertText", l["FleeingAlertText"].text,
+        glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
   alert.SetActive(false);
 
-  // Its fingertip on the front rows of the crowd, where a hold starts them walking.
   // Field hints draw in their own layer under every pop-up.
   GameObject& hints = ui.Layer(canvas, "FieldHints");
   // Its fingertip (the pivot) on the front rows of the crowd, where a hold starts them walking;
   // the feedback places it there on every phone shape.
-  Image& hand =
-      ui.Picture(hints, "handUI", {0.0f, 0.0f}, {540.0f, 845.0f}, {180.0f, 180.0f}, "hand", kWhite);
+  Image& hand = picture(hints, "handUI", "handUI", "hand", kWhite);
   hand.gameObject().GetComponent<UIRect>()->pivot = {0.43f, 0.92f};
   hand.gameObject().SetActive(false);
 }

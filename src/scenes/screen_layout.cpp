@@ -8,7 +8,7 @@ namespace pitfolk {
 
 namespace {
 // kTextOnly: placed by a shared template, only the text is its own.
-enum Needs : unsigned { kPlace = 0, kFont = 1, kText = 2, kRadius = 4, kTextOnly = 8 };
+enum Needs : unsigned { kPlace = 0, kFont = 1, kText = 2, kRadius = 4, kTextOnly = 8, kStep = 16 };
 
 struct Wanted {
   const char* table;
@@ -103,6 +103,41 @@ constexpr Wanted kElements[] = {
     {"shop", "infoTextLaboratoriesOwned", kFont},
     {"shop", "infoTextFactoriesOwned", kFont},
     {"shop", "statsButton", kText},
+    {"hud", "GameUI", kPlace},
+    {"hud", "HUDTop", kPlace},
+    {"hud", "stickmanKilledText", kFont | kText},
+    {"hud", "DNAIcon", kPlace},
+    {"hud", "currencyText", kFont | kText},
+    {"hud", "numStickmanInstantiatedPerSecText", kFont | kText},
+    {"hud", "PerSecondCaption", kFont | kText},
+    {"hud", "objectiveText", kFont},
+    {"hud", "ObjectiveMarks", kPlace},
+    {"hud", "ObjectiveMark", kStep},
+    {"hud", "shopButton", kFont},
+    {"hud", "shopHintHand", kPlace},
+    {"hud", "feverButton", kFont | kText},
+    {"hud", "sizeBoostButton", kPlace},
+    {"hud", "sizeBoostLogo", kPlace},
+    {"hud", "sizeBoostRVIcon", kPlace},
+    {"hud", "sizeBoostTimer", kFont},
+    {"hud", "sizeBoostTimer4mins", kFont},
+    {"hud", "fingerTutoSizeBoost", kPlace},
+    {"hud", "textTutoSizeBoost", kFont | kText},
+    {"hud", "moveHoleButton", kPlace},
+    {"hud", "moveHoleLogo", kPlace},
+    {"hud", "moveHoleRVIcon", kPlace},
+    {"hud", "moveHoleTimer", kFont},
+    {"hud", "fingerTutoMoveHole", kPlace},
+    {"hud", "textTutoMoveHole", kFont | kText},
+    {"hud", "settingsButton", kPlace},
+    {"hud", "GDPRButton", kPlace},
+    {"hud", "hapticsButton", kPlace},
+    {"hud", "soundButton", kPlace},
+    {"hud", "iconButtonIcon", kPlace},
+    {"hud", "iconButtonOffMark", kPlace},
+    {"hud", "fleeingAlertUI", kPlace},
+    {"hud", "FleeingAlertText", kFont | kText},
+    {"hud", "handUI", kPlace},
 };
 }  // namespace
 
@@ -119,6 +154,7 @@ bool ScreenLayout::Read(TomlReader& r, ScreenLayout& out, std::string& error) {
     if ((w.needs & kFont) != 0) e.font = r.Float(key + "font");
     if ((w.needs & kText) != 0) e.text = r.Text(key + "text");
     if ((w.needs & kRadius) != 0) e.radius = r.Float(key + "radius");
+    if ((w.needs & kStep) != 0) e.step = r.Float(key + "step");
     layout.elements_[w.name] = std::move(e);
   }
   if (!r.ok()) {

@@ -19,6 +19,8 @@ struct ScreenElement {
   std::string text;
   // Distance from the centre, for elements placed on a circle.
   float radius = 0.0f;
+  // Distance between neighbours, for elements placed in a row.
+  float step = 0.0f;
 };
 
 class ScreenLayout {

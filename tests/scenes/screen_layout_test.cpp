@@ -50,6 +50,16 @@ TEST(ScreenLayout, ShippedLayoutPlacesTheShop) {
   EXPECT_EQ(layout["speedRowTitleSuffix"].text, " speed up");
 }
 
+TEST(ScreenLayout, ShippedLayoutPlacesTheHud) {
+  ScreenLayout layout;
+  std::string error;
+  ASSERT_TRUE(ScreenLayout::LoadText(LayoutText(), "screens.toml", layout, error)) << error;
+  EXPECT_EQ(layout["soundButton"].pos, glm::vec2(-70.0f, -730.0f));
+  EXPECT_EQ(layout["ObjectiveMark"].step, 70.0f);
+  EXPECT_EQ(layout["shopButton"].font, 52.0f);
+  EXPECT_EQ(layout["PerSecondCaption"].text, "/ sec");
+}
+
 TEST(ScreenLayout, ABadValueNamesTheFileAndTheKey) {
   struct Case {
     const char* from;
