@@ -198,13 +198,15 @@ void PlaySceneBuilder::BuildFeedback(GameObject& canvas) {
   GameObject& layer = ui.Layer(canvas, "FeedbackLayer");
   auto& feedback = Make("HudFeedback").AddComponent<HudFeedback>();
   constexpr int kFloats = 6;
+  const ScreenElement& floatAt = layout_["fallFloat"];
   for (int i = 0; i < kFloats; ++i) {
-    TextLabel& f = ui.Label(layer, "fallFloat" + std::to_string(i), {0.0f, 0.0f}, {0.0f, 0.0f},
-                            {320.0f, 64.0f}, "", ui_theme::kFontHeading, u.accentColor);
+    TextLabel& f = ui.Label(layer, "fallFloat" + std::to_string(i), floatAt.anchor, floatAt.pos,
+                            floatAt.size, "", floatAt.font, u.accentColor);
     f.gameObject().SetActive(false);
     feedback.floats.push_back(&f);
   }
-  Image& trail = ui.Picture(layer, "flickTrail", {0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 18.0f},
+  const ScreenElement& trailAt = layout_["flickTrail"];
+  Image& trail = ui.Picture(layer, "flickTrail", trailAt.anchor, trailAt.pos, trailAt.size,
                             "rounded", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
   trail.cornerRadius = 9.0f;
   trail.gameObject().SetActive(false);

@@ -138,6 +138,8 @@ constexpr Wanted kElements[] = {
     {"hud", "fleeingAlertUI", kPlace},
     {"hud", "FleeingAlertText", kFont | kText},
     {"hud", "handUI", kPlace},
+    {"feedback", "fallFloat", kFont},
+    {"feedback", "flickTrail", kPlace},
 };
 }  // namespace
 

@@ -60,6 +60,15 @@ TEST(ScreenLayout, ShippedLayoutPlacesTheHud) {
   EXPECT_EQ(layout["PerSecondCaption"].text, "/ sec");
 }
 
+TEST(ScreenLayout, ShippedLayoutPlacesTheFeedback) {
+  ScreenLayout layout;
+  std::string error;
+  ASSERT_TRUE(ScreenLayout::LoadText(LayoutText(), "screens.toml", layout, error)) << error;
+  EXPECT_EQ(layout["fallFloat"].size, glm::vec2(320.0f, 64.0f));
+  EXPECT_EQ(layout["fallFloat"].font, 52.0f);
+  EXPECT_EQ(layout["flickTrail"].size, glm::vec2(10.0f, 18.0f));
+}
+
 TEST(ScreenLayout, ABadValueNamesTheFileAndTheKey) {
   struct Case {
     const char* from;
