@@ -17,17 +17,12 @@
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_backups.h"
 #include "platform/store/store_file.h"
+#include "store_folder_fixture.h"
 #include "support/small_tmpfs.h"
-#include "temp_dir.h"
 
 namespace pitfolk {
 namespace fs = std::filesystem;
 namespace {
-
-bool AnyLineHas(const Log& log, const std::string& part) {
-  return std::any_of(log.lines().begin(), log.lines().end(),
-                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
 
 size_t CountStartingWith(const std::string& dir, const std::string& prefix) {
   size_t n = 0;
@@ -37,31 +32,13 @@ size_t CountStartingWith(const std::string& dir, const std::string& prefix) {
   return n;
 }
 
-class StoreFaultTest : public ::testing::Test {
+class StoreFaultTest : public StoreFolderFixture {
  protected:
-  void SetUp() override { log_.SetEchoToStderr(false); }
-
-  std::unique_ptr<KeyValueStore> Open(bool backupAtOpen = true) {
-    KeyValueStore::OpenOptions options;
-    options.backupAtOpen = backupAtOpen;
-    KeyValueStore::OpenResult opened = KeyValueStore::Open(dir_.path(), log_, options);
-    EXPECT_TRUE(opened.ok()) << opened.error;
-    return std::move(opened.store);
-  }
-
   // A game at level 3 with three backups of it, closed.
   void MakeGame() {
     auto store = Open(false);
-    for (int level = 1; level <= 3; ++level) {
-      store->SetInt("CurrentLevel", level);
-      ASSERT_TRUE(store->BackupNow()) << store->lastError();
-    }
+    BackUpThreeLevels(*store);
   }
-
-  std::string StorePath() { return dir_ / "prefs.sqlite3"; }
-
-  TempDir dir_;
-  Log log_;
 };
 
 TEST_F(StoreFaultTest, MissingOrEmptyStoreIsRestoredFromTheNewestBackup) {

@@ -13,7 +13,7 @@
 
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_backups.h"
-#include "temp_dir.h"
+#include "store_folder_fixture.h"
 
 namespace pitfolk {
 namespace fs = std::filesystem;
@@ -45,40 +45,18 @@ std::string AllLines(const Log& log) {
   return all;
 }
 
-bool AnyLineHas(const Log& log, const std::string& part) {
-  return std::any_of(log.lines().begin(), log.lines().end(),
-                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
-
-class StoreRecoveryTest : public ::testing::Test {
+class StoreRecoveryTest : public StoreFolderFixture {
  protected:
-  void SetUp() override { log_.SetEchoToStderr(false); }
-
-  std::unique_ptr<KeyValueStore> Open(bool backupAtOpen = true) {
-    KeyValueStore::OpenOptions options;
-    options.backupAtOpen = backupAtOpen;
-    KeyValueStore::OpenResult opened = KeyValueStore::Open(dir_.path(), log_, options);
-    EXPECT_TRUE(opened.ok()) << opened.error;
-    return std::move(opened.store);
-  }
-
   // Three backups holding level 1, 2 and 3, the store itself at level 4, then closed.
   void MakeHistory() {
     auto store = Open(false);
-    for (int level = 1; level <= 3; ++level) {
-      store->SetInt("CurrentLevel", level);
-      ASSERT_TRUE(store->BackupNow()) << store->lastError();
-    }
+    BackUpThreeLevels(*store);
     store->SetInt("CurrentLevel", 4);
   }
 
   std::vector<std::string> Backups() {
     return FilesStartingWith(dir_.path(), "prefs.sqlite3.backup-");
   }
-  std::string StorePath() { return dir_ / "prefs.sqlite3"; }
-
-  TempDir dir_;
-  Log log_;
 };
 
 TEST_F(StoreRecoveryTest, BackupsKeepTheNewestThreeWithDistinctOrderedNames) {
