@@ -47,7 +47,31 @@ void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    // The solver's gyroscopic term is exactly zero without spin, and a body whose rotation is
+    // frozen never gains any: skip it for those. The solver reads the flag after this.
+    int flags = body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    const btVector3& spin = body->getAngularVelocity();
+    if (spin.x() != 0.0f || spin.y() != 0.0f || spin.z() != 0.0f) {
+      flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    }
+    body->setFlags(flags);
   }
+}
+
+void FieldDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  // Bullet's own predicts every awake body's motion only to compare it with a continuous
+  // collision threshold; with no body asking for that, the answer is known.
+  bool anyContinuous = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size() && !anyContinuous; ++i) {
+    anyContinuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
+  }
+  if (anyContinuous) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    return;
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
 }
 
 }  // namespace pitfolk

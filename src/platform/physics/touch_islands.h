@@ -15,7 +15,9 @@ class TouchIslands final : public btSimulationIslandManager {
 };
 
 // The dynamics world with TouchIslands in place of Bullet's own island manager, and no
-// motion predicted for sleeping bodies, which hold still.
+// motion predicted for sleeping bodies, which hold still. Work whose answer is known is skipped:
+// the spin correction of a body that does not spin, and the motion sweeps when no body asked
+// for continuous collision.
 class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   FieldDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -23,6 +25,7 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 }  // namespace pitfolk
