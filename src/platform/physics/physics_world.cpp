@@ -202,21 +202,32 @@ void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
   const btVector3 pad(0.05f, 0.05f, 0.05f);
   if (body.marked) changes.Mark(body.markedLo, body.markedHi);
   body.marked = body.inWorld;
-  if (!body.inWorld) return;
+  const auto index = static_cast<std::uint32_t>(body.rigid->getUserIndex());
+  if (!body.inWorld) {
+    grid.Remove(index);
+    return;
+  }
   const ScaledShape& s = body.scaled;
-  if (s.kind == ShapeDesc::Kind::Capsule || s.kind == ShapeDesc::Kind::Sphere) {
-    // Round shapes, which are the ones that move: a ball around the centre holds them whichever
-    // way they turn, and costs less than Bullet's bounds.
-    const float reach = (s.kind == ShapeDesc::Kind::Capsule ? s.halfHeight : s.radius) + pad.x();
-    const btVector3& centre = body.rigid->getWorldTransform().getOrigin();
-    body.markedLo = centre - btVector3(reach, reach, reach);
-    body.markedHi = centre + btVector3(reach, reach, reach);
+  const btTransform& t = body.rigid->getWorldTransform();
+  if (s.kind == ShapeDesc::Kind::Capsule) {
+    // The segment between the sphere centres, turned as the body is, plus the radius: costs
+    // less than Bullet's bounds and holds only what the capsule covers.
+    const btVector3 axis =
+        t.getBasis().getColumn(1).absolute() * std::max(s.halfHeight - s.radius, 0.0f);
+    const btVector3 reach = axis + btVector3(s.radius, s.radius, s.radius) + pad;
+    body.markedLo = t.getOrigin() - reach;
+    body.markedHi = t.getOrigin() + reach;
+  } else if (s.kind == ShapeDesc::Kind::Sphere) {
+    const btVector3 reach = btVector3(s.radius, s.radius, s.radius) + pad;
+    body.markedLo = t.getOrigin() - reach;
+    body.markedHi = t.getOrigin() + reach;
   } else {
-    body.shape->getAabb(body.rigid->getWorldTransform(), body.markedLo, body.markedHi);
+    body.shape->getAabb(t, body.markedLo, body.markedHi);
     body.markedLo -= pad;
     body.markedHi += pad;
   }
   changes.Mark(body.markedLo, body.markedHi);
+  grid.Place(index, body.markedLo, body.markedHi);
 }
 
 void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshBounds) {

@@ -7,6 +7,7 @@
 
 #include "platform/physics/body_id.h"
 #include "platform/physics/capsule_box_collision.h"
+#include "platform/physics/cast_grid.h"
 #include "platform/physics/change_map.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
@@ -71,8 +72,10 @@ class PhysicsWorld::Impl {
   std::vector<BodyId> moved;
   std::uint64_t steps = 0;
   ChangeMap changes;
-  // The casts' walk through the broadphase's trees, kept between casts.
-  mutable std::vector<const btDbvtNode*> castStack;
+  // Where every body in the world lies, by the bounds last marked, for the queries.
+  CastGrid grid;
+  // A cast's bodies to look at, nearest bounds first, kept between casts.
+  mutable std::vector<std::pair<float, std::uint32_t>> castCandidates;
 };
 
 }  // namespace pitfolk

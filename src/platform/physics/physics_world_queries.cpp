@@ -83,8 +83,13 @@ struct CastCallback final : btBroadphaseRayCallback {
       ++memo->candidateCount;
     }
     if (!counted) return true;
-    // A ray that starts inside a body, or a sphere already touching one, does not see it.
-    if (SignedDistance(body, origin) < (radius > 0.0f ? radius : 0.0f)) return true;
+    // A ray that starts inside a body, or a sphere already touching one, does not see it. From
+    // outside the body's padded bounds neither can be.
+    const bool nearBounds =
+        origin.x >= body.markedLo.x() - radius && origin.x <= body.markedHi.x() + radius &&
+        origin.y >= body.markedLo.y() - radius && origin.y <= body.markedHi.y() + radius &&
+        origin.z >= body.markedLo.z() - radius && origin.z <= body.markedHi.z() + radius;
+    if (nearBounds && SignedDistance(body, origin) < radius) return true;
     const btTransform& t = object->getWorldTransform();
     float distance = 0.0f;
     glm::vec3 n(0.0f);
@@ -96,7 +101,13 @@ struct CastCallback final : btBroadphaseRayCallback {
     } else if (!SweepOne(*object, distance, n)) {
       return true;
     }
-    if (distance >= m_lambda_max && hit != nullptr) return true;
+    // Of two hits at the very same distance the body made first counts, whatever the order
+    // the bodies were looked at in.
+    if (hit != nullptr &&
+        (distance > m_lambda_max ||
+         (distance == m_lambda_max && object->getUserIndex() > hit->getUserIndex()))) {
+      return true;
+    }
     hit = object;
     m_lambda_max = distance;
     normal = n;
@@ -144,37 +155,6 @@ struct CastCallback final : btBroadphaseRayCallback {
   glm::vec3 normal{0.0f};
 };
 
-// Walks both of the broadphase's trees along a cast, the still bodies' tree first, handing each
-// leaf the path meets to the callback. A node wholly beyond the nearest hit found so far is
-// skipped: nothing in it can be nearer (a tie is no nearer either, and the first body found
-// keeps it).
-void WalkPath(const btDbvtBroadphase& broadphase, glm::vec3 origin, float radius,
-              CastCallback& callback, std::vector<const btDbvtNode*>& stack) {
-  const btVector3 from = ToBt(origin);
-  const btVector3 extent(radius, radius, radius);
-  for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
-    if (tree->m_root == nullptr) continue;
-    stack.clear();
-    stack.push_back(tree->m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      const btVector3 bounds[2] = {node->volume.Mins() - extent, node->volume.Maxs() + extent};
-      btScalar tmin = 1.0f;
-      if (!btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
-                      callback.m_lambda_max)) {
-        continue;
-      }
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        callback.process(static_cast<const btBroadphaseProxy*>(node->data));
-      }
-    }
-  }
-}
-
 // What the cast's path can touch, seen from above.
 void PathBounds(glm::vec3 origin, glm::vec3 dir, float reach, float radius, glm::vec3& lo,
                 glm::vec3& hi) {
@@ -182,6 +162,33 @@ void PathBounds(glm::vec3 origin, glm::vec3 dir, float reach, float radius, glm:
   const glm::vec3 pad(radius + 0.01f);
   lo = glm::min(origin, end) - pad;
   hi = glm::max(origin, end) + pad;
+}
+
+// Hands the callback every body whose bounds the cast's path meets, nearest bounds first, and
+// stops at bounds that start beyond the nearest hit found so far: nothing in them can be nearer.
+void WalkGrid(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 dir, float radius,
+              float reach, CastCallback& callback) {
+  glm::vec3 lo;
+  glm::vec3 hi;
+  PathBounds(origin, dir, reach, radius, lo, hi);
+  const btVector3 from = ToBt(origin);
+  const btVector3 extent(radius, radius, radius);
+  std::vector<std::pair<float, std::uint32_t>>& near = w.castCandidates;
+  near.clear();
+  w.grid.ForEachNear(lo, hi, [&](std::uint32_t index) {
+    const PhysicsBody& body = w.bodies[index];
+    const btVector3 bounds[2] = {body.markedLo - extent, body.markedHi + extent};
+    btScalar enter = 0.0f;
+    if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.0f,
+                   reach)) {
+      near.emplace_back(enter, index);
+    }
+  });
+  std::sort(near.begin(), near.end());
+  for (const auto& [enter, index] : near) {
+    if (callback.hit != nullptr && enter > callback.m_lambda_max) break;
+    callback.process(w.bodies[index].rigid->getBroadphaseHandle());
+  }
 }
 
 // The kept answer still holds: the same cast, nothing changed near its path, and every body
@@ -204,28 +211,6 @@ bool MemoHolds(const PhysicsWorld::Impl& w, const PhysicsWorld* world, const Cas
   }
   return !memo.found || w.Find(memo.hit) != nullptr;
 }
-
-struct OverlapCallback final : btBroadphaseAabbCallback {
-  OverlapCallback(const PhysicsWorld::Impl& w, glm::vec3 c, float r, std::uint32_t m,
-                  std::vector<BodyId>& o)
-      : world(w), center(c), radius(r), mask(m), out(o) {}
-
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
-    const PhysicsBody& body = world.bodies[index];
-    if (body.enabled && body.InLayers(mask) && SignedDistance(body, center) <= radius) {
-      out.push_back(world.IdOf(index));
-    }
-    return true;
-  }
-
-  const PhysicsWorld::Impl& world;
-  glm::vec3 center;
-  float radius;
-  std::uint32_t mask;
-  std::vector<BodyId>& out;
-};
 
 PhysicsHit MakeHit(const PhysicsWorld::Impl& w, const btCollisionObject* object, glm::vec3 point,
                    glm::vec3 normal, float distance) {
@@ -323,7 +308,7 @@ std::optional<PhysicsHit> PhysicsWorld::Cast(glm::vec3 origin, float radius, glm
   }
   CastCallback callback(w, origin, dir, radius, reach, layerMask);
   callback.memo = memo;
-  WalkPath(w.broadphase, origin, radius, callback, w.castStack);
+  WalkGrid(w, origin, dir, radius, reach, callback);
   if (callback.hit == nullptr) {
     Remember(memo, origin, radius, dir, maxDistance, layerMask, nullptr);
     return std::nullopt;
@@ -341,10 +326,19 @@ std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vec
   const Impl& w = *impl_;
   out.clear();
   if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
-  OverlapCallback callback(w, center, radius, layerMask, out);
-  const_cast<btDbvtBroadphase&>(w.broadphase)
-      .aabbTest(ToBt(center - glm::vec3(radius)), ToBt(center + glm::vec3(radius)), callback);
-  // Tree order depends on history; creation order does not.
+  const glm::vec3 lo = center - glm::vec3(radius);
+  const glm::vec3 hi = center + glm::vec3(radius);
+  w.grid.ForEachNear(lo, hi, [&](std::uint32_t index) {
+    const PhysicsBody& body = w.bodies[index];
+    const bool meets = body.markedLo.x() <= hi.x && body.markedHi.x() >= lo.x &&
+                       body.markedLo.y() <= hi.y && body.markedHi.y() >= lo.y &&
+                       body.markedLo.z() <= hi.z && body.markedHi.z() >= lo.z;
+    if (meets && body.enabled && body.InLayers(layerMask) &&
+        SignedDistance(body, center) <= radius) {
+      out.push_back(w.IdOf(index));
+    }
+  });
+  // Grid order depends on history; creation order does not.
   std::sort(out.begin(), out.end(), [](BodyId a, BodyId b) { return a.index < b.index; });
   return out.size();
 }

@@ -1,0 +1,146 @@
+#pragma once
+// Which bodies lie where, seen from above, for the casts and overlaps: a grid over x and z whose
+// cells list the bodies whose bounds meet them. A walking crowd rarely leaves its cells, so
+// keeping it costs less than Bullet's trees, and a short cast looks at one or two cells instead
+// of a tree's path (private to platform/physics).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/vec3.hpp>
+
+namespace pitfolk {
+
+class CastGrid {
+ public:
+  static constexpr float kCell = 0.5f;
+  static constexpr int kSide = 256;  // the grid spans [-64, 64) on x and z; beyond, the edge cells
+  static constexpr float kOrigin = -0.5f * kCell * static_cast<float>(kSide);
+  // A body over more cells than this (a floor, a plane) is kept in one list looked at always.
+  static constexpr int kMaxCellsPerBody = 64;
+  // A query over more cells than this looks at every body instead.
+  static constexpr int kMaxCellsPerQuery = 256;
+
+  // The body is in the world with these bounds (x and z are what count).
+  void Place(std::uint32_t body, const btVector3& lo, const btVector3& hi) {
+    if (body >= entries_.size()) entries_.resize(body + 1);
+    Entry& e = entries_[body];
+    Range r;
+    const bool wide = !RangeOf(lo.x(), hi.x(), lo.z(), hi.z(), r) ||
+                      (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCellsPerBody;
+    if (e.placed && e.wide == wide && (wide || e.range == r)) return;
+    Remove(body);
+    e.placed = true;
+    e.wide = wide;
+    if (wide) {
+      wide_.push_back(body);
+    } else {
+      e.range = r;
+      for (int z = r.z0; z <= r.z1; ++z) {
+        for (int x = r.x0; x <= r.x1; ++x) Cell(x, z).push_back(body);
+      }
+    }
+    ++placedCount_;
+  }
+
+  void Remove(std::uint32_t body) {
+    if (body >= entries_.size() || !entries_[body].placed) return;
+    Entry& e = entries_[body];
+    if (e.wide) {
+      Erase(wide_, body);
+    } else {
+      for (int z = e.range.z0; z <= e.range.z1; ++z) {
+        for (int x = e.range.x0; x <= e.range.x1; ++x) Erase(Cell(x, z), body);
+      }
+    }
+    e.placed = false;
+    --placedCount_;
+  }
+
+  // Hands each body whose cells meet [lo, hi] on x and z to visit, once each, and every wide
+  // body; a region too large to walk cell by cell hands every body.
+  template <class Visit>
+  void ForEachNear(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) const {
+    for (std::uint32_t body : wide_) visit(body);
+    Range r;
+    if (!RangeOf(lo.x, hi.x, lo.z, hi.z, r)) return;
+    if ((r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCellsPerQuery) {
+      for (std::uint32_t body = 0; body < entries_.size(); ++body) {
+        if (entries_[body].placed && !entries_[body].wide) visit(body);
+      }
+      return;
+    }
+    if (r.x0 == r.x1 && r.z0 == r.z1) {
+      for (std::uint32_t body : Cell(r.x0, r.z0)) visit(body);
+      return;
+    }
+    // A body over several of the cells is handed over once.
+    if (seen_.size() < entries_.size()) seen_.resize(entries_.size(), 0);
+    if (++visit_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      visit_ = 1;
+    }
+    for (int z = r.z0; z <= r.z1; ++z) {
+      for (int x = r.x0; x <= r.x1; ++x) {
+        for (std::uint32_t body : Cell(x, z)) {
+          if (seen_[body] == visit_) continue;
+          seen_[body] = visit_;
+          visit(body);
+        }
+      }
+    }
+  }
+
+  [[nodiscard]] std::size_t placedCount() const { return placedCount_; }
+
+ private:
+  struct Range {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    bool operator==(const Range&) const = default;
+  };
+  struct Entry {
+    Range range;
+    bool placed = false;
+    bool wide = false;
+  };
+
+  // The cells covering the region, clamped to the grid (what lies beyond sits in the edge
+  // cells, and so does every query that reaches there); false when the bounds are not numbers.
+  static bool RangeOf(float xlo, float xhi, float zlo, float zhi, Range& r) {
+    if (!(xlo <= xhi) || !(zlo <= zhi)) return false;
+    r.x0 = Index(xlo);
+    r.x1 = Index(xhi);
+    r.z0 = Index(zlo);
+    r.z1 = Index(zhi);
+    return true;
+  }
+  static int Index(float v) {
+    const float i = std::floor((v - kOrigin) / kCell);
+    if (!(i >= 0.0f)) return 0;  // also -inf
+    return i >= static_cast<float>(kSide - 1) ? kSide - 1 : static_cast<int>(i);
+  }
+  std::vector<std::uint32_t>& Cell(int x, int z) {
+    return cells_[static_cast<std::size_t>(z) * kSide + static_cast<std::size_t>(x)];
+  }
+  [[nodiscard]] const std::vector<std::uint32_t>& Cell(int x, int z) const {
+    return cells_[static_cast<std::size_t>(z) * kSide + static_cast<std::size_t>(x)];
+  }
+  static void Erase(std::vector<std::uint32_t>& list, std::uint32_t body) {
+    const auto it = std::find(list.begin(), list.end(), body);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::vector<std::uint32_t>> cells_ =
+      std::vector<std::vector<std::uint32_t>>(static_cast<std::size_t>(kSide) * kSide);
+  std::vector<std::uint32_t> wide_;
+  std::size_t placedCount_ = 0;
+  mutable std::vector<std::uint32_t> seen_;
+  mutable std::uint32_t visit_ = 0;
+};
+
+}  // namespace pitfolk
