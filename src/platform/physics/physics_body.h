@@ -39,6 +39,8 @@ struct PhysicsBody {
   glm::vec3 moveTarget{0.0f};
   // Bounds last marked in the world's change map, while in the world.
   bool marked = false;
+  // Placed just before a step, which marks it once it has moved it.
+  bool markPending = false;
   btVector3 markedLo{0.0f, 0.0f, 0.0f};
   btVector3 markedHi{0.0f, 0.0f, 0.0f};
   // Pose of the object; the rigid body sits at the shape's centre.

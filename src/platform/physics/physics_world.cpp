@@ -202,6 +202,7 @@ void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
   const btVector3 pad(0.05f, 0.05f, 0.05f);
   if (body.marked) changes.Mark(body.markedLo, body.markedHi);
   body.marked = body.inWorld;
+  body.markPending = false;
   const auto index = static_cast<std::uint32_t>(body.rigid->getUserIndex());
   if (!body.inWorld) {
     grid.Remove(index);
@@ -235,7 +236,14 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshB
   if (body.inWorld && body.type != BodyType::Dynamic) WakeAround(rigid);
   const btQuaternion rotation = ToBt(body.rotation);
   const btTransform transform(rotation, ToBt(body.position + body.rotation * body.scaled.center));
-  if (body.type == BodyType::Dynamic) {
+  if (body.type == BodyType::Dynamic &&
+      rigid.getWorldTransform().getBasis() == transform.getBasis()) {
+    // Only moved: Bullet's own setter would work out the same turned inertia again.
+    rigid.setInterpolationWorldTransform(transform);
+    rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
+    rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
+    rigid.setWorldTransform(transform);
+  } else if (body.type == BodyType::Dynamic) {
     rigid.setCenterOfMassTransform(transform);
   } else {
     rigid.setWorldTransform(transform);
@@ -251,6 +259,10 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshB
     } else {
       WakeAround(rigid);
     }
+  }
+  if (!refreshBounds && body.inWorld && body.type == BodyType::Dynamic) {
+    body.markPending = true;
+    return;
   }
   MarkChanged(body);
 }
@@ -645,6 +657,7 @@ void PhysicsWorld::Step(float dt) {
   w.ReadBackPoses();
   for (BodyId id : w.moved) {
     PhysicsBody& body = w.bodies[id.index];
+    if (body.markPending) w.MarkChanged(body);
     if (body.collider == nullptr) continue;
     Transform& t = body.collider->transform();
     t.SetPosition(body.position);

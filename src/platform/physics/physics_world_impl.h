@@ -43,7 +43,8 @@ class PhysicsWorld::Impl {
   // Out and back in as its flags say: pairs formed under old flags are dropped.
   void Readd(PhysicsBody& body);
   // Puts the rigid body where the object's pose says; teleports unless sweep. A step that
-  // follows at once refreshes an active body's bounds itself (refreshBounds false).
+  // follows at once refreshes an active body's bounds itself, and marks a dynamic body once
+  // it has moved it (refreshBounds false).
   void PlaceRigid(PhysicsBody& body, bool sweep, bool refreshBounds = true);
   // The body's bounds changed (or it came or went): kept casts near it no longer hold.
   void MarkChanged(PhysicsBody& body);
