@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+
 #include "engine_fixture.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
@@ -110,6 +116,94 @@ TEST(Transform, HierarchyFacingAndVersion) {
   child->SetParent(nullptr);
   EXPECT_NEAR(child->transform().position().z, 2.0f, 1e-5f) << "world position stays";
   EXPECT_TRUE(parent->CompareTag("Untagged"));
+}
+
+// The world pose from the locals up the chain, worked out afresh on every call.
+glm::vec3 WorldPositionFromScratch(const GameObject& o) {
+  glm::vec3 p = o.transform().localPosition();
+  for (const GameObject* a = o.parent(); a != nullptr; a = a->parent()) {
+    const Transform& t = a->transform();
+    p = t.localPosition() + t.localRotation() * (t.localScale() * p);
+  }
+  return p;
+}
+glm::quat WorldRotationFromScratch(const GameObject& o) {
+  glm::quat r = o.transform().localRotation();
+  for (const GameObject* a = o.parent(); a != nullptr; a = a->parent())
+    r = a->transform().localRotation() * r;
+  return r;
+}
+
+TEST(Transform, WorldPoseFollowsEveryChangeUpTheChain) {
+  Engine e;
+  GameObject* top = nullptr;
+  GameObject* mid = nullptr;
+  GameObject* leaf = nullptr;
+  GameObject* other = nullptr;
+  e.Load([&](Scene& s) {
+    top = &s.CreateObject("top");
+    mid = &s.CreateObject("mid", top);
+    leaf = &s.CreateObject("leaf", mid);
+    other = &s.CreateObject("other");
+  });
+  mid->transform().SetLocalPosition({0, 1, 0});
+  leaf->transform().SetLocalPosition({0, 0, 2});
+  const glm::quat quarter = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0));
+  // Each change is made after the leaf's pose was read, so a stale answer would show.
+  const std::vector<std::function<void()>> changes = {
+      [&] {
+        top->transform().SetPosition({3, 0, 0});
+      },
+      [&] { top->transform().SetRotation(quarter); },
+      [&] {
+        top->transform().SetLocalScale({2, 2, 2});
+      },
+      [&] { mid->transform().SetLocalRotation(quarter); },
+      [&] {
+        leaf->transform().Translate({1, 0, 0});
+      },
+      // The same local values under a parent elsewhere are somewhere else.
+      [&] { mid->SetParent(other, false); },
+      [&] {
+        other->transform().SetPosition({0, 0, -5});
+      },
+      [&] { mid->SetParent(top, false); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    (void)leaf->transform().position();
+    const auto before = leaf->transform().version();
+    changes[i]();
+    EXPECT_NE(leaf->transform().version(), before) << "change " << i;
+    const glm::vec3 got = leaf->transform().position();
+    const glm::vec3 want = WorldPositionFromScratch(*leaf);
+    EXPECT_LT(glm::length(got - want), 1e-5f) << "change " << i;
+    const glm::quat rotation = leaf->transform().rotation();
+    EXPECT_GT(std::fabs(glm::dot(rotation, WorldRotationFromScratch(*leaf))), 1.0f - 1e-6f)
+        << "change " << i;
+  }
+}
+
+TEST(Transform, WritingTheValueItHoldsIsNoChange) {
+  Engine e;
+  GameObject* parent = nullptr;
+  GameObject* child = nullptr;
+  e.Load([&](Scene& s) {
+    parent = &s.CreateObject("p");
+    child = &s.CreateObject("c", parent);
+  });
+  child->transform().SetLocalPosition({1, 2, 3});
+  child->transform().LookAt({5, 2, 9});
+  const auto v = child->transform().version();
+  child->transform().SetLocalPosition({1, 2, 3});
+  child->transform().SetLocalRotation(child->transform().localRotation());
+  child->transform().SetLocalScale({1, 1, 1});
+  child->transform().LookAt({5, 2, 9});
+  EXPECT_EQ(child->transform().version(), v);
+  // Bit for bit: minus zero is another value.
+  child->transform().SetLocalPosition({1, 2, 3});
+  parent->transform().SetLocalPosition({-0.0f, 0.0f, 0.0f});
+  EXPECT_NE(child->transform().version(), v);
+  EXPECT_TRUE(std::signbit(parent->transform().position().x));
 }
 
 }  // namespace

@@ -1,42 +1,62 @@
 #include "platform/scene/transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/game_object.h"
 
 namespace pitfolk {
 
+// Above the stamp every transform is born with, so the first change already differs from it.
+thread_local std::uint64_t Transform::lastStamp_ = 1;
+
+namespace {
+
+// Bit for bit: -0 is not 0, and a NaN is what it was.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  constexpr std::size_t kWords = sizeof(T) / sizeof(std::uint32_t);
+  static_assert(kWords * sizeof(std::uint32_t) == sizeof(T));
+  std::uint32_t x[kWords];
+  std::uint32_t y[kWords];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  std::uint32_t diff = 0;
+  for (std::size_t i = 0; i < kWords; ++i) diff |= x[i] ^ y[i];
+  return diff == 0;
+}
+
+}  // namespace
+
 void Transform::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
   Touch();
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
-  localRotation_ = glm::normalize(r);
+  const glm::quat n = glm::normalize(r);
+  if (SameBits(n, localRotation_)) return;
+  localRotation_ = n;
   Touch();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, localScale_)) return;
   localScale_ = s;
   Touch();
 }
 
-glm::vec3 Transform::position() const {
-  const GameObject* parent = owner_.parent();
-  if (parent == nullptr) return localPosition_;
-  return parent->transform().TransformPoint(localPosition_);
-}
-
-glm::quat Transform::rotation() const {
-  const GameObject* parent = owner_.parent();
-  if (parent == nullptr) return localRotation_;
-  return parent->transform().rotation() * localRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  const GameObject* parent = owner_.parent();
-  if (parent == nullptr) return localScale_;
-  return parent->transform().lossyScale() * localScale_;
+void Transform::Refresh() const {
+  const std::uint64_t chain = version();
+  if (chain == worldStamp_) return;
+  const glm::vec3 parentPosition = parent_->position();
+  const glm::quat parentRotation = parent_->rotation();
+  const glm::vec3 parentScale = parent_->lossyScale();
+  worldPosition_ = parentPosition + parentRotation * (parentScale * localPosition_);
+  worldRotation_ = parentRotation * localRotation_;
+  worldScale_ = parentScale * localScale_;
+  worldStamp_ = chain;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -44,12 +64,11 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 void Transform::SetPosition(glm::vec3 p) {
-  const GameObject* parent = owner_.parent();
-  if (parent == nullptr) {
+  if (parent_ == nullptr) {
     SetLocalPosition(p);
     return;
   }
-  const Transform& pt = parent->transform();
+  const Transform& pt = *parent_;
   glm::vec3 s = pt.lossyScale();
   glm::vec3 local = glm::inverse(pt.rotation()) * (p - pt.position());
   SetLocalPosition(glm::vec3(s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f,
@@ -57,12 +76,11 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 void Transform::SetRotation(glm::quat r) {
-  const GameObject* parent = owner_.parent();
-  if (parent == nullptr) {
+  if (parent_ == nullptr) {
     SetLocalRotation(r);
     return;
   }
-  SetLocalRotation(glm::inverse(parent->transform().rotation()) * r);
+  SetLocalRotation(glm::inverse(parent_->rotation()) * r);
 }
 
 glm::vec3 Transform::forward() const {
@@ -84,14 +102,6 @@ void Transform::LookAt(glm::vec3 target) {
   if (std::fabs(glm::dot(dir, upHint)) > 0.9999f) upHint = glm::vec3(0.0f, 0.0f, 1.0f);
   // quatLookAtLH looks down +z, which is our forward.
   SetRotation(glm::quatLookAtLH(dir, upHint));
-}
-
-std::uint64_t Transform::version() const {
-  std::uint64_t v = version_;
-  for (const GameObject* p = owner_.parent(); p != nullptr; p = p->parent()) {
-    v += p->transform().version_;
-  }
-  return v;
 }
 
 }  // namespace pitfolk

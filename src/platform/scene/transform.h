@@ -18,13 +18,26 @@ class Transform {
   [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
   [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
   [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
+  // Writing the value a field already holds is no change: followers are not told.
   void SetLocalPosition(glm::vec3 p);
   void SetLocalRotation(glm::quat r);
   void SetLocalScale(glm::vec3 s);
 
-  [[nodiscard]] glm::vec3 position() const;
-  [[nodiscard]] glm::quat rotation() const;
-  [[nodiscard]] glm::vec3 lossyScale() const;
+  [[nodiscard]] glm::vec3 position() const {
+    if (parent_ == nullptr) return localPosition_;
+    Refresh();
+    return worldPosition_;
+  }
+  [[nodiscard]] glm::quat rotation() const {
+    if (parent_ == nullptr) return localRotation_;
+    Refresh();
+    return worldRotation_;
+  }
+  [[nodiscard]] glm::vec3 lossyScale() const {
+    if (parent_ == nullptr) return localScale_;
+    Refresh();
+    return worldScale_;
+  }
   void SetPosition(glm::vec3 p);
   void SetRotation(glm::quat r);
   void Translate(glm::vec3 worldDelta) { SetPosition(position() + worldDelta); }
@@ -38,20 +51,40 @@ class Transform {
 
   [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
 
-  // Bumped on every change of this transform or of an ancestor, so followers
+  // Changes on every change of this transform or of an ancestor, so followers
   // (colliders, the renderer) can tell cheaply whether to re-read it.
-  [[nodiscard]] std::uint64_t version() const;
+  [[nodiscard]] std::uint64_t version() const {
+    std::uint64_t v = stamp_;
+    for (const Transform* p = parent_; p != nullptr; p = p->parent_) {
+      if (p->stamp_ > v) v = p->stamp_;
+    }
+    return v;
+  }
 
   [[nodiscard]] GameObject& gameObject() const { return owner_; }
 
  private:
-  void Touch() { ++version_; }
+  friend class GameObject;
+
+  // Stamps come from one counter that only grows, so the newest stamp along the chain
+  // differs from every earlier one as soon as anything on it changes.
+  void Touch() { stamp_ = ++lastStamp_; }
+  // Brings the world pose up to date with the chain; only for a transform with a parent.
+  void Refresh() const;
+
+  static thread_local std::uint64_t lastStamp_;
 
   GameObject& owner_;
+  const Transform* parent_ = nullptr;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  std::uint64_t version_ = 1;
+  std::uint64_t stamp_ = 1;
+  // The world pose as of the chain's stamp worldStamp_ (0: never worked out).
+  mutable std::uint64_t worldStamp_ = 0;
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
 };
 
 }  // namespace pitfolk
