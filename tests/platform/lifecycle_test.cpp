@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "engine_fixture.h"
 #include "platform/animator.h"
@@ -300,6 +302,63 @@ TEST(Lifecycle, FocusAndQuitReachEveryComponentInOrder) {
   j.clear();
   e.loop.Quit();
   EXPECT_EQ(j, (Lines{"a.blur", "a.quit"}));
+}
+
+// Runs a step of its own on its first update, from inside the scene's pass.
+class OnFirstUpdate : public Component {
+ public:
+  explicit OnFirstUpdate(std::function<void()> act) : act_(std::move(act)) {}
+  void OnUpdate() override {
+    if (act_) std::exchange(act_, nullptr)();
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+TEST(Lifecycle, UpdatesGoByObjectThenByPlaceOnIt) {
+  Lines j;
+  Engine e;
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+  e.Load([&](Scene& s) {
+    a = &s.CreateObject("a");
+    a->AddComponent<Journal>(j, "a1");
+    b = &s.CreateObject("b");
+    b->AddComponent<Journal>(j, "b");
+    // The hook comes from a base class.
+    s.CreateObject("c").AddComponent<FirstA>(j, "c");
+  });
+  // Added later to the first object: it still comes before the second object's.
+  a->AddComponent<Journal>(j, "a2");
+  e.loop.maxPhysicsStepsPerFrame = 0;
+  e.Frames(1);
+  std::vector<Journal*> all;
+  e.scene().FindComponents(all);
+  for (Journal* journal : all) journal->logUpdates = true;
+  // Adds, from inside the pass, to an object met already and a new one: both are first met on
+  // the next frame, and the pass they were added in meets everyone else once.
+  b->AddComponent<OnFirstUpdate>([&] {
+    a->AddComponent<Journal>(j, "a3").logUpdates = true;
+    e.scene().CreateObject("d").AddComponent<Journal>(j, "d").logUpdates = true;
+  });
+  j.clear();
+  e.Frames(1);
+  EXPECT_EQ(j, (Lines{"a1.update", "a2.update", "b.update", "a3.create", "a3.enable", "d.create",
+                      "d.enable", "c.update"}));
+  j.clear();
+  e.Frames(1);
+  EXPECT_EQ(j, (Lines{"a3.first", "d.first", "a1.update", "a2.update", "a3.update", "b.update",
+                      "c.update", "d.update"}));
+  // A destroyed object is passed over at once; a survivor keeps its updates.
+  e.scene().Destroy(*a);
+  e.platform.scenes.DontDestroyOnLoad(*b);
+  j.clear();
+  e.Frames(2);
+  EXPECT_EQ(CountOf(j, "a1.update") + CountOf(j, "a3.update"), 0);
+  EXPECT_EQ(CountOf(j, "b.update"), 2);
+  EXPECT_EQ(CountOf(j, "c.update"), 2);
+  EXPECT_EQ(CountOf(j, "d.update"), 2);
 }
 
 TEST(Lifecycle, PhysicsStepsFollowTheAccumulator) {

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every piece of game logic attached to a scene object. The engine
 // calls the hooks at the moments of the frame written down in design.md.
+#include <type_traits>
+
 #include "platform/routine/routine.h"
 
 namespace pitfolk {
@@ -59,11 +61,35 @@ class Component {
 
   GameObject* gameObject_ = nullptr;
   int executionOrder_ = 0;
+  // Place among its object's components, and which per-frame hooks its class has of its own:
+  // the scene calls those only on components that have them.
+  std::size_t slot_ = 0;
+  bool hasUpdate_ = true;
+  bool hasPhysicsStep_ = true;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool queuedForStart_ = false;
   bool destroyed_ = false;
 };
+
+// Whether T, or a class between it and Component, declares the hook itself. Where that cannot
+// be told (a hook declared private), it is taken to be there.
+template <class T>
+constexpr bool HasOwnUpdate() {
+  if constexpr (requires { &T::OnUpdate; }) {
+    return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+  } else {
+    return true;
+  }
+}
+template <class T>
+constexpr bool HasOwnPhysicsStep() {
+  if constexpr (requires { &T::OnPhysicsStep; }) {
+    return !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+  } else {
+    return true;
+  }
+}
 
 }  // namespace pitfolk

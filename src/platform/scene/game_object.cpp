@@ -19,6 +19,7 @@ Platform& GameObject::platform() const {
 void GameObject::Attach(std::unique_ptr<Component> component, std::size_t typeHash) {
   component->gameObject_ = this;
   component->executionOrder_ = scene_->ExecutionOrderOf(typeHash);
+  component->slot_ = components_.size();
   Component& c = *component;
   components_.push_back(std::move(component));
   scene_->ComponentAdded(c);

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, hierarchy, layer, tag, transform, components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    owned->hasUpdate_ = HasOwnUpdate<T>();
+    owned->hasPhysicsStep_ = HasOwnPhysicsStep<T>();
     Attach(std::move(owned), typeid(T).hash_code());
     return ref;
   }
@@ -97,6 +100,8 @@ class GameObject {
   void BecameInactive();
 
   Scene* scene_;
+  // Place in its scene's list of objects; later objects have larger numbers.
+  std::uint64_t order_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

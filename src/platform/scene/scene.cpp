@@ -18,6 +18,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(objectName)));
   GameObject& o = *objects_.back();
+  o.order_ = nextOrder_++;
   if (parent != nullptr) o.SetParent(parent, false);
   return o;
 }
@@ -38,7 +39,65 @@ int Scene::ExecutionOrderOf(std::size_t typeHash) const {
   return it == executionOrder_.end() ? 0 : it->second;
 }
 
+void Scene::Join(HookList& list, Component& c) {
+  if (list.running) {
+    list.joining.push_back(&c);
+    return;
+  }
+  const auto before = [](const Component* a, const Component* b) {
+    const std::uint64_t oa = a->gameObject_->order_;
+    const std::uint64_t ob = b->gameObject_->order_;
+    return oa != ob ? oa < ob : a->slot_ < b->slot_;
+  };
+  std::vector<Component*>& m = list.members;
+  m.insert(std::upper_bound(m.begin(), m.end(), &c, before), &c);
+}
+
+void Scene::Leave(HookList& list, const GameObject& o) {
+  const auto of = [&o](const Component* c) { return c != nullptr && &c->gameObject() == &o; };
+  std::erase_if(list.joining, of);
+  if (!list.running) {
+    std::erase_if(list.members, of);
+    return;
+  }
+  for (Component*& c : list.members) {
+    if (of(c)) {
+      c = nullptr;
+      list.holes = true;
+    }
+  }
+}
+
+template <void (Component::*Hook)()>
+void Scene::RunStartedHook(HookList& list) {
+  list.running = true;
+  const GameObject* current = nullptr;
+  bool live = false;
+  const std::size_t n = list.members.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list.members[i];
+    if (c == nullptr) continue;
+    GameObject& o = *c->gameObject_;
+    // An object's components sit together; whether it takes part is settled on meeting it.
+    if (&o != current) {
+      current = &o;
+      live = o.activeInHierarchy_ && !o.pendingDestroy_;
+    }
+    if (live && c->started_ && c->enabled_ && !c->destroyed_ && o.activeInHierarchy_) (c->*Hook)();
+  }
+  list.running = false;
+  if (list.holes) {
+    std::erase(list.members, nullptr);
+    list.holes = false;
+  }
+  std::vector<Component*> joining;
+  joining.swap(list.joining);
+  for (Component* c : joining) Join(list, *c);
+}
+
 void Scene::ComponentAdded(Component& c) {
+  if (c.hasUpdate_) Join(updates_, c);
+  if (c.hasPhysicsStep_) Join(physicsSteps_, c);
   if (buildDepth_ > 0) {
     pendingCreate_.push_back(&c);
     return;
@@ -128,6 +187,11 @@ void Scene::FlushDestroyed() {
         std::erase(o->parent_->children_, o);
     }
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+    const auto gone = [](const Component* c) { return c->gameObject_->tornDown_; };
+    for (HookList* list : {&updates_, &physicsSteps_}) {
+      std::erase_if(list->members, gone);
+      std::erase_if(list->joining, gone);
+    }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; });
   }
 }
@@ -147,24 +211,12 @@ void Scene::RunFirstFrames() {
   }
 }
 
-void Scene::RunStartedHook(void (Component::*hook)()) {
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject& o = *objects_[i];
-    if (!o.activeInHierarchy_ || o.pendingDestroy_) continue;
-    for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      Component& c = *o.components_[j];
-      if (c.started_ && c.enabled_ && !c.destroyed_ && o.activeInHierarchy_) (c.*hook)();
-    }
-  }
-}
-
 void Scene::RunUpdates() {
-  RunStartedHook(&Component::OnUpdate);
+  RunStartedHook<&Component::OnUpdate>(updates_);
 }
 
 void Scene::RunPhysicsStep() {
-  RunStartedHook(&Component::OnPhysicsStep);
+  RunStartedHook<&Component::OnPhysicsStep>(physicsSteps_);
 }
 
 void Scene::DeliverFocus(bool hasFocus) {
@@ -214,14 +266,19 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& o) {
   if (it == objects_.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   objects_.erase(it);
+  Leave(updates_, o);
+  Leave(physicsSteps_, o);
   std::erase_if(startQueue_, [&o](Component* c) { return &c->gameObject() == &o; });
   return owned;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> o) {
   o->scene_ = this;
+  o->order_ = nextOrder_++;
   for (auto& c : o->components_) {
     if (c->queuedForStart_) startQueue_.push_back(c.get());
+    if (c->hasUpdate_) Join(updates_, *c);
+    if (c->hasPhysicsStep_) Join(physicsSteps_, *c);
   }
   objects_.push_back(std::move(o));
 }

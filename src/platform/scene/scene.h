@@ -1,5 +1,6 @@
 #pragma once
 // A scene owns its objects and runs their components' hooks in the order of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,8 +94,20 @@ class Scene {
   void Teardown(GameObject& o);
   std::unique_ptr<GameObject> Release(GameObject& o);
   void Adopt(std::unique_ptr<GameObject> o);
+  // The components of one per-frame hook, in the order of their objects and then of their
+  // places on them: the order a walk over every component would meet them in.
+  struct HookList {
+    std::vector<Component*> members;
+    // Joined when the running pass is over, as a walk does not meet what it did not start with.
+    std::vector<Component*> joining;
+    bool running = false;
+    bool holes = false;
+  };
+  static void Join(HookList& list, Component& c);
+  static void Leave(HookList& list, const GameObject& o);
   // One per-frame hook on every started, enabled component of the active objects, in order.
-  void RunStartedHook(void (Component::*hook)());
+  template <void (Component::*Hook)()>
+  static void RunStartedHook(HookList& list);
 
   Platform& platform_;
   std::string name_;
@@ -102,6 +115,9 @@ class Scene {
   std::vector<Component*> startQueue_;
   std::vector<Component*> pendingCreate_;
   std::unordered_map<std::size_t, int> executionOrder_;
+  HookList updates_;
+  HookList physicsSteps_;
+  std::uint64_t nextOrder_ = 0;
   int buildDepth_ = 0;
   bool hasPendingDestroy_ = false;
 };
