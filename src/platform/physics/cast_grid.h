@@ -25,7 +25,11 @@ class CastGrid {
 
   // The body is in the world with these bounds (x and z are what count).
   void Place(std::uint32_t body, const btVector3& lo, const btVector3& hi) {
-    if (body >= entries_.size()) entries_.resize(body + 1);
+    if (body >= entries_.size()) {
+      entries_.resize(body + 1);
+      bounds_.resize(body + 1);
+    }
+    bounds_[body] = {lo, hi};
     Entry& e = entries_[body];
     Range r;
     const bool wide = !RangeOf(lo.x(), hi.x(), lo.z(), hi.z(), r) ||
@@ -94,6 +98,9 @@ class CastGrid {
   }
 
   [[nodiscard]] std::size_t placedCount() const { return placedCount_; }
+  // The bounds a placed body was placed with, kept side by side so that testing the bodies of a
+  // cell against a path reads little memory.
+  [[nodiscard]] const btVector3* bounds(std::uint32_t body) const { return bounds_[body].box; }
 
  private:
   struct Range {
@@ -134,7 +141,12 @@ class CastGrid {
     list.pop_back();
   }
 
+  struct Bounds {
+    btVector3 box[2];
+  };
+
   std::vector<Entry> entries_;
+  std::vector<Bounds> bounds_;
   std::vector<std::vector<std::uint32_t>> cells_ =
       std::vector<std::vector<std::uint32_t>>(static_cast<std::size_t>(kSide) * kSide);
   std::vector<std::uint32_t> wide_;

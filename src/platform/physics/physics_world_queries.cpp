@@ -176,8 +176,8 @@ void WalkGrid(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 dir, floa
   std::vector<std::pair<float, std::uint32_t>>& near = w.castCandidates;
   near.clear();
   w.grid.ForEachNear(lo, hi, [&](std::uint32_t index) {
-    const PhysicsBody& body = w.bodies[index];
-    const btVector3 bounds[2] = {body.markedLo - extent, body.markedHi + extent};
+    const btVector3* box = w.grid.bounds(index);
+    const btVector3 bounds[2] = {box[0] - extent, box[1] + extent};
     btScalar enter = 0.0f;
     if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.0f,
                    reach)) {
@@ -329,12 +329,13 @@ std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vec
   const glm::vec3 lo = center - glm::vec3(radius);
   const glm::vec3 hi = center + glm::vec3(radius);
   w.grid.ForEachNear(lo, hi, [&](std::uint32_t index) {
+    const btVector3* box = w.grid.bounds(index);
+    if (box[0].x() > hi.x || box[1].x() < lo.x || box[0].y() > hi.y || box[1].y() < lo.y ||
+        box[0].z() > hi.z || box[1].z() < lo.z) {
+      return;
+    }
     const PhysicsBody& body = w.bodies[index];
-    const bool meets = body.markedLo.x() <= hi.x && body.markedHi.x() >= lo.x &&
-                       body.markedLo.y() <= hi.y && body.markedHi.y() >= lo.y &&
-                       body.markedLo.z() <= hi.z && body.markedHi.z() >= lo.z;
-    if (meets && body.enabled && body.InLayers(layerMask) &&
-        SignedDistance(body, center) <= radius) {
+    if (body.enabled && body.InLayers(layerMask) && SignedDistance(body, center) <= radius) {
       out.push_back(w.IdOf(index));
     }
   });
