@@ -253,7 +253,12 @@ void BM_RawBulletPlane(benchmark::State& state) {
       static_cast<double>(kStepsTimed),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RawBulletPlane)->Arg(150)->Arg(200)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBulletPlane)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(300)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pitfolk

@@ -12,6 +12,9 @@ namespace {
 
 using nlohmann::json;
 
+// A frame at 30 frames a second.
+constexpr double kBudgetMs = 1000.0 / 30.0;
+
 // Every run of every file, by its name ("BM_FullFieldWalking/300/iterations:1500").
 std::map<std::string, json> Load(int argc, char** argv) {
   std::map<std::string, json> runs;
@@ -68,17 +71,26 @@ int main(int argc, char** argv) {
   }
   std::printf("\n== Summary (one core)\n\n");
   std::printf("Full field, every agent walking: frame cost\n");
-  std::printf("  %-8s %-10s %-12s %-12s %s\n", "agents", "frame ms", "of 33.3 ms", "us/agent",
-              "vs 150");
+  std::printf("  %-8s %-10s %-12s %-12s %-10s %s\n", "agents", "frame ms", "of 33.3 ms", "us/agent",
+              "vs 150", "Bullet alone");
   double perAgent150 = -1.0;
   for (int agents : {150, 300, 600, 1200}) {
     const json* r = Find(runs, "BM_FullFieldWalking/" + std::to_string(agents) + "/");
     const double perAgent = Field(r, "agent_us");
     if (agents == 150) perAgent150 = perAgent;
     const double ratio = perAgent > 0.0 && perAgent150 > 0.0 ? perAgent / perAgent150 : -1.0;
-    std::printf("  %-8d %-10s %-12s %-12s %s\n", agents, Cell(Field(r, "frame_ms"), "%.3f").c_str(),
+    // The floor under the frame: as many capsules walking on a plane in Bullet alone, for as
+    // many steps as a frame takes.
+    const double rawStep =
+        Field(Find(runs, "BM_RawBulletPlane/" + std::to_string(agents) + "/"), "step");
+    const double steps = Field(r, "steps_per_frame");
+    const double floorPct =
+        rawStep > 0.0 && steps > 0.0 ? 100.0 * rawStep * steps * 1e3 / kBudgetMs : -1.0;
+    std::printf("  %-8d %-10s %-12s %-12s %-10s %s\n", agents,
+                Cell(Field(r, "frame_ms"), "%.3f").c_str(),
                 (Cell(Field(r, "budget_pct"), "%.2f") + " %").c_str(),
-                Cell(perAgent, "%.2f").c_str(), Cell(ratio, "%.2fx").c_str());
+                Cell(perAgent, "%.2f").c_str(), Cell(ratio, "%.2fx").c_str(),
+                floorPct > 0.0 ? (Cell(floorPct, "%.2f") + " %").c_str() : "-");
   }
   const json* game = Find(runs, "BM_TenMinuteGame");
   std::printf("\nTen-minute game, finger held, full production: %s s wall (Bullet's step %s s)\n",
@@ -88,7 +100,7 @@ int main(int argc, char** argv) {
   std::printf("\nPhysics, one 0.02 s step of a walking crowd\n");
   std::printf("  %-8s %-14s %-14s %-16s %-12s %s\n", "agents", "field us", "plane us",
               "Bullet plane us", "field/Bullet", "plane/Bullet");
-  for (int agents : {150, 200}) {
+  for (int agents : {150, 200, 300}) {
     const std::string a = std::to_string(agents);
     const double field = Field(Find(runs, "BM_FieldWithQueries/" + a + "/"), "step") * 1e6;
     const double plane = Field(Find(runs, "BM_FloorPlane/" + a + "/"), "step") * 1e6;

@@ -124,8 +124,9 @@ class CastGrid {
     return true;
   }
   static int Index(float v) {
-    const float i = std::floor((v - kOrigin) / kCell);
+    const float i = (v - kOrigin) / kCell;
     if (!(i >= 0.0f)) return 0;  // also -inf
+    // Not negative here, so truncating is flooring, without a call.
     return i >= static_cast<float>(kSide - 1) ? kSide - 1 : static_cast<int>(i);
   }
   std::vector<std::uint32_t>& Cell(int x, int z) {

@@ -54,11 +54,12 @@ class ChangeMap {
   // The cells covering [lo, hi], clipped to the grid; false when none do.
   static bool Cells(float lo, float hi, int& first, int& last) {
     if (!(lo <= hi)) return false;
-    const float a = std::floor((lo - kOrigin) / kCell);
-    const float b = std::floor((hi - kOrigin) / kCell);
+    const float a = (lo - kOrigin) / kCell;
+    const float b = (hi - kOrigin) / kCell;
     if (b < 0.0f || a >= static_cast<float>(kSide)) return false;
-    first = static_cast<int>(std::max(a, 0.0f));
-    last = static_cast<int>(std::min(b, static_cast<float>(kSide - 1)));
+    // Clamped to be not negative first, so truncating is flooring, without a call.
+    first = a > 0.0f ? static_cast<int>(a) : 0;
+    last = b < static_cast<float>(kSide - 1) ? static_cast<int>(b) : kSide - 1;
     return true;
   }
 
