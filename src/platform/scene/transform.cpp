@@ -50,9 +50,12 @@ void Transform::SetLocalScale(glm::vec3 s) {
 void Transform::Refresh() const {
   const std::uint64_t chain = version();
   if (chain == worldStamp_) return;
-  const glm::vec3 parentPosition = parent_->position();
-  const glm::quat parentRotation = parent_->rotation();
-  const glm::vec3 parentScale = parent_->lossyScale();
+  const Transform& p = *parent_;
+  if (p.parent_ != nullptr) p.Refresh();
+  const bool top = p.parent_ == nullptr;
+  const glm::vec3 parentPosition = top ? p.localPosition_ : p.worldPosition_;
+  const glm::quat parentRotation = top ? p.localRotation_ : p.worldRotation_;
+  const glm::vec3 parentScale = top ? p.localScale_ : p.worldScale_;
   worldPosition_ = parentPosition + parentRotation * (parentScale * localPosition_);
   worldRotation_ = parentRotation * localRotation_;
   worldScale_ = parentScale * localScale_;
