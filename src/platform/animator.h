@@ -1,17 +1,26 @@
 #pragma once
 // Boolean parameters of an animation controller; the renderer reads them
 // (an agent's "isWalking" moves its legs). Deactivation sets them all false.
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/component.h"
 
 namespace pitfolk {
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
-  void SetBool(const std::string& name, bool value) { bools_[name] = value; }
-  [[nodiscard]] bool GetBool(const std::string& name) const {
+  // Set every frame by the agents: looked up without making a text of the name.
+  void SetBool(std::string_view name, bool value) {
+    if (auto it = bools_.find(name); it != bools_.end()) {
+      it->second = value;
+    } else {
+      bools_.emplace(std::string(name), value);
+    }
+  }
+  [[nodiscard]] bool GetBool(std::string_view name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
   }
@@ -20,7 +29,7 @@ class Animator : public Component {
   }
 
  private:
-  std::map<std::string, bool> bools_;
+  std::map<std::string, bool, std::less<>> bools_;
 };
 
 }  // namespace pitfolk

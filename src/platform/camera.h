@@ -15,7 +15,7 @@ struct Ray {
   [[nodiscard]] glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   bool orthographic = false;
   // Vertical, in degrees.

@@ -25,7 +25,7 @@ class MeshRenderer;
 class Rigidbody;
 struct Finger;
 
-class Stickman : public Component {
+class Stickman final : public Component {
  public:
   // Layers of the field an agent moves between.
   static constexpr int kFleeingLayer = 4;

@@ -6,6 +6,7 @@
 
 #include "engine_fixture.h"
 #include "platform/animator.h"
+#include "platform/camera.h"
 
 namespace pitfolk::testing {
 namespace {
@@ -359,6 +360,24 @@ TEST(Lifecycle, UpdatesGoByObjectThenByPlaceOnIt) {
   EXPECT_EQ(CountOf(j, "b.update"), 2);
   EXPECT_EQ(CountOf(j, "c.update"), 2);
   EXPECT_EQ(CountOf(j, "d.update"), 2);
+}
+
+TEST(Lifecycle, ComponentsAreFoundByTheirOwnTypeAndByABase) {
+  Lines j;
+  Engine e;
+  GameObject* o = nullptr;
+  e.Load([&](Scene& s) {
+    o = &s.CreateObject("o");
+    o->AddComponent<FirstA>(j, "a");
+    o->AddComponent<Animator>();
+  });
+  // Animator is final: found by its own type; FirstA through its base.
+  EXPECT_NE(o->GetComponent<Animator>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Journal>(), o->GetComponent<FirstA>());
+  EXPECT_NE(o->GetComponent<Journal>(), nullptr);
+  EXPECT_EQ(o->GetComponent<FirstB>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Camera>(), nullptr);
+  EXPECT_EQ(e.scene().FindFirstComponent<Animator>(), o->GetComponent<Animator>());
 }
 
 TEST(Lifecycle, PhysicsStepsFollowTheAccumulator) {

@@ -1,7 +1,9 @@
 #pragma once
 // Base of every piece of game logic attached to a scene object. The engine
 // calls the hooks at the moments of the frame written down in design.md.
+#include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/routine/routine.h"
 
@@ -55,6 +57,17 @@ class Component {
 
   [[nodiscard]] bool hasStarted() const { return started_; }
 
+  // The component as a T, or null. A final T can only be the component's own type, which the
+  // type's hash rules out without the runtime type walk; a base type needs that walk.
+  template <class T>
+  [[nodiscard]] static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      static const std::size_t hash = typeid(T).hash_code();
+      if (c->typeHash_ != hash) return nullptr;
+    }
+    return dynamic_cast<T*>(c);
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -64,6 +77,7 @@ class Component {
   // Place among its object's components, and which per-frame hooks its class has of its own:
   // the scene calls those only on components that have them.
   std::size_t slot_ = 0;
+  std::size_t typeHash_ = 0;
   bool hasUpdate_ = true;
   bool hasPhysicsStep_ = true;
   bool enabled_ = true;

@@ -20,6 +20,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::size_t typeHa
   component->gameObject_ = this;
   component->executionOrder_ = scene_->ExecutionOrderOf(typeHash);
   component->slot_ = components_.size();
+  component->typeHash_ = typeHash;
   Component& c = *component;
   components_.push_back(std::move(component));
   scene_->ComponentAdded(c);

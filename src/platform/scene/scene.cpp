@@ -151,7 +151,7 @@ void Scene::Deactivate(Component& c) {
   if (c.created_ && c.enabled_ && !c.destroyed_) c.OnDisable();
   // Routines stop for good; activating again does not bring them back.
   platform_.routines.StopAll(&c);
-  if (auto* animator = dynamic_cast<Animator*>(&c)) animator->ResetBools();
+  if (auto* animator = Component::As<Animator>(&c)) animator->ResetBools();
 }
 
 void Scene::Destroy(GameObject& object) {

@@ -62,7 +62,7 @@ class Scene {
     for (const auto& o : objects_) {
       if (o->pendingDestroy_ || (!includeInactive && !o->activeInHierarchy_)) continue;
       for (const auto& c : o->components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+        if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
       }
     }
   }

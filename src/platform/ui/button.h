@@ -15,7 +15,7 @@ struct ButtonColors {
   glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   ButtonColors colors;

@@ -7,7 +7,7 @@
 
 namespace pitfolk {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   int sortOrder = 0;

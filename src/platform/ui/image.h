@@ -10,7 +10,7 @@ namespace pitfolk {
 
 enum class FillDirection { Horizontal, Vertical, Radial };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   std::string sprite;
   glm::vec4 color{1.0f};

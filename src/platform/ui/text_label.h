@@ -10,7 +10,7 @@ namespace pitfolk {
 
 enum class TextAlignment { Left, Center, Right };
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
  public:
   std::string text;
   float fontSize = 48.0f;

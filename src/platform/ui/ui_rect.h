@@ -6,7 +6,7 @@
 
 namespace pitfolk {
 
-class UIRect : public Component {
+class UIRect final : public Component {
  public:
   // Point of the parent's rectangle (0..1 each way, bottom-left origin) it hangs from.
   glm::vec2 anchor{0.5f, 0.5f};
