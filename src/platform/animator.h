@@ -20,6 +20,13 @@ class Animator final : public Component {
       bools_.emplace(std::string(name), value);
     }
   }
+  // The parameter's own place, false if it is new. It stays where it is for the animator's life,
+  // so a component that sets it every frame can keep it.
+  [[nodiscard]] bool& Bool(std::string_view name) {
+    auto it = bools_.find(name);
+    if (it == bools_.end()) it = bools_.emplace(std::string(name), false).first;
+    return it->second;
+  }
   [[nodiscard]] bool GetBool(std::string_view name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;

@@ -196,7 +196,12 @@ void Stickman::MoveForward(float dt) {
 }
 
 void Stickman::SetWalkingAnimation(bool walking) {
-  if (AnimatorStickman != nullptr) AnimatorStickman->SetBool("isWalking", walking);
+  if (AnimatorStickman == nullptr) return;
+  if (AnimatorStickman != walkingAnimator_) {
+    walkingAnimator_ = AnimatorStickman;
+    walkingFlag_ = &AnimatorStickman->Bool("isWalking");
+  }
+  *walkingFlag_ = walking;
 }
 
 void Stickman::StopMoving() {

@@ -133,6 +133,9 @@ class Stickman final : public Component {
   CastMemo edgeProbeMemo_;
   CastMemo frontCheckMemo_;
   OverlapMemo repulsionMemo_;
+  // The walking flag of the animator it was taken from, set several times a step.
+  Animator* walkingAnimator_ = nullptr;
+  bool* walkingFlag_ = nullptr;
   // The mass before fleeing raised it; 0 while the agent does not flee.
   float restingMass_ = 0.0f;
   std::uint64_t fingerDownSubscription_ = 0;
