@@ -1,5 +1,7 @@
 #include "game_flow/current_scene.h"
 
+#include <cstdint>
+
 #include "game_flow/save_keys.h"
 #include "game_flow/scene_names.h"
 #include "platform/platform.h"
@@ -7,8 +9,16 @@
 namespace pitfolk {
 
 bool StoredSceneIsMain(const Platform& platform) {
-  return !platform.hasStore() ||
-         ReadKey(platform.store(), save_keys::kSceneName) == scene_names::kMain;
+  if (!platform.hasStore()) return true;
+  // Asked by every agent on every step; the answer holds until the store changes.
+  thread_local std::uint64_t seen = 0;
+  thread_local bool isMain = false;
+  const KeyValueStore& store = platform.store();
+  if (store.revision() != seen) {
+    isMain = ReadKey(store, save_keys::kSceneName) == scene_names::kMain;
+    seen = store.revision();
+  }
+  return isMain;
 }
 
 bool ActiveSceneIsMain(const Platform& platform) {

@@ -2,6 +2,7 @@
 #include "flow_fixture.h"
 
 #include "game_flow/camera_controller.h"
+#include "game_flow/current_scene.h"
 #include "game_flow/level.h"
 #include "game_flow/level_manager.h"
 #include "game_flow/progress_bar_ui.h"
@@ -37,6 +38,20 @@ TEST_F(Lifecycle, PreloadWaitsForTheServicesThenOpensTheStoredScene) {
     EXPECT_EQ(GameManager::Instance()->currentSceneManager, &msm());
   }
   EXPECT_TRUE(LogHas("Stored scene 'Lobby' is not in the build; opening 'Main'"));
+}
+
+TEST_F(Lifecycle, TheStoredSceneIsReadAgainAfterEveryChangeOfTheStore) {
+  for (const char* stored : {"Main_Cats", "Main", "Lobby", "Main"}) {
+    WriteKey(*store, save_keys::kSceneName, stored);
+    EXPECT_EQ(StoredSceneIsMain(*platform), std::string(stored) == "Main") << stored;
+  }
+  // Another game's store, whatever it holds, is read for itself.
+  auto other = KeyValueStore::OpenInMemory(log);
+  WriteKey(*other, save_keys::kSceneName, "Main_Cats");
+  Platform second(log);
+  second.SetStore(other.get());
+  EXPECT_FALSE(StoredSceneIsMain(second));
+  EXPECT_TRUE(StoredSceneIsMain(*platform));
 }
 
 TEST_F(Lifecycle, TheGameManagerIsTheOneSurvivor) {

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -176,6 +179,28 @@ TEST_F(KeyValueStoreTest, ReplaceAllLeavesExactlyTheNewEntries) {
   EXPECT_EQ(store_->Entries(), entries);
   Reopen();
   EXPECT_EQ(store_->Entries(), entries);
+}
+
+TEST_F(KeyValueStoreTest, RevisionMovesWithEveryChangeAndDiffersBetweenStores) {
+  std::vector<std::uint64_t> seen{store_->revision()};
+  const std::vector<std::function<void()>> changes = {
+      [&] { store_->SetInt("a", 1); },
+      [&] { store_->SetInt("a", 1); },
+      [&] { store_->SetFloat("b", 2.0f); },
+      [&] { store_->SetString("c", "x"); },
+      [&] { store_->DeleteAll(); },
+      [&] { ASSERT_TRUE(store_->ReplaceAll({{"d", int32_t{4}}})); },
+  };
+  for (const auto& change : changes) {
+    change();
+    seen.push_back(store_->revision());
+  }
+  (void)store_->GetInt("d");
+  EXPECT_EQ(store_->revision(), seen.back()) << "reading is no change";
+  auto other = KeyValueStore::OpenInMemory(log_);
+  seen.push_back(other->revision());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 TEST(KeyValueStoreInMemory, BehavesLikeTheFileStore) {

@@ -1,5 +1,6 @@
 #include "platform/store/key_value_store.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -73,12 +74,19 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
   } else {
     it->second = std::move(value);
   }
+  revision_ = NextRevision();
   pending_.insert_or_assign(it->first, it->second);
   if (!frameBatching_) CommitFrame();
 }
 
+std::uint64_t KeyValueStore::NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void KeyValueStore::DeleteAll() {
   values_.clear();
+  revision_ = NextRevision();
   pending_.clear();
   pendingWipe_ = true;
   if (!frameBatching_) CommitFrame();
@@ -142,6 +150,7 @@ bool KeyValueStore::ReplaceAll(const std::vector<Entry>& entries) {
   }
   // Earlier pending writes are superseded by the replacement, which is already on disk.
   values_ = std::move(replacement);
+  revision_ = NextRevision();
   pending_.clear();
   pendingWipe_ = false;
   NoteSaveResult(true);

@@ -81,6 +81,9 @@ class KeyValueStore {
 
   // For the prefs tool and reports: the key's value of any kind, and every key sorted by key.
   [[nodiscard]] std::optional<StoreValue> Find(std::string_view key) const;
+  // Differs after every change of the values, and between any two stores, so a reader can keep
+  // what it read for as long as this stays the same.
+  [[nodiscard]] std::uint64_t revision() const { return revision_; }
   [[nodiscard]] std::vector<Entry> Entries() const;
   // Makes the store hold exactly ENTRIES, saved at once in one transaction; on failure nothing
   // changes, in memory or on disk.
@@ -94,6 +97,7 @@ class KeyValueStore {
  private:
   KeyValueStore(Log& log, std::unique_ptr<StoreFile> file, std::string path, StoreMap values);
   void Set(std::string_view key, StoreValue value);
+  static std::uint64_t NextRevision();
   // Once per key: it was read as WANTED but holds another kind.
   void LogWrongKind(const std::string& key, const StoreValue& held, StoreKind wanted,
                     const std::string& defaultText) const;
@@ -111,6 +115,7 @@ class KeyValueStore {
   std::string lastError_;
   std::string saveWarning_;
   mutable std::set<std::string, std::less<>> wrongKindLogged_;
+  std::uint64_t revision_ = NextRevision();
 };
 
 }  // namespace pitfolk
