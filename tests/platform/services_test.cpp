@@ -162,6 +162,7 @@ TEST(Transform, WorldPoseFollowsEveryChangeUpTheChain) {
       [&] {
         leaf->transform().Translate({1, 0, 0});
       },
+      [&] { leaf->transform().SetLocalRotation(quarter); },
       // The same local values under a parent elsewhere are somewhere else.
       [&] { mid->SetParent(other, false); },
       [&] {
@@ -171,6 +172,7 @@ TEST(Transform, WorldPoseFollowsEveryChangeUpTheChain) {
   };
   for (std::size_t i = 0; i < changes.size(); ++i) {
     (void)leaf->transform().position();
+    (void)leaf->transform().rotation();
     const auto before = leaf->transform().version();
     changes[i]();
     EXPECT_NE(leaf->transform().version(), before) << "change " << i;
@@ -180,6 +182,36 @@ TEST(Transform, WorldPoseFollowsEveryChangeUpTheChain) {
     const glm::quat rotation = leaf->transform().rotation();
     EXPECT_GT(std::fabs(glm::dot(rotation, WorldRotationFromScratch(*leaf))), 1.0f - 1e-6f)
         << "change " << i;
+  }
+}
+
+TEST(Transform, LookAtAimsAgainAfterAnythingOnTheChainMoved) {
+  Engine e;
+  GameObject* parent = nullptr;
+  GameObject* child = nullptr;
+  e.Load([&](Scene& s) {
+    parent = &s.CreateObject("p");
+    child = &s.CreateObject("c", parent);
+  });
+  glm::vec3 target(4, 0, 6);
+  const std::vector<std::function<void()>> changes = {
+      [] {},
+      [&] {
+        child->transform().SetLocalPosition({1, 0, -2});
+      },
+      [&] {
+        parent->transform().SetPosition({-3, 0, 1});
+      },
+      [&] { parent->transform().SetRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); },
+      [&] {
+        target = {-5, 0, -5};
+      },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    child->transform().LookAt(target);
+    const glm::vec3 toTarget = glm::normalize(target - child->transform().position());
+    EXPECT_LT(glm::length(child->transform().forward() - toTarget), 1e-4f) << "change " << i;
   }
 }
 

@@ -73,7 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (parent_ != nullptr) parent_->children_.push_back(this);
   transform_.parent_ = parent_ != nullptr ? &parent_->transform_ : nullptr;
   // A new parent is a change even where the local values stay as they are.
-  transform_.Touch();
+  transform_.TouchAll();
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);

@@ -31,35 +31,49 @@ bool SameBits(const T& a, const T& b) {
 void Transform::SetLocalPosition(glm::vec3 p) {
   if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
-  Touch();
+  TouchPlace();
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
   const glm::quat n = glm::normalize(r);
   if (SameBits(n, localRotation_)) return;
   localRotation_ = n;
-  Touch();
+  TouchTurn();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
   if (SameBits(s, localScale_)) return;
   localScale_ = s;
-  Touch();
+  TouchPlace();
 }
 
-void Transform::Refresh() const {
-  const std::uint64_t chain = version();
-  if (chain == worldStamp_) return;
+void Transform::RefreshPlace() const {
   const Transform& p = *parent_;
-  if (p.parent_ != nullptr) p.Refresh();
+  const std::uint64_t parentStamp = p.version();
+  const std::uint64_t key = placeStamp_ > parentStamp ? placeStamp_ : parentStamp;
+  if (key == worldPlaceStamp_) return;
   const bool top = p.parent_ == nullptr;
+  if (!top) {
+    p.RefreshPlace();
+    p.RefreshTurn();
+  }
   const glm::vec3 parentPosition = top ? p.localPosition_ : p.worldPosition_;
   const glm::quat parentRotation = top ? p.localRotation_ : p.worldRotation_;
   const glm::vec3 parentScale = top ? p.localScale_ : p.worldScale_;
   worldPosition_ = parentPosition + parentRotation * (parentScale * localPosition_);
-  worldRotation_ = parentRotation * localRotation_;
   worldScale_ = parentScale * localScale_;
-  worldStamp_ = chain;
+  worldPlaceStamp_ = key;
+}
+
+void Transform::RefreshTurn() const {
+  const Transform& p = *parent_;
+  const std::uint64_t parentStamp = p.version();
+  const std::uint64_t key = turnStamp_ > parentStamp ? turnStamp_ : parentStamp;
+  if (key == worldTurnStamp_) return;
+  const bool top = p.parent_ == nullptr;
+  if (!top) p.RefreshTurn();
+  worldRotation_ = (top ? p.localRotation_ : p.worldRotation_) * localRotation_;
+  worldTurnStamp_ = key;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -97,14 +111,19 @@ glm::vec3 Transform::up() const {
 }
 
 void Transform::LookAt(glm::vec3 target) {
+  // Nothing on the chain changed since aiming at this very spot: the rotation is that answer.
+  if (lookStamp_ == version() && SameBits(target, lookTarget_)) return;
+  lookTarget_ = target;
   glm::vec3 dir = target - position();
   float len = glm::length(dir);
-  if (len < 1e-6f) return;
-  dir /= len;
-  glm::vec3 upHint(0.0f, 1.0f, 0.0f);
-  if (std::fabs(glm::dot(dir, upHint)) > 0.9999f) upHint = glm::vec3(0.0f, 0.0f, 1.0f);
-  // quatLookAtLH looks down +z, which is our forward.
-  SetRotation(glm::quatLookAtLH(dir, upHint));
+  if (len >= 1e-6f) {
+    dir /= len;
+    glm::vec3 upHint(0.0f, 1.0f, 0.0f);
+    if (std::fabs(glm::dot(dir, upHint)) > 0.9999f) upHint = glm::vec3(0.0f, 0.0f, 1.0f);
+    // quatLookAtLH looks down +z, which is our forward.
+    SetRotation(glm::quatLookAtLH(dir, upHint));
+  }
+  lookStamp_ = version();
 }
 
 }  // namespace pitfolk

@@ -25,17 +25,17 @@ class Transform {
 
   [[nodiscard]] glm::vec3 position() const {
     if (parent_ == nullptr) return localPosition_;
-    Refresh();
+    RefreshPlace();
     return worldPosition_;
   }
   [[nodiscard]] glm::quat rotation() const {
     if (parent_ == nullptr) return localRotation_;
-    Refresh();
+    RefreshTurn();
     return worldRotation_;
   }
   [[nodiscard]] glm::vec3 lossyScale() const {
     if (parent_ == nullptr) return localScale_;
-    Refresh();
+    RefreshPlace();
     return worldScale_;
   }
   void SetPosition(glm::vec3 p);
@@ -67,10 +67,15 @@ class Transform {
   friend class GameObject;
 
   // Stamps come from one counter that only grows, so the newest stamp along the chain
-  // differs from every earlier one as soon as anything on it changes.
-  void Touch() { stamp_ = ++lastStamp_; }
-  // Brings the world pose up to date with the chain; only for a transform with a parent.
-  void Refresh() const;
+  // differs from every earlier one as soon as anything on it changes. A turn of its own does
+  // not move a transform nor scale it, so position and scale keep a stamp apart.
+  void TouchPlace() { stamp_ = placeStamp_ = ++lastStamp_; }
+  void TouchTurn() { stamp_ = turnStamp_ = ++lastStamp_; }
+  void TouchAll() { stamp_ = placeStamp_ = turnStamp_ = ++lastStamp_; }
+  // Bring the world position and scale, or the world rotation, up to date with the chain; only
+  // for a transform with a parent.
+  void RefreshPlace() const;
+  void RefreshTurn() const;
 
   static thread_local std::uint64_t lastStamp_;
 
@@ -80,11 +85,18 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint64_t stamp_ = 1;
-  // The world pose as of the chain's stamp worldStamp_ (0: never worked out).
-  mutable std::uint64_t worldStamp_ = 0;
+  std::uint64_t placeStamp_ = 1;
+  std::uint64_t turnStamp_ = 1;
+  // The world pose as of the stamps it was worked out at (0: never).
+  mutable std::uint64_t worldPlaceStamp_ = 0;
+  mutable std::uint64_t worldTurnStamp_ = 0;
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  // What the last LookAt aimed at, and the chain's stamp after it: a standing agent is re-aimed
+  // at the same spot every frame.
+  glm::vec3 lookTarget_{0.0f};
+  std::uint64_t lookStamp_ = 0;
 };
 
 }  // namespace pitfolk
