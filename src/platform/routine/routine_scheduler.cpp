@@ -1,6 +1,7 @@
 #include "platform/routine/routine_scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace pitfolk {
 
@@ -23,6 +24,7 @@ Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
 
 void RoutineScheduler::Arm(Entry& e, double now, std::uint64_t frame) {
   const auto& p = Leaf(e.root).promise();
+  e.kind = p.waitKind;
   e.readyFrame = frame + 1;
   e.wakeAt = p.waitKind == WaitKind::Seconds ? now + p.waitSeconds : now;
   if (p.waitKind == WaitKind::EndOfFrame) e.readyFrame = frame;
@@ -46,9 +48,12 @@ void RoutineScheduler::RunOnce(std::size_t index, double now, std::uint64_t fram
   leaf.resume();
   --depth_;
   running_.pop_back();
-  // The vector may have grown while the routine ran: look the entry up again.
-  auto it =
-      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+  // The vector may have grown while the routine ran: look the entry up again. Nothing is
+  // removed while a routine runs, so it is still at its place unless it was never there.
+  auto it = index < entries_.size() && entries_[index].id == id
+                ? entries_.begin() + static_cast<std::ptrdiff_t>(index)
+                : std::find_if(entries_.begin(), entries_.end(),
+                               [id](const Entry& e) { return e.id == id; });
   if (it == entries_.end()) return;
   if (it->root.done()) it->stopped = true;
   if (it->stopped) {
@@ -96,7 +101,7 @@ void RoutineScheduler::Resume(bool endOfFrame, double now, std::uint64_t frame) 
   for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     if (e.stopped || !e.root || frame < e.readyFrame) continue;
-    const WaitKind kind = Leaf(e.root).promise().waitKind;
+    const WaitKind kind = e.kind;
     if ((kind == WaitKind::EndOfFrame) != endOfFrame) continue;
     if (kind == WaitKind::Seconds && now + kWaitSlack < e.wakeAt) continue;
     RunOnce(i, now, frame);

@@ -37,6 +37,9 @@ class RoutineScheduler {
     double wakeAt;
     std::uint64_t readyFrame;  // first frame it may resume in
     bool stopped;
+    // What its innermost routine waits for, as of the last time it suspended: passes over the
+    // routines need not reach into every coroutine frame.
+    WaitKind kind = WaitKind::NextFrame;
   };
 
   static Routine::Handle Leaf(Routine::Handle root);
