@@ -43,6 +43,8 @@ PlaySceneObjects PlaySceneBuilder::Build() {
 
 void PlaySceneBuilder::BuildCamera() {
   GameObject& o = Make("Main Camera");
+  // Tagged, so finger events find it at once instead of looking through every object.
+  o.tag = "MainCamera";
   o.transform().SetPosition(data_.camera.position);
   o.transform().LookAt(data_.camera.lookAt);
   auto& camera = o.AddComponent<Camera>();
