@@ -9,6 +9,7 @@
 #include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/cast_grid.h"
 #include "platform/physics/change_map.h"
+#include "platform/physics/grid_broadphase.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/touch_islands.h"
@@ -57,7 +58,7 @@ class PhysicsWorld::Impl {
   CapsuleBoxCollision::CreateFunc boxCapsule;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  GridBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   FieldDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter{*this};

@@ -1,0 +1,173 @@
+#include "platform/physics/grid_broadphase.h"
+
+#include <algorithm>
+
+#include <glm/vec3.hpp>
+
+namespace pitfolk {
+
+namespace {
+
+glm::vec3 ToGlm(const btVector3& v) {
+  return glm::vec3(v.x(), v.y(), v.z());
+}
+
+bool Overlap(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
+             const btVector3& hi2) {
+  return lo1.x() <= hi2.x() && hi1.x() >= lo2.x() && lo1.y() <= hi2.y() && hi1.y() >= lo2.y() &&
+         lo1.z() <= hi2.z() && hi1.z() >= lo2.z();
+}
+
+}  // namespace
+
+GridBroadphase::GridBroadphase() : pairs_(std::make_unique<btHashedOverlappingPairCache>()) {}
+
+GridBroadphase::~GridBroadphase() = default;
+
+btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                               int /*shapeType*/, void* userPtr,
+                                               int collisionFilterGroup, int collisionFilterMask,
+                                               btDispatcher* /*dispatcher*/) {
+  std::uint32_t slot = 0;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(proxies_.size());
+    proxies_.emplace_back();
+    paired_.push_back(0);
+  }
+  auto proxy =
+      std::make_unique<Proxy>(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  // The pair cache orders and hashes pairs by this id: never given twice.
+  proxy->m_uniqueId = ++nextId_;
+  proxy->slot = slot;
+  grid_.Place(slot, aabbMin, aabbMax);
+  Moved(*proxy);
+  if (grid_.placedCount() == 1) {
+    lo_ = aabbMin;
+    hi_ = aabbMax;
+  } else {
+    lo_.setMin(aabbMin);
+    hi_.setMax(aabbMax);
+  }
+  proxies_[slot] = std::move(proxy);
+  return proxies_[slot].get();
+}
+
+void GridBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<Proxy*>(absProxy);
+  pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  const std::uint32_t slot = proxy->slot;
+  grid_.Remove(slot);
+  if (proxy->moved) moved_.erase(std::find(moved_.begin(), moved_.end(), slot));
+  proxies_[slot].reset();
+  freeSlots_.push_back(slot);
+}
+
+void GridBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
+                             const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
+  auto* proxy = static_cast<Proxy*>(absProxy);
+  // Bullet refreshes every awake body's bounds each step; unchanged bounds make no new pair.
+  if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  grid_.Place(proxy->slot, aabbMin, aabbMax);
+  Moved(*proxy);
+  lo_.setMin(aabbMin);
+  hi_.setMax(aabbMax);
+}
+
+void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
+                             btVector3& aabbMax) const {
+  aabbMin = proxy->m_aabbMin;
+  aabbMax = proxy->m_aabbMax;
+}
+
+void GridBroadphase::Moved(Proxy& proxy) {
+  if (proxy.moved) return;
+  proxy.moved = true;
+  moved_.push_back(proxy.slot);
+}
+
+template <class Visit>
+void GridBroadphase::ForEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+  grid_.ForEachNear(ToGlm(lo), ToGlm(hi), [&](std::uint32_t slot) {
+    Proxy& other = *proxies_[slot];
+    if (Overlap(lo, hi, other.m_aabbMin, other.m_aabbMax)) visit(other);
+  });
+}
+
+void GridBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                             btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) {
+  // Every proxy whose bounds meet the ray's box (grown by the cast shape's); the callback cuts
+  // the exact shapes.
+  btVector3 lo = rayFrom;
+  btVector3 hi = rayFrom;
+  lo.setMin(rayTo);
+  hi.setMax(rayTo);
+  ForEachOverlapping(lo + aabbMin, hi + aabbMax, [&](Proxy& p) { callback.process(&p); });
+}
+
+void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                              btBroadphaseAabbCallback& callback) {
+  ForEachOverlapping(aabbMin, aabbMax, [&](Proxy& p) { callback.process(&p); });
+}
+
+void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  // New pairs: each moved proxy against what its bounds meet now. Two moved proxies meet once.
+  for (std::uint32_t slot : moved_) {
+    Proxy& proxy = *proxies_[slot];
+    ForEachOverlapping(proxy.m_aabbMin, proxy.m_aabbMax, [&](Proxy& other) {
+      if (&other == &proxy || paired_[other.slot] != 0) return;
+      pairs_->addOverlappingPair(&proxy, &other);
+    });
+    paired_[slot] = 1;
+  }
+  // Pairs whose bounds have parted, of which one side moved.
+  stale_.clear();
+  const btBroadphasePairArray& pairs = pairs_->getOverlappingPairArray();
+  if (!moved_.empty()) {
+    for (int i = 0; i < pairs.size(); ++i) {
+      const btBroadphasePair& pair = pairs[i];
+      const auto* a = static_cast<const Proxy*>(pair.m_pProxy0);
+      const auto* b = static_cast<const Proxy*>(pair.m_pProxy1);
+      if (!a->moved && !b->moved) continue;
+      if (!Overlap(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) stale_.push_back(pair);
+    }
+  }
+  for (const btBroadphasePair& pair : stale_) {
+    pairs_->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+  }
+  for (std::uint32_t slot : moved_) {
+    proxies_[slot]->moved = false;
+    paired_[slot] = 0;
+  }
+  moved_.clear();
+  // The world's bounds shrink back to what is there now.
+  bool first = true;
+  for (const auto& proxy : proxies_) {
+    if (proxy == nullptr) continue;
+    if (first) {
+      lo_ = proxy->m_aabbMin;
+      hi_ = proxy->m_aabbMax;
+      first = false;
+    } else {
+      lo_.setMin(proxy->m_aabbMin);
+      hi_.setMax(proxy->m_aabbMax);
+    }
+  }
+}
+
+void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  if (grid_.placedCount() == 0) {
+    aabbMin = btVector3(0.0f, 0.0f, 0.0f);
+    aabbMax = btVector3(0.0f, 0.0f, 0.0f);
+    return;
+  }
+  aabbMin = lo_;
+  aabbMax = hi_;
+}
+
+}  // namespace pitfolk

@@ -1,0 +1,79 @@
+// Bodies meet what lies under them wherever they are: the broadphase's pairs form when bounds
+// meet (also beyond the grid's edge and after a teleport) and go when a body leaves.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_world.h"
+
+namespace pitfolk {
+namespace {
+
+BodyDesc Slab(glm::vec3 center) {
+  BodyDesc d;
+  d.shape = ShapeDesc::Box({4.0f, 1.0f, 4.0f});
+  d.position = center;  // top at center.y + 0.5
+  return d;
+}
+
+BodyDesc Ball(glm::vec3 at) {
+  BodyDesc d;
+  d.shape = ShapeDesc::Sphere(0.25f);
+  d.type = BodyType::Dynamic;
+  d.position = at;
+  return d;
+}
+
+void Steps(PhysicsWorld& world, int n) {
+  for (int i = 0; i < n; ++i) world.Step();
+}
+
+TEST(GridBroadphase, BallsRestOnSlabsWhereverTheyStand) {
+  PhysicsWorld world;
+  // Inside the grid, on a cell's corner, and beyond its edge on two sides.
+  const std::vector<glm::vec3> places = {
+      {0.3f, 0.0f, -0.2f}, {10.0f, 0.0f, 10.0f}, {150.0f, 0.0f, -20.0f}, {-90.0f, 0.0f, 130.0f}};
+  std::vector<BodyId> balls;
+  for (const glm::vec3& at : places) {
+    world.AddBody(Slab(at));
+    balls.push_back(world.AddBody(Ball(at + glm::vec3(0.0f, 2.0f, 0.0f))));
+  }
+  Steps(world, 150);
+  for (std::size_t i = 0; i < balls.size(); ++i) {
+    EXPECT_NEAR(world.Position(balls[i]).y, places[i].y + 0.75f, 0.05f) << "place " << i;
+  }
+}
+
+TEST(GridBroadphase, TeleportedBallMeetsTheSlabItLandsOnAndLeavesTheOldOne) {
+  PhysicsWorld world;
+  world.AddBody(Slab({0.0f, 0.0f, 0.0f}));
+  world.AddBody(Slab({40.0f, 5.0f, 0.0f}));
+  const BodyId ball = world.AddBody(Ball({0.0f, 2.0f, 0.0f}));
+  Steps(world, 100);
+  ASSERT_NEAR(world.Position(ball).y, 0.75f, 0.05f);
+  world.SetPose(ball, {40.0f, 6.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  world.SetVelocity(ball, glm::vec3(0.0f));
+  Steps(world, 100);
+  EXPECT_NEAR(world.Position(ball).y, 5.75f, 0.05f);
+  // Back over empty ground next to the first slab: nothing holds it.
+  world.SetPose(ball, {0.0f, 2.0f, 20.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  world.SetVelocity(ball, glm::vec3(0.0f));
+  Steps(world, 50);
+  EXPECT_LT(world.Position(ball).y, -2.0f);
+}
+
+TEST(GridBroadphase, BallFallsOnceTheSlabUnderItIsRemoved) {
+  PhysicsWorld world;
+  const BodyId slab = world.AddBody(Slab({0.0f, 0.0f, 0.0f}));
+  const BodyId ball = world.AddBody(Ball({0.0f, 2.0f, 0.0f}));
+  Steps(world, 100);
+  ASSERT_NEAR(world.Position(ball).y, 0.75f, 0.05f);
+  world.RemoveBody(slab);
+  world.WakeUp(ball);
+  Steps(world, 50);
+  EXPECT_LT(world.Position(ball).y, -2.0f);
+}
+
+}  // namespace
+}  // namespace pitfolk
