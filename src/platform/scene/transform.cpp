@@ -47,11 +47,8 @@ void Transform::SetLocalScale(glm::vec3 s) {
   TouchPlace();
 }
 
-void Transform::RefreshPlace() const {
+void Transform::WorkOutPlace(std::uint64_t key) const {
   const Transform& p = *parent_;
-  const std::uint64_t parentStamp = p.version();
-  const std::uint64_t key = placeStamp_ > parentStamp ? placeStamp_ : parentStamp;
-  if (key == worldPlaceStamp_) return;
   const bool top = p.parent_ == nullptr;
   if (!top) {
     p.RefreshPlace();
@@ -65,11 +62,8 @@ void Transform::RefreshPlace() const {
   worldPlaceStamp_ = key;
 }
 
-void Transform::RefreshTurn() const {
+void Transform::WorkOutTurn(std::uint64_t key) const {
   const Transform& p = *parent_;
-  const std::uint64_t parentStamp = p.version();
-  const std::uint64_t key = turnStamp_ > parentStamp ? turnStamp_ : parentStamp;
-  if (key == worldTurnStamp_) return;
   const bool top = p.parent_ == nullptr;
   if (!top) p.RefreshTurn();
   worldRotation_ = (top ? p.localRotation_ : p.worldRotation_) * localRotation_;

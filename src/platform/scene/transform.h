@@ -73,9 +73,22 @@ class Transform {
   void TouchTurn() { stamp_ = turnStamp_ = ++lastStamp_; }
   void TouchAll() { stamp_ = placeStamp_ = turnStamp_ = ++lastStamp_; }
   // Bring the world position and scale, or the world rotation, up to date with the chain; only
-  // for a transform with a parent.
-  void RefreshPlace() const;
-  void RefreshTurn() const;
+  // for a transform with a parent. The check is inline, the work is not.
+  void RefreshPlace() const {
+    const std::uint64_t key = Key(placeStamp_);
+    if (key != worldPlaceStamp_) WorkOutPlace(key);
+  }
+  void RefreshTurn() const {
+    const std::uint64_t key = Key(turnStamp_);
+    if (key != worldTurnStamp_) WorkOutTurn(key);
+  }
+  // The newest of an own stamp and the parent's chain.
+  [[nodiscard]] std::uint64_t Key(std::uint64_t own) const {
+    const std::uint64_t above = parent_->version();
+    return own > above ? own : above;
+  }
+  void WorkOutPlace(std::uint64_t key) const;
+  void WorkOutTurn(std::uint64_t key) const;
 
   static thread_local std::uint64_t lastStamp_;
 
