@@ -1,6 +1,7 @@
 // What the renderer draws from the scene: colours where objects project, text,
 // button states, fills, walking legs, shadows, particles, and the text cache.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -225,11 +226,18 @@ TEST_F(RendererTest, FigureMovesItsLegsOnlyWhileWalking) {
     refs.camera->transform().LookAt({-1.2f, 0.4f, 0.0f});
   });
   auto* animator = refs.agent->GetComponent<Animator>();
+  // The most pixels changed between one frame and any of the next few. A single pair of
+  // frames can catch the swing on either side of its peak, where both poses are alike; the
+  // figure's phase depends on where it was allocated.
   const auto changedOver = [this](float seconds) {
     Frame();
     const std::vector<std::uint8_t> before = pixels;
-    Frame(seconds);
-    return Differences(before, pixels);
+    int most = 0;
+    for (int i = 0; i < 4; ++i) {
+      Frame(seconds);
+      most = std::max(most, Differences(before, pixels));
+    }
+    return most;
   };
   animator->SetBool("isWalking", false);
   EXPECT_EQ(changedOver(0.13f), 0) << "a standing figure does not move";
