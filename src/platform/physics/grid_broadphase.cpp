@@ -35,15 +35,17 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
   } else {
     slot = static_cast<std::uint32_t>(proxies_.size());
     proxies_.emplace_back();
+    live_.push_back(0);
     paired_.push_back(0);
   }
-  auto proxy =
-      std::make_unique<Proxy>(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  Proxy& proxy = proxies_[slot];
+  proxy = Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   // The pair cache orders and hashes pairs by this id: never given twice.
-  proxy->m_uniqueId = ++nextId_;
-  proxy->slot = slot;
+  proxy.m_uniqueId = ++nextId_;
+  proxy.slot = slot;
+  live_[slot] = 1;
   grid_.Place(slot, aabbMin, aabbMax);
-  Moved(*proxy);
+  Moved(proxy);
   if (grid_.placedCount() == 1) {
     lo_ = aabbMin;
     hi_ = aabbMax;
@@ -51,8 +53,7 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     lo_.setMin(aabbMin);
     hi_.setMax(aabbMax);
   }
-  proxies_[slot] = std::move(proxy);
-  return proxies_[slot].get();
+  return &proxy;
 }
 
 void GridBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
@@ -61,7 +62,9 @@ void GridBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dis
   const std::uint32_t slot = proxy->slot;
   grid_.Remove(slot);
   if (proxy->moved) moved_.erase(std::find(moved_.begin(), moved_.end(), slot));
-  proxies_[slot].reset();
+  proxy->moved = false;
+  proxy->m_clientObject = nullptr;
+  live_[slot] = 0;
   freeSlots_.push_back(slot);
 }
 
@@ -92,9 +95,10 @@ void GridBroadphase::Moved(Proxy& proxy) {
 
 template <class Visit>
 void GridBroadphase::ForEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+  // The grid keeps every proxy's bounds side by side: only a proxy that overlaps is read.
   grid_.ForEachNear(ToGlm(lo), ToGlm(hi), [&](std::uint32_t slot) {
-    Proxy& other = *proxies_[slot];
-    if (Overlap(lo, hi, other.m_aabbMin, other.m_aabbMax)) visit(other);
+    const btVector3* box = grid_.bounds(slot);
+    if (Overlap(lo, hi, box[0], box[1])) visit(proxies_[slot]);
   });
 }
 
@@ -118,8 +122,9 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
 void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // New pairs: each moved proxy against what its bounds meet now. Two moved proxies meet once.
   for (std::uint32_t slot : moved_) {
-    Proxy& proxy = *proxies_[slot];
-    ForEachOverlapping(proxy.m_aabbMin, proxy.m_aabbMax, [&](Proxy& other) {
+    Proxy& proxy = proxies_[slot];
+    const btVector3* box = grid_.bounds(slot);
+    ForEachOverlapping(box[0], box[1], [&](Proxy& other) {
       if (&other == &proxy || paired_[other.slot] != 0) return;
       pairs_->addOverlappingPair(&proxy, &other);
     });
@@ -134,28 +139,31 @@ void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
       const auto* a = static_cast<const Proxy*>(pair.m_pProxy0);
       const auto* b = static_cast<const Proxy*>(pair.m_pProxy1);
       if (!a->moved && !b->moved) continue;
-      if (!Overlap(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) stale_.push_back(pair);
+      const btVector3* boxA = grid_.bounds(a->slot);
+      const btVector3* boxB = grid_.bounds(b->slot);
+      if (!Overlap(boxA[0], boxA[1], boxB[0], boxB[1])) stale_.push_back(pair);
     }
   }
   for (const btBroadphasePair& pair : stale_) {
     pairs_->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
   }
   for (std::uint32_t slot : moved_) {
-    proxies_[slot]->moved = false;
+    proxies_[slot].moved = false;
     paired_[slot] = 0;
   }
   moved_.clear();
   // The world's bounds shrink back to what is there now.
   bool first = true;
-  for (const auto& proxy : proxies_) {
-    if (proxy == nullptr) continue;
+  for (std::uint32_t slot = 0; slot < live_.size(); ++slot) {
+    if (live_[slot] == 0) continue;
+    const btVector3* box = grid_.bounds(slot);
     if (first) {
-      lo_ = proxy->m_aabbMin;
-      hi_ = proxy->m_aabbMax;
+      lo_ = box[0];
+      hi_ = box[1];
       first = false;
     } else {
-      lo_.setMin(proxy->m_aabbMin);
-      hi_.setMax(proxy->m_aabbMax);
+      lo_.setMin(box[0]);
+      hi_.setMax(box[1]);
     }
   }
 }

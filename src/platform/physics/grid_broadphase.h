@@ -1,10 +1,11 @@
 #pragma once
 // Bullet's broadphase, on the same grid seen from above as the queries: it keeps the pairs of
 // bodies whose bounds overlap. Bullet's own trees re-file a walking body every other step and
-// search both trees for its new pairs; here a body that stays in its cells costs a look at the
-// few bodies in them, and a pair is dropped as soon as the two bounds part (private to
+// search both trees for its new pairs; here a body whose bounds changed looks at the few bodies
+// of its cells, and a pair is dropped as soon as the two bounds part (private to
 // platform/physics).
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,9 @@ class GridBroadphase final : public btBroadphaseInterface {
   void ForEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit);
 
   std::unique_ptr<btHashedOverlappingPairCache> pairs_;
-  std::vector<std::unique_ptr<Proxy>> proxies_;  // by slot; null where free
+  // By slot, side by side (a deque keeps them where they are as it grows).
+  std::deque<Proxy> proxies_;
+  std::vector<std::uint8_t> live_;  // by slot
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> moved_;  // slots whose bounds changed since the last pairing
   std::vector<std::uint8_t> paired_;  // by slot: its new pairs are looked for in this pass
