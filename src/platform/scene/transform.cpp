@@ -81,7 +81,7 @@ void Transform::SetPosition(glm::vec3 p) {
   }
   const Transform& pt = *parent_;
   glm::vec3 s = pt.lossyScale();
-  glm::vec3 local = glm::inverse(pt.rotation()) * (p - pt.position());
+  glm::vec3 local = pt.InverseRotation() * (p - pt.position());
   SetLocalPosition(glm::vec3(s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f,
                              s.z != 0 ? local.z / s.z : 0.0f));
 }
@@ -91,7 +91,16 @@ void Transform::SetRotation(glm::quat r) {
     SetLocalRotation(r);
     return;
   }
-  SetLocalRotation(glm::inverse(parent_->rotation()) * r);
+  SetLocalRotation(parent_->InverseRotation() * r);
+}
+
+glm::quat Transform::InverseRotation() const {
+  const std::uint64_t key = parent_ == nullptr ? turnStamp_ : Key(turnStamp_);
+  if (key != inverseStamp_) {
+    inverseRotation_ = glm::inverse(rotation());
+    inverseStamp_ = key;
+  }
+  return inverseRotation_;
 }
 
 glm::vec3 Transform::forward() const {

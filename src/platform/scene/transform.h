@@ -88,6 +88,9 @@ class Transform {
     return own > above ? own : above;
   }
   void WorkOutPlace(std::uint64_t key) const;
+  // The inverse of the world rotation, kept like the pose: every child placed in world terms
+  // (a body's step written back) needs it.
+  [[nodiscard]] glm::quat InverseRotation() const;
   void WorkOutTurn(std::uint64_t key) const;
 
   static thread_local std::uint64_t lastStamp_;
@@ -106,6 +109,8 @@ class Transform {
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  mutable std::uint64_t inverseStamp_ = 0;
+  mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   // What the last LookAt aimed at, and the chain's stamp after it: a standing agent is re-aimed
   // at the same spot every frame.
   glm::vec3 lookTarget_{0.0f};
