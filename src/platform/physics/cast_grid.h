@@ -16,7 +16,7 @@ namespace pitfolk {
 class CastGrid {
  public:
   static constexpr float kCell = 0.5f;
-  static constexpr int kSide = 256;  // the grid spans [-64, 64) on x and z; beyond, the edge cells
+  static constexpr int kSide = 192;  // the grid spans [-48, 48) on x and z; beyond, the edge cells
   static constexpr float kOrigin = -0.5f * kCell * static_cast<float>(kSide);
   // A body over more cells than this (a floor, a plane) is kept in one list looked at always.
   static constexpr int kMaxCellsPerBody = 64;
@@ -43,7 +43,7 @@ class CastGrid {
     } else {
       e.range = r;
       for (int z = r.z0; z <= r.z1; ++z) {
-        for (int x = r.x0; x <= r.x1; ++x) Cell(x, z).push_back(body);
+        for (int x = r.x0; x <= r.x1; ++x) Push(Cell(x, z), body);
       }
     }
     ++placedCount_;
@@ -53,7 +53,7 @@ class CastGrid {
     if (body >= entries_.size() || !entries_[body].placed) return;
     Entry& e = entries_[body];
     if (e.wide) {
-      Erase(wide_, body);
+      EraseFrom(wide_, body);
     } else {
       for (int z = e.range.z0; z <= e.range.z1; ++z) {
         for (int x = e.range.x0; x <= e.range.x1; ++x) Erase(Cell(x, z), body);
@@ -77,7 +77,7 @@ class CastGrid {
       return;
     }
     if (r.x0 == r.x1 && r.z0 == r.z1) {
-      for (std::uint32_t body : Cell(r.x0, r.z0)) visit(body);
+      Each(Cell(r.x0, r.z0), visit);
       return;
     }
     // A body over several of the cells is handed over once.
@@ -88,11 +88,11 @@ class CastGrid {
     }
     for (int z = r.z0; z <= r.z1; ++z) {
       for (int x = r.x0; x <= r.x1; ++x) {
-        for (std::uint32_t body : Cell(x, z)) {
-          if (seen_[body] == visit_) continue;
+        Each(Cell(x, z), [&](std::uint32_t body) {
+          if (seen_[body] == visit_) return;
           seen_[body] = visit_;
           visit(body);
-        }
+        });
       }
     }
   }
@@ -129,17 +129,58 @@ class CastGrid {
     // Not negative here, so truncating is flooring, without a call.
     return i >= static_cast<float>(kSide - 1) ? kSide - 1 : static_cast<int>(i);
   }
-  std::vector<std::uint32_t>& Cell(int x, int z) {
+  // A cell's bodies: the first few in the cell itself, so that looking at a cell reads one
+  // place; the rest, in a crowded cell, in a list of their own. One sequence either way.
+  struct CellList {
+    static constexpr std::uint32_t kLocal = 6;
+    std::uint32_t count = 0;
+    std::uint32_t more = 0;  // 1 + the index of the cell's overflow list; 0: none yet
+    std::uint32_t local[kLocal] = {};
+  };
+  CellList& Cell(int x, int z) {
     return cells_[static_cast<std::size_t>(z) * kSide + static_cast<std::size_t>(x)];
   }
-  [[nodiscard]] const std::vector<std::uint32_t>& Cell(int x, int z) const {
+  [[nodiscard]] const CellList& Cell(int x, int z) const {
     return cells_[static_cast<std::size_t>(z) * kSide + static_cast<std::size_t>(x)];
   }
-  static void Erase(std::vector<std::uint32_t>& list, std::uint32_t body) {
+  std::uint32_t& At(CellList& c, std::uint32_t i) {
+    return i < CellList::kLocal ? c.local[i] : overflow_[c.more - 1][i - CellList::kLocal];
+  }
+  void Push(CellList& c, std::uint32_t body) {
+    if (c.count < CellList::kLocal) {
+      c.local[c.count] = body;
+    } else {
+      if (c.more == 0) {
+        overflow_.emplace_back();
+        c.more = static_cast<std::uint32_t>(overflow_.size());
+      }
+      overflow_[c.more - 1].push_back(body);
+    }
+    ++c.count;
+  }
+  static void EraseFrom(std::vector<std::uint32_t>& list, std::uint32_t body) {
     const auto it = std::find(list.begin(), list.end(), body);
     if (it == list.end()) return;
     *it = list.back();
     list.pop_back();
+  }
+  // The last body takes the place of the one that goes.
+  void Erase(CellList& c, std::uint32_t body) {
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+      if (At(c, i) != body) continue;
+      At(c, i) = At(c, c.count - 1);
+      --c.count;
+      if (c.count >= CellList::kLocal) overflow_[c.more - 1].pop_back();
+      return;
+    }
+  }
+  template <class Visit>
+  void Each(const CellList& c, Visit&& visit) const {
+    const std::uint32_t local = std::min(c.count, CellList::kLocal);
+    for (std::uint32_t i = 0; i < local; ++i) visit(c.local[i]);
+    if (c.count > CellList::kLocal) {
+      for (std::uint32_t body : overflow_[c.more - 1]) visit(body);
+    }
   }
 
   struct Bounds {
@@ -148,8 +189,8 @@ class CastGrid {
 
   std::vector<Entry> entries_;
   std::vector<Bounds> bounds_;
-  std::vector<std::vector<std::uint32_t>> cells_ =
-      std::vector<std::vector<std::uint32_t>>(static_cast<std::size_t>(kSide) * kSide);
+  std::vector<CellList> cells_ = std::vector<CellList>(static_cast<std::size_t>(kSide) * kSide);
+  std::vector<std::vector<std::uint32_t>> overflow_;
   std::vector<std::uint32_t> wide_;
   std::size_t placedCount_ = 0;
   mutable std::vector<std::uint32_t> seen_;
