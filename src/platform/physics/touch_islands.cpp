@@ -46,16 +46,57 @@ void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
     body->applyDamping(timeStep);
-    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    const bool spins = Spins(*body);
+    if (spins) {
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    } else {
+      body->getInterpolationWorldTransform() = Moved(*body, timeStep);
+    }
     // The solver's gyroscopic term is exactly zero without spin, and a body whose rotation is
     // frozen never gains any: skip it for those. The solver reads the flag after this.
     int flags = body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    const btVector3& spin = body->getAngularVelocity();
-    if (spin.x() != 0.0f || spin.y() != 0.0f || spin.z() != 0.0f) {
-      flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    }
+    if (spins) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     body->setFlags(flags);
   }
+}
+
+void FieldDynamicsWorld::integrateTransforms(btScalar timeStep) {
+  bool anyContinuous = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size() && !anyContinuous; ++i) {
+    anyContinuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
+  }
+  if (anyContinuous || getApplySpeculativeContactRestitution()) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.0f);
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    if (Spins(*body)) {
+      btTransform predicted;
+      body->predictIntegratedTransform(timeStep, predicted);
+      body->proceedToTransform(predicted);
+      continue;
+    }
+    // Only moved: its turn and so its turned inertia stay as they are.
+    const btTransform moved = Moved(*body, timeStep);
+    body->setInterpolationWorldTransform(moved);
+    body->setInterpolationLinearVelocity(body->getLinearVelocity());
+    body->setInterpolationAngularVelocity(body->getAngularVelocity());
+    body->setWorldTransform(moved);
+  }
+}
+
+bool FieldDynamicsWorld::Spins(const btRigidBody& body) {
+  const btVector3& spin = body.getAngularVelocity();
+  return spin.x() != 0.0f || spin.y() != 0.0f || spin.z() != 0.0f;
+}
+
+btTransform FieldDynamicsWorld::Moved(const btRigidBody& body, btScalar timeStep) {
+  btTransform moved = body.getWorldTransform();
+  moved.setOrigin(moved.getOrigin() + body.getLinearVelocity() * timeStep);
+  return moved;
 }
 
 void FieldDynamicsWorld::createPredictiveContacts(btScalar timeStep) {

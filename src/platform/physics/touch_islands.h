@@ -26,6 +26,13 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
+  // A body that does not spin is only moved: Bullet's own step turns it by a zero turn, through
+  // a quaternion and back, which leaves its turn a little off each time and costs the most.
+  void integrateTransforms(btScalar timeStep) override;
+
+ private:
+  static bool Spins(const btRigidBody& body);
+  static btTransform Moved(const btRigidBody& body, btScalar timeStep);
 };
 
 }  // namespace pitfolk
