@@ -177,8 +177,17 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
   // capsule lying flat rests on two points rather than balancing on one.
   float points[3] = {nearest, 0.0f, 0.0f};
   int count = 1;
+  // An end clearly farther from the box than that along one axis is farther in all: no root.
+  const float reach = (radius + threshold) * 1.001f + 1e-6f;
+  auto clearlyAway = [&](float t) {
+    const btVector3 p = a + (b - a) * t;
+    return std::fabs(p.x()) - half.x() > reach || std::fabs(p.y()) - half.y() > reach ||
+           std::fabs(p.z()) - half.z() > reach;
+  };
   for (float end : {0.0f, 1.0f}) {
-    if (std::fabs(end - points[0]) > 0.25f && at(end) - radius < threshold) points[count++] = end;
+    if (std::fabs(end - points[0]) > 0.25f && !clearlyAway(end) && at(end) - radius < threshold) {
+      points[count++] = end;
+    }
   }
 
   for (int i = 0; i < count; ++i) {

@@ -43,6 +43,10 @@ struct PhysicsBody {
   bool markPending = false;
   btVector3 markedLo{0.0f, 0.0f, 0.0f};
   btVector3 markedHi{0.0f, 0.0f, 0.0f};
+  // The rigid body's basis when its turn was last read back, and that turn: a basis that has not
+  // changed gives the same turn without working it out again.
+  btMatrix3x3 readBasis{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
   // Pose of the object; the rigid body sits at the shape's centre.
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world_impl.h"
@@ -41,6 +42,14 @@ glm::quat SafeRotation(glm::quat q) {
 
 float SafeMass(float mass) {
   return std::isfinite(mass) ? std::max(mass, kMinMass) : 1.0f;
+}
+
+// Bit for bit: -0 and 0 can turn into different turns.
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  for (int row = 0; row < 3; ++row) {
+    if (std::memcmp(&a[row][0], &b[row][0], 3 * sizeof(btScalar)) != 0) return false;
+  }
+  return true;
 }
 
 bool IsTriggerObject(const btCollisionObject* o) {
@@ -331,7 +340,11 @@ void PhysicsWorld::Impl::ReadBackPoses() {
     }
     PhysicsBody& body = bodies[static_cast<std::size_t>(rigid->getUserIndex())];
     const btTransform& t = rigid->getCenterOfMassTransform();
-    const glm::quat rotation = ToGlm(t.getRotation());
+    if (!SameBits(t.getBasis(), body.readBasis)) {
+      body.readBasis = t.getBasis();
+      body.readRotation = ToGlm(t.getRotation());
+    }
+    const glm::quat rotation = body.readRotation;
     const glm::vec3 position = ToGlm(t.getOrigin()) - rotation * body.scaled.center;
     if (position == body.position && rotation == body.rotation) continue;
     body.position = position;
