@@ -21,8 +21,11 @@ bool Reachability::IsReachable(double now) {
 
 bool Reachability::SystemHasDefaultRoute() {
 #ifdef __EMSCRIPTEN__
-  // In a page the browser knows: navigator.onLine.
-  const int online = EM_ASM_INT({ return typeof navigator == = 'undefined' || navigator.onLine; });
+  // In a page the browser knows: navigator.onLine. The formatter reads this as C++ and would
+  // split the script's === in two.
+  // clang-format off
+  const int online = EM_ASM_INT({ return typeof navigator === 'undefined' || navigator.onLine; });
+  // clang-format on
   return online != 0;
 #else
   std::ifstream in("/proc/net/route");
