@@ -1,8 +1,9 @@
 #pragma once
-// Which bodies lie where, seen from above, for the casts and overlaps: a grid over x and z whose
-// cells list the bodies whose bounds meet them. A walking crowd rarely leaves its cells, so
-// keeping it costs less than Bullet's trees, and a short cast looks at one or two cells instead
-// of a tree's path (private to platform/physics).
+// Which bodies lie where, seen from above: a grid over x and z whose cells list the bodies whose
+// bounds meet them. The casts and overlaps keep one by the bounds the change map marks, the
+// broadphase one by Bullet's own bounds. A walking crowd rarely leaves its cells, so keeping it
+// costs less than Bullet's trees, and a short cast looks at one or two cells instead of a tree's
+// path (private to platform/physics).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -248,10 +248,7 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshB
   if (body.type == BodyType::Dynamic &&
       rigid.getWorldTransform().getBasis() == transform.getBasis()) {
     // Only moved: Bullet's own setter would work out the same turned inertia again.
-    rigid.setInterpolationWorldTransform(transform);
-    rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
-    rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
-    rigid.setWorldTransform(transform);
+    MoveWithoutTurning(rigid, transform);
   } else if (body.type == BodyType::Dynamic) {
     rigid.setCenterOfMassTransform(transform);
   } else {

@@ -4,6 +4,15 @@
 
 namespace pitfolk {
 
+void MoveWithoutTurning(btRigidBody& body, const btTransform& to) {
+  // What Bullet's setCenterOfMassTransform does for a dynamic body, less the turned inertia,
+  // which only a new basis would change.
+  body.setInterpolationWorldTransform(to);
+  body.setInterpolationLinearVelocity(body.getLinearVelocity());
+  body.setInterpolationAngularVelocity(body.getAngularVelocity());
+  body.setWorldTransform(to);
+}
+
 void TouchIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
   // Numbered as Bullet numbers them: dynamic bodies only, in the world's order.
   int index = 0;
@@ -61,11 +70,7 @@ void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 }
 
 void FieldDynamicsWorld::integrateTransforms(btScalar timeStep) {
-  bool anyContinuous = false;
-  for (int i = 0; i < m_nonStaticRigidBodies.size() && !anyContinuous; ++i) {
-    anyContinuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
-  }
-  if (anyContinuous || getApplySpeculativeContactRestitution()) {
+  if (AnyContinuous() || getApplySpeculativeContactRestitution()) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     return;
   }
@@ -80,12 +85,15 @@ void FieldDynamicsWorld::integrateTransforms(btScalar timeStep) {
       continue;
     }
     // Only moved: its turn and so its turned inertia stay as they are.
-    const btTransform moved = Moved(*body, timeStep);
-    body->setInterpolationWorldTransform(moved);
-    body->setInterpolationLinearVelocity(body->getLinearVelocity());
-    body->setInterpolationAngularVelocity(body->getAngularVelocity());
-    body->setWorldTransform(moved);
+    MoveWithoutTurning(*body, Moved(*body, timeStep));
   }
+}
+
+bool FieldDynamicsWorld::AnyContinuous() const {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
+  }
+  return false;
 }
 
 bool FieldDynamicsWorld::Spins(const btRigidBody& body) {
@@ -102,11 +110,7 @@ btTransform FieldDynamicsWorld::Moved(const btRigidBody& body, btScalar timeStep
 void FieldDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   // Bullet's own predicts every awake body's motion only to compare it with a continuous
   // collision threshold; with no body asking for that, the answer is known.
-  bool anyContinuous = false;
-  for (int i = 0; i < m_nonStaticRigidBodies.size() && !anyContinuous; ++i) {
-    anyContinuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
-  }
-  if (anyContinuous) {
+  if (AnyContinuous()) {
     btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
     return;
   }

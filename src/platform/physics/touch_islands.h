@@ -14,6 +14,9 @@ class TouchIslands final : public btSimulationIslandManager {
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
 };
 
+// Places a dynamic body whose basis stays as it is.
+void MoveWithoutTurning(btRigidBody& body, const btTransform& to);
+
 // The dynamics world with TouchIslands in place of Bullet's own island manager, and no
 // motion predicted for sleeping bodies, which hold still. Work whose answer is known is skipped:
 // the spin correction of a body that does not spin, and the motion sweeps when no body asked
@@ -31,6 +34,8 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar timeStep) override;
 
  private:
+  // Some body asks for continuous collision: Bullet's own sweeps are needed then.
+  [[nodiscard]] bool AnyContinuous() const;
   static bool Spins(const btRigidBody& body);
   static btTransform Moved(const btRigidBody& body, btScalar timeStep);
 };
