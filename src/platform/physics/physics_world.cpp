@@ -182,6 +182,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
   world.addRigidBody(body.rigid.get(), group, btBroadphaseProxy::AllFilter);
   body.inWorld = true;
   world.updateSingleAabb(body.rigid.get());
+  FieldDynamicsWorld::BoundsDue(*body.rigid);
   // A body coming back asleep would not even meet the volume it appears in.
   if (body.type == BodyType::Dynamic) {
     body.rigid->activate(true);
@@ -253,6 +254,7 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshB
     rigid.setCenterOfMassTransform(transform);
   } else {
     rigid.setWorldTransform(transform);
+    FieldDynamicsWorld::BoundsDue(rigid);
     // A kinematic body keeps its previous transform so Bullet derives the
     // velocity that pushes what it sweeps through.
     if (!sweep) rigid.setInterpolationWorldTransform(transform);

@@ -48,6 +48,55 @@ FieldDynamicsWorld::FieldDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInt
   m_islandManager = new (memory) TouchIslands();
 }
 
+void FieldDynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  const bool continuous = getDispatchInfo().m_useContinuous;
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!object->isActive()) continue;
+    if (object->isStaticOrKinematicObject()) {
+      // Only placing moves it: unplaced, Bullet would hand the broadphase what it has.
+      if (object->getUserIndex2() != kBoundsDue) continue;
+      object->setUserIndex2(0);
+      updateSingleAabb(object);
+      continue;
+    }
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
+        object->getInternalType() != btCollisionObject::CO_RIGID_BODY) {
+      updateSingleAabb(object);
+      continue;
+    }
+    // As Bullet's updateSingleAabb, step by step.
+    const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
+    btVector3 lo;
+    btVector3 hi;
+    CapsuleBounds(capsule, object->getWorldTransform(), lo, hi);
+    lo -= threshold;
+    hi += threshold;
+    if (continuous) {
+      btVector3 lo2;
+      btVector3 hi2;
+      CapsuleBounds(capsule, object->getInterpolationWorldTransform(), lo2, hi2);
+      lo2 -= threshold;
+      hi2 += threshold;
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+    }
+    // Bounds this large stop the body, with Bullet's own report.
+    if (!((hi - lo).length2() < btScalar(1e12))) {
+      updateSingleAabb(object);
+      continue;
+    }
+    m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+  }
+}
+
 void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   // As Bullet's own, but a sleeping body has no velocity to damp or integrate; the prediction
   // only feeds the bounds and the solver of awake bodies.

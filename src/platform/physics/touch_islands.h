@@ -17,14 +17,35 @@ class TouchIslands final : public btSimulationIslandManager {
 // Places a dynamic body whose basis stays as it is.
 void MoveWithoutTurning(btRigidBody& body, const btTransform& to);
 
+// A capsule's bounds at t, bit for bit what its own getAabb gives, without the call.
+inline void CapsuleBounds(const btCapsuleShape& capsule, const btTransform& t, btVector3& lo,
+                          btVector3& hi) {
+  const btScalar radius = capsule.getRadius();
+  btVector3 half(radius, radius, radius);
+  half[capsule.getUpAxis()] = radius + capsule.getHalfHeight();
+  const btMatrix3x3 turned = t.getBasis().absolute();
+  const btVector3 extent = half.dot3(turned[0], turned[1], turned[2]);
+  lo = t.getOrigin() - extent;
+  hi = t.getOrigin() + extent;
+}
+
 // The dynamics world with TouchIslands in place of Bullet's own island manager, and no
 // motion predicted for sleeping bodies, which hold still. Work whose answer is known is skipped:
-// the spin correction of a body that does not spin, and the motion sweeps when no body asked
-// for continuous collision.
+// the spin correction of a body that does not spin, the motion sweeps when no body asked
+// for continuous collision, and the bounds of still bodies that were not placed.
 class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   FieldDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                      btConstraintSolver* solver, btCollisionConfiguration* config);
+
+  // A static or kinematic body was placed or added: the next step refreshes its bounds. Kept in
+  // the body's second user index, which nothing else uses.
+  static void BoundsDue(btCollisionObject& object) { object.setUserIndex2(kBoundsDue); }
+  // Bullet's own refreshes the bounds of every awake body each step, still ones too, and asks a
+  // capsule for them through a call, twice (where it is and where it is going). Here a still
+  // body is refreshed only when due, and a capsule's bounds are worked out in place by the same
+  // operations, so the broadphase gets the very same numbers.
+  void updateAabbs() override;
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
@@ -37,6 +58,7 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
   // Some body asks for continuous collision: Bullet's own sweeps are needed then.
   [[nodiscard]] bool AnyContinuous() const;
   static bool Spins(const btRigidBody& body);
+  static constexpr int kBoundsDue = 1;
   static btTransform Moved(const btRigidBody& body, btScalar timeStep);
 };
 

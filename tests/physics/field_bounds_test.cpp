@@ -1,0 +1,92 @@
+// The step refreshes only the bounds that can have changed, and works a capsule's out itself:
+// the numbers are Bullet's own to the bit, and a still body that is placed is met where it is.
+#include <cstring>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/touch_islands.h"
+
+namespace pitfolk {
+namespace {
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
+}
+
+TEST(FieldBounds, CapsuleBoundsAreBulletsToTheBit) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> size(0.01f, 3.0f);
+  std::uniform_real_distribution<float> far(-500.0f, 500.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const float radius = size(random);
+    const float height = size(random);
+    btCapsuleShape upY(radius, height);
+    btCapsuleShapeX upX(radius, height);
+    btCapsuleShapeZ upZ(radius, height);
+    btQuaternion turn(unit(random), unit(random), unit(random), unit(random));
+    if (turn.length2() < 1e-6f) turn = btQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+    turn.normalize();
+    // Upright and quarter turns give exact zeros and ones in the basis, a walker's usual case.
+    btTransform t(i % 4 == 0 ? btQuaternion(0.0f, 0.0f, 0.0f, 1.0f) : turn,
+                  btVector3(far(random), unit(random) * 3.0f, far(random)));
+    if (i % 8 == 1) t.getBasis().setEulerZYX(0.0f, 1.5707964f * static_cast<float>(i % 3), 0.0f);
+    for (const btCapsuleShape* capsule :
+         {static_cast<const btCapsuleShape*>(&upY), static_cast<const btCapsuleShape*>(&upX),
+          static_cast<const btCapsuleShape*>(&upZ)}) {
+      btVector3 lo, hi, bulletLo, bulletHi;
+      CapsuleBounds(*capsule, t, lo, hi);
+      capsule->getAabb(t, bulletLo, bulletHi);
+      ASSERT_TRUE(SameBits(lo, bulletLo) && SameBits(hi, bulletHi))
+          << "case " << i << " axis " << capsule->getUpAxis();
+    }
+  }
+}
+
+BodyDesc Slab(glm::vec3 center, BodyType type) {
+  BodyDesc d;
+  d.shape = ShapeDesc::Box({2.0f, 0.5f, 2.0f});
+  d.type = type;
+  d.position = center;  // top at center.y + 0.25
+  return d;
+}
+
+BodyDesc Ball(glm::vec3 at) {
+  BodyDesc d;
+  d.shape = ShapeDesc::Sphere(0.25f);
+  d.type = BodyType::Dynamic;
+  d.position = at;
+  return d;
+}
+
+void Steps(PhysicsWorld& world, int n) {
+  for (int i = 0; i < n; ++i) world.Step();
+}
+
+// A slab that stood still for a while is placed elsewhere (set for a static one, moved for a
+// kinematic one) and a ball dropped over its new place lands on it; the old place holds nothing.
+TEST(FieldBounds, PlacedStillSlabIsMetWhereItWasPut) {
+  for (const BodyType type : {BodyType::Static, BodyType::Kinematic}) {
+    PhysicsWorld world;
+    const BodyId slab = world.AddBody(Slab({0.0f, 0.0f, 0.0f}, type));
+    Steps(world, 30);
+    const glm::vec3 there(6.0f, 1.0f, -3.0f);
+    if (type == BodyType::Static) {
+      world.SetPose(slab, there, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    } else {
+      world.MovePosition(slab, there);
+    }
+    Steps(world, 2);
+    const BodyId caught = world.AddBody(Ball(there + glm::vec3(0.0f, 1.5f, 0.0f)));
+    const BodyId missed = world.AddBody(Ball({0.0f, 1.5f, 0.0f}));
+    Steps(world, 120);
+    const char* name = type == BodyType::Static ? "static" : "kinematic";
+    EXPECT_NEAR(world.Position(caught).y, there.y + 0.5f, 0.05f) << name;
+    EXPECT_LT(world.Position(missed).y, -1.0f) << name;
+  }
+}
+
+}  // namespace
+}  // namespace pitfolk
