@@ -9,6 +9,7 @@
 #include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/cast_grid.h"
 #include "platform/physics/change_map.h"
+#include "platform/physics/field_solver.h"
 #include "platform/physics/grid_broadphase.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
@@ -59,7 +60,7 @@ class PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   GridBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  FieldSolver solver;
   FieldDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter{*this};
 
