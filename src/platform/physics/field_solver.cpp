@@ -1,139 +1,207 @@
 #include "platform/physics/field_solver.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace pitfolk {
+
+// A body's change of linear and angular velocity (or of push and turn) during the solve.
+struct alignas(16) FieldSolver::Motion {
+  float linear[4];
+  float angular[4];
+};
+
+// How much of an impulse a body takes, per axis.
+struct alignas(16) FieldSolver::Factors {
+  float linear[4];
+  float angular[4];
+};
+
+// One of Bullet's rows with what its iterations read and change; index 0 is the row's first
+// body, 1 its second.
+struct alignas(16) FieldSolver::Row {
+  float normal[2][4];
+  float kick[2][4];  // normal * inverse mass, as Bullet forms it before scaling by the impulse
+  const btSolverConstraint* source = nullptr;
+  std::int32_t body[2] = {0, 0};
+  // A Fixed side's whole speed along the row, a Slide side's angular part of it: neither
+  // changes during the solve.
+  float still[2] = {0.0f, 0.0f};
+  float pushStill[2] = {0.0f, 0.0f};
+  double weight = 0.0;  // 1 / jacobian, in double as Bullet weighs the residual
+  float target = 0.0f;
+  float pushTarget = 0.0f;
+  float cfm = 0.0f;
+  float jacobian = 0.0f;
+  float lower = 0.0f;
+  float upper = 0.0f;
+  float friction = 0.0f;
+  float applied = 0.0f;
+  float pushApplied = 0.0f;
+  std::int32_t contact = 0;  // a friction row: the contact row whose push bounds it
+  std::uint8_t kind = 0;     // first side * 3 + second side
+};
+
 namespace {
 
-// Which speeds and which impulse a row works on: the velocity rows, or the push rows that move
-// bodies out of each other without leaving them a speed.
-template <bool kPush>
-struct Side {
-  static btVector3& Linear(btSolverBody& b) { return b.m_deltaLinearVelocity; }
-  static btVector3& Angular(btSolverBody& b) { return b.m_deltaAngularVelocity; }
-  static btScalar& Applied(btSolverConstraint& c) { return c.m_appliedImpulse; }
-  static btScalar Target(const btSolverConstraint& c) { return c.m_rhs; }
-};
+using Side = FieldSolver::Side;
+using Motion = FieldSolver::Motion;
+using Factors = FieldSolver::Factors;
+using Row = FieldSolver::Row;
 
-template <>
-struct Side<true> {
-  static btVector3& Linear(btSolverBody& b) { return b.m_pushVelocity; }
-  static btVector3& Angular(btSolverBody& b) { return b.m_turnVelocity; }
-  static btScalar& Applied(btSolverConstraint& c) { return c.m_appliedPushImpulse; }
-  static btScalar Target(const btSolverConstraint& c) { return c.m_rhsPenetration; }
-};
+constexpr int Kind(Side a, Side b) {
+  return static_cast<int>(a) * 3 + static_cast<int>(b);
+}
+
+void Copy(const btVector3& from, float* to) {
+  std::memcpy(to, from.m_floats, 4 * sizeof(float));
+}
+
+void CopyXyz(const float* from, btVector3& to) {
+  to.m_floats[0] = from[0];
+  to.m_floats[1] = from[1];
+  to.m_floats[2] = from[2];
+}
+
+bool AllZeroBits(const btVector3& v) {
+  std::uint32_t bits[3];
+  std::memcpy(bits, v.m_floats, sizeof(bits));
+  return (bits[0] | bits[1] | bits[2]) == 0;
+}
+
+// Bullet's dot product: (x + y) + z.
+float Dot(const float* u, const float* v) {
+  return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
 
 #if defined(__SSE2__)
 
-__m128 Load(const btVector3& v) {
-  return _mm_loadu_ps(v.m_floats);
+float Dot4(const float* u, const float* v) {
+  const __m128 p = _mm_mul_ps(_mm_loadu_ps(u), _mm_load_ps(v));
+  const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+  return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
 }
 
-// Adds x, y and z of add to v; v's fourth lane stays as it was.
-void AddXyz(btVector3& v, __m128 add) {
-  const __m128 old = Load(v);
-  const __m128 sum = _mm_add_ps(old, add);
-  const __m128 zw = _mm_shuffle_ps(sum, old, _MM_SHUFFLE(3, 3, 2, 2));
-  _mm_storeu_ps(v.m_floats, _mm_shuffle_ps(sum, zw, _MM_SHUFFLE(2, 0, 1, 0)));
+// to += (from * impulse) * factor, lane by lane.
+void AddScaled(float* to, const float* from, float impulse, const float* factor) {
+  const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(from), _mm_set1_ps(impulse));
+  _mm_store_ps(to, _mm_add_ps(_mm_load_ps(to), _mm_mul_ps(scaled, _mm_load_ps(factor))));
 }
 
-// How fast each body already moves along the row: each product summed as Bullet sums a dot
-// product, (x + y) + z, linear part plus angular part.
-template <bool kPush>
-void RowSpeeds(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float& speedA,
-               float& speedB) {
-  using S = Side<kPush>;
-  const __m128 la = _mm_mul_ps(Load(c.m_contactNormal1), Load(S::Linear(a)));
-  const __m128 aa = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(S::Angular(a)));
-  const __m128 lb = _mm_mul_ps(Load(c.m_contactNormal2), Load(S::Linear(b)));
-  const __m128 ab = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(S::Angular(b)));
-  const __m128 lo = _mm_unpacklo_ps(la, aa);
-  const __m128 hi = _mm_unpacklo_ps(lb, ab);
-  const __m128 x = _mm_movelh_ps(lo, hi);
-  const __m128 y = _mm_movehl_ps(hi, lo);
-  const __m128 z = _mm_movelh_ps(_mm_unpackhi_ps(la, aa), _mm_unpackhi_ps(lb, ab));
-  // Lanes: linear a, angular a, linear b, angular b.
-  const __m128 parts = _mm_add_ps(_mm_add_ps(x, y), z);
-  const __m128 speeds = _mm_add_ps(parts, _mm_shuffle_ps(parts, parts, _MM_SHUFFLE(2, 3, 0, 1)));
-  speedA = _mm_cvtss_f32(speeds);
-  speedB = _mm_cvtss_f32(_mm_movehl_ps(speeds, speeds));
-}
-
-// The row's impulse on one body: ((normal * inverse mass) * impulse) * linear factor, and
-// angular component * (impulse * angular factor).
-template <bool kPush>
-void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
-  using S = Side<kPush>;
-  const __m128 scale = _mm_set1_ps(impulse);
-  AddXyz(S::Linear(body),
-         _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), scale),
-                    Load(body.m_linearFactor)));
-  AddXyz(S::Angular(body),
-         _mm_mul_ps(Load(angular), _mm_mul_ps(scale, Load(body.m_angularFactor))));
+// to += from * (impulse * factor), lane by lane.
+void AddTurned(float* to, const float* from, float impulse, const float* factor) {
+  const __m128 scale = _mm_mul_ps(_mm_set1_ps(impulse), _mm_load_ps(factor));
+  _mm_store_ps(to, _mm_add_ps(_mm_load_ps(to), _mm_mul_ps(_mm_loadu_ps(from), scale)));
 }
 
 #else
 
-float Dot(const btVector3& u, const btVector3& v) {
-  return u.m_floats[0] * v.m_floats[0] + u.m_floats[1] * v.m_floats[1] +
-         u.m_floats[2] * v.m_floats[2];
+float Dot4(const float* u, const float* v) {
+  return Dot(u, v);
 }
 
-template <bool kPush>
-void RowSpeeds(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float& speedA,
-               float& speedB) {
-  using S = Side<kPush>;
-  speedA = Dot(c.m_contactNormal1, S::Linear(a)) + Dot(c.m_relpos1CrossNormal, S::Angular(a));
-  speedB = Dot(c.m_contactNormal2, S::Linear(b)) + Dot(c.m_relpos2CrossNormal, S::Angular(b));
+void AddScaled(float* to, const float* from, float impulse, const float* factor) {
+  for (int i = 0; i < 3; ++i) to[i] += (from[i] * impulse) * factor[i];
 }
 
-template <bool kPush>
-void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
-  using S = Side<kPush>;
-  btVector3& linear = S::Linear(body);
-  btVector3& turn = S::Angular(body);
-  for (int i = 0; i < 3; ++i) {
-    linear.m_floats[i] += ((normal.m_floats[i] * body.m_invMass.m_floats[i]) * impulse) *
-                          body.m_linearFactor.m_floats[i];
-    turn.m_floats[i] += angular.m_floats[i] * (impulse * body.m_angularFactor.m_floats[i]);
-  }
+void AddTurned(float* to, const float* from, float impulse, const float* factor) {
+  for (int i = 0; i < 3; ++i) to[i] += from[i] * (impulse * factor[i]);
 }
 
 #endif
 
+const float* Turn(const btSolverConstraint& c, int side) {
+  return side == 0 ? c.m_relpos1CrossNormal.m_floats : c.m_relpos2CrossNormal.m_floats;
+}
+
+const float* Spin(const btSolverConstraint& c, int side) {
+  return side == 0 ? c.m_angularComponentA.m_floats : c.m_angularComponentB.m_floats;
+}
+
+// How fast one side already moves along the row: linear part plus angular part, as Bullet adds.
+template <Side kSide, int kIndex, bool kPush>
+float Speed(const Row& row, const Motion* motion) {
+  const float still = kPush ? row.pushStill[kIndex] : row.still[kIndex];
+  if constexpr (kSide == Side::Fixed) {
+    return still;
+  } else {
+    const Motion& m = motion[row.body[kIndex]];
+    const float linear = Dot4(row.normal[kIndex], m.linear);
+    if constexpr (kSide == Side::Slide) {
+      return linear + still;
+    } else {
+      return linear + Dot4(Turn(*row.source, kIndex), m.angular);
+    }
+  }
+}
+
+// The row's impulse on one side: ((normal * inverse mass) * impulse) * linear factor, and
+// angular component * (impulse * angular factor). A side that cannot spin gains no angular speed.
+template <Side kSide, int kIndex>
+void Kick(const Row& row, Motion* motion, const Factors* factors, float impulse) {
+  if constexpr (kSide != Side::Fixed) {
+    const int body = row.body[kIndex];
+    AddScaled(motion[body].linear, row.kick[kIndex], impulse, factors[body].linear);
+    if constexpr (kSide == Side::Full) {
+      AddTurned(motion[body].angular, Spin(*row.source, kIndex), impulse, factors[body].angular);
+    }
+  }
+}
+
 // One projected Gauss-Seidel row: the impulse that meets the row's target given how fast both
 // bodies already move along it, kept within the row's limits (no upper one for a contact), added
 // to the row's total and to both bodies. Returns the change as Bullet weighs it for the residual.
-template <bool kUpper, bool kPush>
-float SolveRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
-  using S = Side<kPush>;
-  const double weight = 1.0 / static_cast<double>(c.m_jacDiagABInv);
-  const float target = S::Target(c);
-  if (kPush && target == 0.0f) return static_cast<float>(weight * 0.0);
-  float speedA = 0.0f;
-  float speedB = 0.0f;
-  RowSpeeds<kPush>(a, b, c, speedA, speedB);
-  btScalar& applied = S::Applied(c);
-  float delta = target - applied * c.m_cfm;
-  delta -= speedA * c.m_jacDiagABInv;
-  delta -= speedB * c.m_jacDiagABInv;
+template <Side kA, Side kB, bool kUpper, bool kPush>
+float SolveRow(Row& row, Motion* motion, const Factors* factors) {
+  const float target = kPush ? row.pushTarget : row.target;
+  if (kPush && target == 0.0f) return static_cast<float>(row.weight * 0.0);
+  float& applied = kPush ? row.pushApplied : row.applied;
+  float delta = target - applied * row.cfm;
+  delta -= Speed<kA, 0, kPush>(row, motion) * row.jacobian;
+  delta -= Speed<kB, 1, kPush>(row, motion) * row.jacobian;
   const float sum = applied + delta;
-  if (sum < c.m_lowerLimit) {
-    delta = c.m_lowerLimit - applied;
-    applied = c.m_lowerLimit;
-  } else if (kUpper && sum > c.m_upperLimit) {
-    delta = c.m_upperLimit - applied;
-    applied = c.m_upperLimit;
+  if (sum < row.lower) {
+    delta = row.lower - applied;
+    applied = row.lower;
+  } else if (kUpper && sum > row.upper) {
+    delta = row.upper - applied;
+    applied = row.upper;
   } else {
     applied = sum;
   }
-  if (a.m_originalBody != nullptr)
-    Apply<kPush>(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-  if (b.m_originalBody != nullptr)
-    Apply<kPush>(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-  return static_cast<float>(weight * static_cast<double>(delta));
+  Kick<kA, 0>(row, motion, factors, delta);
+  Kick<kB, 1>(row, motion, factors, delta);
+  return static_cast<float>(row.weight * static_cast<double>(delta));
+}
+
+template <bool kUpper, bool kPush>
+float Solve(Row& row, Motion* motion, const Factors* factors) {
+  constexpr Side F = Side::Fixed;
+  constexpr Side S = Side::Slide;
+  constexpr Side G = Side::Full;
+  switch (row.kind) {
+    case Kind(S, F):
+      return SolveRow<S, F, kUpper, kPush>(row, motion, factors);
+    case Kind(S, S):
+      return SolveRow<S, S, kUpper, kPush>(row, motion, factors);
+    case Kind(F, S):
+      return SolveRow<F, S, kUpper, kPush>(row, motion, factors);
+    case Kind(G, F):
+      return SolveRow<G, F, kUpper, kPush>(row, motion, factors);
+    case Kind(F, G):
+      return SolveRow<F, G, kUpper, kPush>(row, motion, factors);
+    case Kind(G, S):
+      return SolveRow<G, S, kUpper, kPush>(row, motion, factors);
+    case Kind(S, G):
+      return SolveRow<S, G, kUpper, kPush>(row, motion, factors);
+    case Kind(G, G):
+      return SolveRow<G, G, kUpper, kPush>(row, motion, factors);
+    default:
+      return SolveRow<F, F, kUpper, kPush>(row, motion, factors);
+  }
 }
 
 // Bullet's residual is the largest squared change, kept the way its max keeps it.
@@ -144,64 +212,186 @@ void Keep(float& residual, float change) {
 
 }  // namespace
 
+FieldSolver::FieldSolver() = default;
+FieldSolver::~FieldSolver() = default;
+
 bool FieldSolver::OnlyContacts(int numConstraints, const btContactSolverInfo& info) const {
   return numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
          m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+         m_maxOverrideNumSolverIterations <= info.m_numIterations &&
          (info.m_solverMode &
           (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) == 0;
 }
 
-btScalar FieldSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
-                                           btPersistentManifold** manifolds, int numManifolds,
-                                           btTypedConstraint** constraints, int numConstraints,
-                                           const btContactSolverInfo& info,
-                                           btIDebugDraw* debugDrawer) {
-  if (!OnlyContacts(numConstraints, info)) {
-    return btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
-        debugDrawer);
+void FieldSolver::GatherRow(const btSolverConstraint& source, Row& row) const {
+  row.source = &source;
+  row.body[0] = source.m_solverBodyIdA;
+  row.body[1] = source.m_solverBodyIdB;
+  Copy(source.m_contactNormal1, row.normal[0]);
+  Copy(source.m_contactNormal2, row.normal[1]);
+  for (int side = 0; side < 2; ++side) {
+    const btSolverBody& body = m_tmpSolverBodyPool[row.body[side]];
+    const float* normal = row.normal[side];
+    for (int i = 0; i < 4; ++i) row.kick[side][i] = normal[i] * body.m_invMass.m_floats[i];
+    const float angular = Dot(Turn(source, side), body.m_deltaAngularVelocity.m_floats);
+    const float turn = Dot(Turn(source, side), body.m_turnVelocity.m_floats);
+    if (sides_[row.body[side]] == Side::Fixed) {
+      row.still[side] = Dot(normal, body.m_deltaLinearVelocity.m_floats) + angular;
+      row.pushStill[side] = Dot(normal, body.m_pushVelocity.m_floats) + turn;
+    } else {
+      row.still[side] = angular;
+      row.pushStill[side] = turn;
+    }
   }
-  float residual = 0.0f;
-  if (iteration >= info.m_numIterations) return residual;
+  row.weight = 1.0 / static_cast<double>(source.m_jacDiagABInv);
+  row.target = source.m_rhs;
+  row.pushTarget = source.m_rhsPenetration;
+  row.cfm = source.m_cfm;
+  row.jacobian = source.m_jacDiagABInv;
+  row.lower = source.m_lowerLimit;
+  row.upper = source.m_upperLimit;
+  row.friction = source.m_friction;
+  row.applied = source.m_appliedImpulse;
+  row.pushApplied = source.m_appliedPushImpulse;
+  row.contact = source.m_frictionIndex;
+  row.kind = static_cast<std::uint8_t>(Kind(sides_[row.body[0]], sides_[row.body[1]]));
+}
+
+void FieldSolver::Gather() {
+  const int bodies = m_tmpSolverBodyPool.size();
+  sides_.resize(static_cast<std::size_t>(bodies));
+  speeds_.resize(static_cast<std::size_t>(bodies));
+  pushes_.resize(static_cast<std::size_t>(bodies));
+  factors_.resize(static_cast<std::size_t>(bodies));
+  for (int i = 0; i < bodies; ++i) {
+    const btSolverBody& body = m_tmpSolverBodyPool[i];
+    const auto slot = static_cast<std::size_t>(i);
+    const btVector3& spin = body.m_angularFactor;
+    // Bullet moves no body it has no rigid body for. A body that cannot spin only ever adds
+    // zeros to its angular change, which therefore stays the zero it starts at.
+    if (body.m_originalBody == nullptr) {
+      sides_[slot] = Side::Fixed;
+    } else if (spin.x() == 0.0f && spin.y() == 0.0f && spin.z() == 0.0f &&
+               AllZeroBits(body.m_deltaAngularVelocity) && AllZeroBits(body.m_turnVelocity)) {
+      sides_[slot] = Side::Slide;
+    } else {
+      sides_[slot] = Side::Full;
+    }
+    Copy(body.m_deltaLinearVelocity, speeds_[slot].linear);
+    Copy(body.m_deltaAngularVelocity, speeds_[slot].angular);
+    Copy(body.m_pushVelocity, pushes_[slot].linear);
+    Copy(body.m_turnVelocity, pushes_[slot].angular);
+    Copy(body.m_linearFactor, factors_[slot].linear);
+    Copy(spin, factors_[slot].angular);
+  }
   const int contacts = m_tmpSolverContactConstraintPool.size();
+  contacts_.resize(static_cast<std::size_t>(contacts));
+  for (int i = 0; i < contacts; ++i) {
+    GatherRow(m_tmpSolverContactConstraintPool[i], contacts_[static_cast<std::size_t>(i)]);
+  }
+  const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+  frictions_.resize(static_cast<std::size_t>(frictions));
+  for (int i = 0; i < frictions; ++i) {
+    GatherRow(m_tmpSolverContactFrictionConstraintPool[i], frictions_[static_cast<std::size_t>(i)]);
+  }
+}
+
+void FieldSolver::Scatter() {
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    btSolverBody& body = m_tmpSolverBodyPool[i];
+    const auto slot = static_cast<std::size_t>(i);
+    if (sides_[slot] == Side::Fixed) continue;
+    CopyXyz(speeds_[slot].linear, body.m_deltaLinearVelocity);
+    CopyXyz(pushes_[slot].linear, body.m_pushVelocity);
+    if (sides_[slot] == Side::Full) {
+      CopyXyz(speeds_[slot].angular, body.m_deltaAngularVelocity);
+      CopyXyz(pushes_[slot].angular, body.m_turnVelocity);
+    }
+  }
+  for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+    btSolverConstraint& target = m_tmpSolverContactConstraintPool[i];
+    const Row& row = contacts_[static_cast<std::size_t>(i)];
+    target.m_appliedImpulse = row.applied;
+    target.m_appliedPushImpulse = row.pushApplied;
+  }
+  for (int i = 0; i < m_tmpSolverContactFrictionConstraintPool.size(); ++i) {
+    btSolverConstraint& target = m_tmpSolverContactFrictionConstraintPool[i];
+    const Row& row = frictions_[static_cast<std::size_t>(i)];
+    target.m_appliedImpulse = row.applied;
+    target.m_lowerLimit = row.lower;
+    target.m_upperLimit = row.upper;
+  }
+}
+
+float FieldSolver::SolvePushes() {
+  float residual = 0.0f;
+  Motion* motion = pushes_.data();
+  const Factors* factors = factors_.data();
+  const int count = static_cast<int>(contacts_.size());
+  for (int j = 0; j < count; ++j) {
+    Row& row = contacts_[static_cast<std::size_t>(m_orderTmpConstraintPool[j])];
+    Keep(residual, Solve<false, true>(row, motion, factors));
+  }
+  return residual;
+}
+
+float FieldSolver::SolveVelocities() {
+  float residual = 0.0f;
+  Motion* motion = speeds_.data();
+  const Factors* factors = factors_.data();
+  const int contacts = static_cast<int>(contacts_.size());
   for (int j = 0; j < contacts; ++j) {
-    btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-    Keep(residual, SolveRow<false, false>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                          m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
+    Row& row = contacts_[static_cast<std::size_t>(m_orderTmpConstraintPool[j])];
+    Keep(residual, Solve<false, false>(row, motion, factors));
   }
   // Friction holds up to its coefficient times what the contact row pushes now.
-  const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+  const int frictions = static_cast<int>(frictions_.size());
   for (int j = 0; j < frictions; ++j) {
-    btSolverConstraint& row =
-        m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-    const float push = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+    Row& row = frictions_[static_cast<std::size_t>(m_orderFrictionConstraintPool[j])];
+    const float push = contacts_[static_cast<std::size_t>(row.contact)].applied;
     if (push > 0.0f) {
-      row.m_lowerLimit = -(row.m_friction * push);
-      row.m_upperLimit = row.m_friction * push;
-      Keep(residual, SolveRow<true, false>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                           m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
+      row.lower = -(row.friction * push);
+      row.upper = row.friction * push;
+      Keep(residual, Solve<true, false>(row, motion, factors));
     }
   }
   return residual;
 }
 
-void FieldSolver::solveGroupCacheFriendlySplitImpulseIterations(
-    btCollisionObject** /*bodies*/, int /*numBodies*/, btPersistentManifold** /*manifolds*/,
-    int /*numManifolds*/, btTypedConstraint** /*constraints*/, int /*numConstraints*/,
-    const btContactSolverInfo& info, btIDebugDraw* /*debugDrawer*/) {
-  if (!info.m_splitImpulse) return;
-  for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-    float residual = 0.0f;
-    const int contacts = m_tmpSolverContactConstraintPool.size();
-    for (int j = 0; j < contacts; ++j) {
-      btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-      Keep(residual, SolveRow<false, true>(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                           m_tmpSolverBodyPool[row.m_solverBodyIdB], row));
+btScalar FieldSolver::solveGroupCacheFriendlyIterations(
+    btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+    btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+    btIDebugDraw* debugDrawer) {
+  if (!OnlyContacts(numConstraints, info)) {
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  }
+  Gather();
+  // Pushes that take bodies out of each other, apart from their speeds.
+  if (info.m_splitImpulse) {
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+      const float residual = SolvePushes();
+      if (residual <= info.m_leastSquaresResidualThreshold ||
+          iteration >= info.m_numIterations - 1) {
+        break;
+      }
     }
-    if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) {
+  }
+  for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+    m_leastSquaresResidual = SolveVelocities();
+    if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold ||
+        iteration >= info.m_numIterations - 1) {
+      m_analyticsData.m_numSolverCalls++;
+      m_analyticsData.m_numIterationsUsed = iteration + 1;
+      m_analyticsData.m_islandId = numBodies > 0 ? bodies[0]->getCompanionId() : -2;
+      m_analyticsData.m_numBodies = numBodies;
+      m_analyticsData.m_numContactManifolds = numManifolds;
+      m_analyticsData.m_remainingLeastSquaresResidual = m_leastSquaresResidual;
       break;
     }
   }
+  Scatter();
+  return 0.0f;
 }
 
 }  // namespace pitfolk

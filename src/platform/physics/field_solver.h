@@ -1,29 +1,58 @@
 #pragma once
-// Bullet's contact solver with its rows solved here, in one pass per iteration and four lanes at
-// a time: Bullet's own build solves each row through two calls and one float at a time, the most
-// costly part of a crowded step. Each row takes the same operations in the same order as
-// Bullet's, so the answers are the same to the bit. Features the field never uses (joints,
-// shuffled or interleaved rows, rolling friction) are left to Bullet (private to
+// Bullet's contact solver with its iterations done here: Bullet's own build solves each row
+// through two calls, one float at a time, over wide rows and bodies, the most costly part of a
+// crowded step. Here the rows are first copied into short rows of our own, each knowing which of
+// its bodies never moves (the ground) and which cannot spin (the field's agents), so the part
+// whose answer is known is not worked out again every iteration. Each row still takes Bullet's
+// operations in Bullet's order, so the answers are the same to the bit. Features the field never
+// uses (joints, shuffled or interleaved rows, rolling friction) are left to Bullet (private to
 // platform/physics).
+#include <cstdint>
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace pitfolk {
 
 class FieldSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  FieldSolver();
+  ~FieldSolver() override;
+  FieldSolver(const FieldSolver&) = delete;
+  FieldSolver& operator=(const FieldSolver&) = delete;
+
+  // How a row sees one of its bodies.
+  enum class Side : std::uint8_t {
+    Fixed,  // never moved by the solve (static): its speed along the row is known
+    Slide,  // cannot spin: only its linear speed changes
+    Full,
+  };
+  struct Motion;
+  struct Factors;
+  struct Row;
+
  protected:
-  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
-                                btPersistentManifold** manifolds, int numManifolds,
-                                btTypedConstraint** constraints, int numConstraints,
-                                const btContactSolverInfo& info,
-                                btIDebugDraw* debugDrawer) override;
-  void solveGroupCacheFriendlySplitImpulseIterations(
-      btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
-      btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
-      btIDebugDraw* debugDrawer) override;
+  btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info,
+                                             btIDebugDraw* debugDrawer) override;
 
  private:
   // Only contact and friction rows, solved contacts first: the case done here.
   [[nodiscard]] bool OnlyContacts(int numConstraints, const btContactSolverInfo& info) const;
+  void Gather();
+  void GatherRow(const btSolverConstraint& source, Row& row) const;
+  void Scatter();
+  float SolvePushes();
+  float SolveVelocities();
+
+  std::vector<Side> sides_;       // by solver body
+  std::vector<Motion> speeds_;    // by solver body: its change of velocity so far
+  std::vector<Motion> pushes_;    // by solver body: its push out of the others so far
+  std::vector<Factors> factors_;  // by solver body
+  std::vector<Row> contacts_;     // as Bullet's contact rows
+  std::vector<Row> frictions_;    // as Bullet's friction rows
 };
 
 }  // namespace pitfolk

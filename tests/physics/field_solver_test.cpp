@@ -1,0 +1,152 @@
+// The field's contact solver gives the same bodies, to the bit, as Bullet's own solver: a crowd
+// of capsules that cannot spin pressing on each other on a slab, boxes tumbling onto it and a
+// moved platform, with Bullet's default settings and with settings left to Bullet itself.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/field_solver.h"
+
+namespace pitfolk {
+namespace {
+
+struct Settings {
+  std::string name;
+  int solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+  bool splitImpulse = true;
+  bool joint = false;
+};
+
+// A small world of its own on the given solver, with every body's pose and speeds recorded
+// after each step.
+class Field {
+ public:
+  Field(std::unique_ptr<btConstraintSolver> solver, const Settings& settings)
+      : solver_(std::move(solver)), world_(&dispatcher_, &broadphase_, solver_.get(), &config_) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.getSolverInfo().m_solverMode = settings.solverMode;
+    world_.getSolverInfo().m_splitImpulse = settings.splitImpulse ? 1 : 0;
+    Add(new btBoxShape(btVector3(10, 0.5f, 10)), 0, btVector3(0, -0.5f, 0));
+    // Close enough to press on each other as they land; each walks a little its own way.
+    for (int i = 0; i < 36; ++i) {
+      const btVector3 at(-2.5f + 0.45f * static_cast<float>(i % 6),
+                         0.6f + 0.01f * static_cast<float>(i),
+                         -2.5f + 0.45f * static_cast<float>(i / 6));
+      btRigidBody& agent = Add(new btCapsuleShape(0.2f, 0.5f), 1, at);
+      agent.setAngularFactor(0);
+      agent.setFriction(0.6f);
+      agent.setLinearVelocity(
+          btVector3(static_cast<float>(i % 3) - 1, 0, static_cast<float>(i % 5) * 0.5f - 1));
+    }
+    for (int i = 0; i < 6; ++i) {
+      btRigidBody& box =
+          Add(new btBoxShape(btVector3(0.3f, 0.3f, 0.3f)), 2,
+              btVector3(3.0f + 0.1f * static_cast<float>(i), 0.4f + 0.65f * static_cast<float>(i),
+                        0.05f * static_cast<float>(i)));
+      box.setAngularVelocity(btVector3(0.3f * static_cast<float>(i), 1, 0));
+      if (i % 2 == 1) box.setAngularFactor(btVector3(1, 0.5f, 0.75f));
+    }
+    platform_ = &Add(new btBoxShape(btVector3(1, 0.2f, 1)), 0, btVector3(-4, 0.2f, 3));
+    platform_->setCollisionFlags(platform_->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+    platform_->setActivationState(DISABLE_DEACTIVATION);
+    Add(new btSphereShape(0.25f), 1, btVector3(-4, 0.8f, 3));
+    if (settings.joint) {
+      btRigidBody& a = Add(new btBoxShape(btVector3(0.2f, 0.2f, 0.2f)), 1, btVector3(5, 1, -3));
+      btRigidBody& b = Add(new btBoxShape(btVector3(0.2f, 0.2f, 0.2f)), 1, btVector3(5.5f, 1, -3));
+      joint_ = std::make_unique<btPoint2PointConstraint>(a, b, btVector3(0.25f, 0, 0),
+                                                         btVector3(-0.25f, 0, 0));
+      world_.addConstraint(joint_.get());
+    }
+  }
+
+  ~Field() {
+    if (joint_) world_.removeConstraint(joint_.get());
+    for (auto& body : bodies_) world_.removeRigidBody(body.get());
+  }
+  Field(const Field&) = delete;
+  Field& operator=(const Field&) = delete;
+
+  // The bits of every body's pose and speeds after each of n steps.
+  std::vector<std::uint32_t> Run(int steps) {
+    std::vector<std::uint32_t> bits;
+    for (int step = 0; step < steps; ++step) {
+      btTransform moved = platform_->getWorldTransform();
+      moved.getOrigin() += btVector3(0.01f, 0, 0);
+      platform_->getMotionState()->setWorldTransform(moved);
+      world_.stepSimulation(1.0f / 50.0f, 0);
+      for (const auto& body : bodies_) {
+        const btTransform& pose = body->getWorldTransform();
+        for (int row = 0; row < 3; ++row) Append(bits, pose.getBasis()[row]);
+        Append(bits, pose.getOrigin());
+        Append(bits, body->getLinearVelocity());
+        Append(bits, body->getAngularVelocity());
+      }
+    }
+    return bits;
+  }
+
+ private:
+  btRigidBody& Add(btCollisionShape* shape, float mass, const btVector3& at) {
+    shapes_.emplace_back(shape);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    states_.push_back(
+        std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+    bodies_.push_back(std::make_unique<btRigidBody>(mass, states_.back().get(), shape, inertia));
+    world_.addRigidBody(bodies_.back().get());
+    return *bodies_.back();
+  }
+
+  static void Append(std::vector<std::uint32_t>& bits, const btVector3& v) {
+    for (int i = 0; i < 3; ++i) {
+      std::uint32_t b = 0;
+      std::memcpy(&b, &v.m_floats[i], sizeof(b));
+      bits.push_back(b);
+    }
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  btDiscreteDynamicsWorld world_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btDefaultMotionState>> states_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::unique_ptr<btPoint2PointConstraint> joint_;
+  btRigidBody* platform_ = nullptr;
+};
+
+TEST(FieldSolverTest, StepsTheSameBodiesAsBulletsOwnSolver) {
+  const std::vector<Settings> cases = {
+      {"defaults"},
+      {"two friction directions",
+       SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS},
+      {"no split impulse", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, false},
+      // Left to Bullet's own iterations:
+      {"shuffled rows", SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_RANDMIZE_ORDER},
+      {"interleaved rows",
+       SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS},
+      {"a joint", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, true},
+  };
+  for (const Settings& settings : cases) {
+    SCOPED_TRACE(settings.name);
+    Field ours(std::make_unique<FieldSolver>(), settings);
+    Field bullets(std::make_unique<btSequentialImpulseConstraintSolver>(), settings);
+    const std::vector<std::uint32_t> got = ours.Run(150);
+    const std::vector<std::uint32_t> want = bullets.Run(150);
+    ASSERT_EQ(got.size(), want.size());
+    std::size_t first = 0;
+    while (first < got.size() && got[first] == want[first]) ++first;
+    EXPECT_EQ(first, got.size()) << "first differing value at " << first;
+  }
+}
+
+}  // namespace
+}  // namespace pitfolk
