@@ -103,7 +103,7 @@ void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-    body->applyDamping(timeStep);
+    Damp(*body, timeStep);
     const bool spins = Spins(*body);
     if (spins) {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
@@ -136,6 +136,25 @@ void FieldDynamicsWorld::integrateTransforms(btScalar timeStep) {
     // Only moved: its turn and so its turned inertia stay as they are.
     MoveWithoutTurning(*body, Moved(*body, timeStep));
   }
+}
+
+void FieldDynamicsWorld::Damp(btRigidBody& body, btScalar timeStep) {
+  btVector3 linear = body.getLinearVelocity();
+  linear *= DampingFactor(body.getLinearDamping(), timeStep, 0);
+  btVector3 angular = body.getAngularVelocity();
+  angular *= DampingFactor(body.getAngularDamping(), timeStep, 1);
+  body.setLinearVelocity(linear);
+  body.setAngularVelocity(angular);
+}
+
+btScalar FieldDynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep, int which) {
+  // Bodies share a few dampings and every step is as long as the last.
+  if (damping != dampingOf_[which] || timeStep != dampingStep_[which]) {
+    dampingOf_[which] = damping;
+    dampingStep_[which] = timeStep;
+    dampingFactor_[which] = btPow(btScalar(1) - damping, timeStep);
+  }
+  return dampingFactor_[which];
 }
 
 bool FieldDynamicsWorld::AnyContinuous() const {

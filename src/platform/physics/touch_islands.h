@@ -58,8 +58,18 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
   // Some body asks for continuous collision: Bullet's own sweeps are needed then.
   [[nodiscard]] bool AnyContinuous() const;
   static bool Spins(const btRigidBody& body);
-  static constexpr int kBoundsDue = 1;
   static btTransform Moved(const btRigidBody& body, btScalar timeStep);
+  // Bullet's applyDamping, with the per-step factors worked out once for each damping rather
+  // than by two powers per body and step (our bodies never ask for Bullet's additional damping).
+  void Damp(btRigidBody& body, btScalar timeStep);
+  btScalar DampingFactor(btScalar damping, btScalar timeStep, int which);
+
+  static constexpr int kBoundsDue = 1;
+
+  // The last factor worked out for linear [0] and angular [1] damping, and what it was for.
+  btScalar dampingOf_[2] = {-1.0f, -1.0f};
+  btScalar dampingStep_[2] = {0.0f, 0.0f};
+  btScalar dampingFactor_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace pitfolk

@@ -1,7 +1,10 @@
-// The step refreshes only the bounds that can have changed, and works a capsule's out itself:
-// the numbers are Bullet's own to the bit, and a still body that is placed is met where it is.
+// The step refreshes only the bounds that can have changed, works a capsule's out itself and
+// keeps damping factors: the numbers are Bullet's own to the bit, and a still body that is
+// placed is met where it is.
 #include <cstring>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,7 @@ bool SameBits(const btVector3& a, const btVector3& b) {
   return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
 }
 
-TEST(FieldBounds, CapsuleBoundsAreBulletsToTheBit) {
+TEST(FieldWorld, CapsuleBoundsAreBulletsToTheBit) {
   std::mt19937 random(17);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   std::uniform_real_distribution<float> size(0.01f, 3.0f);
@@ -45,6 +48,62 @@ TEST(FieldBounds, CapsuleBoundsAreBulletsToTheBit) {
   }
 }
 
+// Bodies of three dampings, side by side, falling and spinning in two worlds: ours keeps each
+// damping's factor between bodies and steps, and the velocities stay Bullet's to the bit.
+TEST(FieldWorld, DampedVelocitiesAreBulletsToTheBit) {
+  struct World {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btSphereShape ball{0.25f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    explicit World(bool field) {
+      if (field) {
+        world = std::make_unique<FieldDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+      } else {
+        world =
+            std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+      }
+      const float dampings[3] = {0.3f, 0.0f, 0.9f};
+      for (int i = 0; i < 9; ++i) {
+        btVector3 inertia;
+        ball.calculateLocalInertia(1.0f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ball, inertia);
+        // Runs of one linear damping, the last body's the first's, and angular ones that change
+        // from body to body.
+        info.m_linearDamping = dampings[((i + 1) / 3) % 3];
+        info.m_angularDamping = dampings[i % 3];
+        info.m_startWorldTransform.setOrigin(btVector3(3.0f * static_cast<float>(i), 0.0f, 0.0f));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setLinearVelocity(btVector3(1.0f, 2.0f + static_cast<float>(i), -0.5f));
+        body->setAngularVelocity(btVector3(0.1f * static_cast<float>(i), 0.0f, 0.7f));
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world->addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+      }
+    }
+    ~World() {
+      for (auto& body : bodies) world->removeRigidBody(body.get());
+    }
+  };
+  World bullet(false);
+  World field(true);
+  for (int step = 0; step < 60; ++step) {
+    // A step of another length in between: the kept factors are for the old one.
+    const float dt = step == 30 ? 1.0f / 30.0f : 1.0f / 60.0f;
+    bullet.world->stepSimulation(dt, 1, dt);
+    field.world->stepSimulation(dt, 1, dt);
+    for (std::size_t i = 0; i < bullet.bodies.size(); ++i) {
+      ASSERT_TRUE(
+          SameBits(field.bodies[i]->getLinearVelocity(), bullet.bodies[i]->getLinearVelocity()) &&
+          SameBits(field.bodies[i]->getAngularVelocity(), bullet.bodies[i]->getAngularVelocity()))
+          << "step " << step << " body " << i;
+    }
+  }
+}
+
 BodyDesc Slab(glm::vec3 center, BodyType type) {
   BodyDesc d;
   d.shape = ShapeDesc::Box({2.0f, 0.5f, 2.0f});
@@ -67,7 +126,7 @@ void Steps(PhysicsWorld& world, int n) {
 
 // A slab that stood still for a while is placed elsewhere (set for a static one, moved for a
 // kinematic one) and a ball dropped over its new place lands on it; the old place holds nothing.
-TEST(FieldBounds, PlacedStillSlabIsMetWhereItWasPut) {
+TEST(FieldWorld, PlacedStillSlabIsMetWhereItWasPut) {
   for (const BodyType type : {BodyType::Static, BodyType::Kinematic}) {
     PhysicsWorld world;
     const BodyId slab = world.AddBody(Slab({0.0f, 0.0f, 0.0f}, type));
