@@ -6,6 +6,8 @@
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
+#include "platform/physics/contact_writer.h"
+
 namespace pitfolk {
 
 namespace {
@@ -190,6 +192,13 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
     }
   }
 
+  struct Contact {
+    btVector3 normal;
+    btVector3 point;
+    float depth;
+  };
+  Contact contacts[3];
+  int found = 0;
   for (int i = 0; i < count; ++i) {
     const btVector3 core = a + (b - a) * points[i];
     btVector3 normal;
@@ -198,9 +207,21 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
     if (depth >= threshold) continue;
     // The point on the box's surface, and the normal from the box to the capsule.
     const btVector3 onBox = core - normal * distance;
-    result->addContactPoint(boxWorld.getBasis() * normal, boxWorld(onBox), depth);
+    contacts[found++] = {boxWorld.getBasis() * normal, boxWorld(onBox), depth};
   }
-  if (manifold_->getNumContacts() > 0) result->refreshContactPoints();
+  // Bullet's own result when a hook, a contact rule or another kind of result asks for it.
+  if (!ContactWriter::Applies(*result)) {
+    for (int i = 0; i < found; ++i) {
+      result->addContactPoint(contacts[i].normal, contacts[i].point, contacts[i].depth);
+    }
+    if (manifold_->getNumContacts() > 0) result->refreshContactPoints();
+    return;
+  }
+  ContactWriter writer(*result);
+  for (int i = 0; i < found; ++i) {
+    writer.Add(contacts[i].normal, contacts[i].point, contacts[i].depth);
+  }
+  writer.Refresh();
 }
 
 btScalar CapsuleBoxCollision::calculateTimeOfImpact(btCollisionObject* /*body0*/,
