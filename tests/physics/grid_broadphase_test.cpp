@@ -75,5 +75,24 @@ TEST(GridBroadphase, BallFallsOnceTheSlabUnderItIsRemoved) {
   EXPECT_LT(world.Position(ball).y, -2.0f);
 }
 
+// A pair kept out while the ball was switched off forms once it is back, though their bounds
+// met all along; a ball that leaves the slab and comes back meets it again.
+TEST(GridBroadphase, PairsFormAgainAfterSwitchingOffAndAfterLeaving) {
+  PhysicsWorld world;
+  world.AddBody(Slab({0.0f, 0.0f, 0.0f}));
+  const BodyId ball = world.AddBody(Ball({0.0f, 2.0f, 0.0f}));
+  Steps(world, 100);
+  ASSERT_NEAR(world.Position(ball).y, 0.75f, 0.05f);
+  world.SetEnabled(ball, false);
+  Steps(world, 2);
+  world.SetEnabled(ball, true);
+  Steps(world, 100);
+  EXPECT_NEAR(world.Position(ball).y, 0.75f, 0.05f);
+  // Thrown up well clear of the slab's bounds and caught again on the way down.
+  world.SetVelocity(ball, {0.0f, 8.0f, 0.0f});
+  Steps(world, 200);
+  EXPECT_NEAR(world.Position(ball).y, 0.75f, 0.05f);
+}
+
 }  // namespace
 }  // namespace pitfolk

@@ -121,11 +121,17 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
 
 void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // New pairs: each moved proxy against what its bounds meet now. Two moved proxies meet once.
+  // Two whose bounds met at the last pairing already are a pair, or were kept apart by the
+  // filter, whose answer only changes for a body taken out and put back (a fresh proxy).
   for (std::uint32_t slot : moved_) {
     Proxy& proxy = proxies_[slot];
     const btVector3* box = grid_.bounds(slot);
     ForEachOverlapping(box[0], box[1], [&](Proxy& other) {
       if (&other == &proxy || paired_[other.slot] != 0) return;
+      if (!proxy.fresh && !other.fresh &&
+          Overlap(proxy.pairedLo, proxy.pairedHi, other.pairedLo, other.pairedHi)) {
+        return;
+      }
       pairs_->addOverlappingPair(&proxy, &other);
     });
     paired_[slot] = 1;
@@ -148,7 +154,11 @@ void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     pairs_->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
   }
   for (std::uint32_t slot : moved_) {
-    proxies_[slot].moved = false;
+    Proxy& proxy = proxies_[slot];
+    proxy.moved = false;
+    proxy.fresh = false;
+    proxy.pairedLo = proxy.m_aabbMin;
+    proxy.pairedHi = proxy.m_aabbMax;
     paired_[slot] = 0;
   }
   moved_.clear();

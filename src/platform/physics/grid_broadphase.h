@@ -46,6 +46,11 @@ class GridBroadphase final : public btBroadphaseInterface {
     using btBroadphaseProxy::btBroadphaseProxy;
     std::uint32_t slot = 0;
     bool moved = false;
+    // Came after the last pairing: it has no pairs yet.
+    bool fresh = true;
+    // Its bounds at the last pairing.
+    btVector3 pairedLo{0.0f, 0.0f, 0.0f};
+    btVector3 pairedHi{0.0f, 0.0f, 0.0f};
   };
 
   void Moved(Proxy& proxy);
