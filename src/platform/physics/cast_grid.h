@@ -98,6 +98,14 @@ class CastGrid {
     }
   }
 
+  // Hands every wide body and each body of the one cell over the point (x, z): all the bodies
+  // whose bounds can hold that point on x and z.
+  template <class Visit>
+  void ForEachAt(float x, float z, Visit&& visit) const {
+    for (std::uint32_t body : wide_) visit(body);
+    Each(Cell(Index(x), Index(z)), visit);
+  }
+
   [[nodiscard]] std::size_t placedCount() const { return placedCount_; }
   // The bounds a placed body was placed with, kept side by side so that testing the bodies of a
   // cell against a path reads little memory.

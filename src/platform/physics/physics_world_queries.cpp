@@ -57,61 +57,56 @@ float ClipToWorld(const btBroadphaseInterface& broadphase, glm::vec3 origin, glm
   return tFar;
 }
 
-// The nearest hit of a ray or a swept sphere. Bullet's broadphase picks the
-// candidates; the shapes are cut exactly here, and the layer is read now, so
-// a body's collision group never hides it.
-struct CastCallback final : btBroadphaseRayCallback {
+// The nearest hit of a ray or a swept sphere among the bodies it is handed. The shapes are cut
+// exactly here, and the layer is read now, so a body's collision group never hides it.
+struct CastCallback {
   CastCallback(const PhysicsWorld::Impl& w, glm::vec3 o, glm::vec3 d, float r, float reach,
                std::uint32_t m)
-      : world(w), origin(o), dir(d), radius(r), mask(m) {
+      : world(w), origin(o), dir(d), radius(r), mask(m), lambda(reach) {
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+      inverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+      signs[i] = inverse[i] < 0.0f ? 1u : 0u;
+      nearSide[i] = static_cast<int>(signs[i]);
+      nearPad[i] = signs[i] != 0u ? r : -r;
     }
-    m_lambda_max = reach;
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const PhysicsBody& body = world.BodyOf(object);
+  void Process(std::uint32_t index) {
+    const PhysicsBody& body = world.bodies[index];
     const bool counted = body.enabled && body.InLayers(mask);
     if (memo != nullptr) {
       if (memo->candidateCount < CastMemo::kMaxCandidates) {
-        const auto index = static_cast<std::uint32_t>(object->getUserIndex());
-        memo->candidates[memo->candidateCount] = {world.IdOf(index), counted};
+        memo->candidates[memo->candidateCount] = {BodyId{index, body.generation}, counted};
       }
       ++memo->candidateCount;
     }
-    if (!counted) return true;
+    if (!counted) return;
     // A ray that starts inside a body, or a sphere already touching one, does not see it. From
     // outside the body's padded bounds neither can be.
     const bool nearBounds =
         origin.x >= body.markedLo.x() - radius && origin.x <= body.markedHi.x() + radius &&
         origin.y >= body.markedLo.y() - radius && origin.y <= body.markedHi.y() + radius &&
         origin.z >= body.markedLo.z() - radius && origin.z <= body.markedHi.z() + radius;
-    if (nearBounds && SignedDistance(body, origin) < radius) return true;
-    const btTransform& t = object->getWorldTransform();
+    if (nearBounds && SignedDistance(body, origin) < radius) return;
+    const btCollisionObject& object = *body.rigid;
+    const btTransform& t = object.getWorldTransform();
     float distance = 0.0f;
     glm::vec3 n(0.0f);
     if (body.scaled.CanCast(radius)) {
       const glm::vec3 localOrigin = ToGlm(t.invXform(ToBt(origin)));
       const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
-      if (!body.scaled.Cast(localOrigin, localDir, radius, m_lambda_max, distance, n)) return true;
+      if (!body.scaled.Cast(localOrigin, localDir, radius, lambda, distance, n)) return;
       n = ToGlm(t.getBasis() * ToBt(n));
-    } else if (!SweepOne(*object, distance, n)) {
-      return true;
+    } else if (!SweepOne(object, distance, n)) {
+      return;
     }
     // Of two hits at the very same distance the body made first counts, whatever the order
     // the bodies were looked at in.
-    if (hit != nullptr &&
-        (distance > m_lambda_max ||
-         (distance == m_lambda_max && object->getUserIndex() > hit->getUserIndex()))) {
-      return true;
-    }
-    hit = object;
-    m_lambda_max = distance;
+    if (hit != nullptr && (distance > lambda || (distance == lambda && index > hitIndex))) return;
+    hit = &object;
+    hitIndex = index;
+    lambda = distance;
     normal = n;
-    return true;
   }
 
   // Bullet's own sweep, for the shapes cut by no formula here.
@@ -134,15 +129,38 @@ struct CastCallback final : btBroadphaseRayCallback {
     from.setIdentity();
     from.setOrigin(ToBt(origin));
     btTransform to = from;
-    to.setOrigin(ToBt(origin + dir * m_lambda_max));
+    to.setOrigin(ToBt(origin + dir * lambda));
     Closest closest;
     btCollisionWorld::objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(&object),
                                         object.getCollisionShape(), object.getWorldTransform(),
                                         closest, 0.0f);
     if (!closest.found) return false;
-    distance = closest.m_closestHitFraction * m_lambda_max;
+    distance = closest.m_closestHitFraction * lambda;
     n = ToGlm(closest.normal);
     return true;
+  }
+
+  // Where the path enters bounds grown by the radius, reckoned as Bullet's btRayAabb2 does (the
+  // same sums, joined in the same order, so the same answer to the bit), but with x and z looked
+  // at first on their own: most bodies near a path lie beside it, and are let go after those.
+  // Each early refusal is one the full test makes too: the entry only grows, the exit only shrinks.
+  bool Enters(const btVector3* box, float reach, float& enter) const {
+    float tmin = (box[nearSide[0]][0] + nearPad[0] - origin.x) * inverse[0];
+    float tmax = (box[1 - nearSide[0]][0] - nearPad[0] - origin.x) * inverse[0];
+    if (tmin >= reach || tmax <= 0.0f) return false;
+    const float tzmin = (box[nearSide[2]][2] + nearPad[2] - origin.z) * inverse[2];
+    const float tzmax = (box[1 - nearSide[2]][2] - nearPad[2] - origin.z) * inverse[2];
+    if (tzmin >= reach || tzmax <= 0.0f || tmin > tzmax || tzmin > tmax) return false;
+    const float tymin = (box[nearSide[1]][1] + nearPad[1] - origin.y) * inverse[1];
+    const float tymax = (box[1 - nearSide[1]][1] - nearPad[1] - origin.y) * inverse[1];
+    if (tmin > tymax || tymin > tmax) return false;
+    if (tymin > tmin) tmin = tymin;
+    if (tymax < tmax) tmax = tymax;
+    if (tmin > tzmax || tzmin > tmax) return false;
+    if (tzmin > tmin) tmin = tzmin;
+    if (tzmax < tmax) tmax = tzmax;
+    enter = tmin;
+    return tmin < reach && tmax > 0.0f;
   }
 
   const PhysicsWorld::Impl& world;
@@ -150,8 +168,17 @@ struct CastCallback final : btBroadphaseRayCallback {
   glm::vec3 dir;
   float radius;
   std::uint32_t mask;
+  float inverse[3] = {};
+  unsigned signs[3] = {};
+  // Per axis, which end of the bounds the path meets first, and what grows the bounds there (the
+  // minus of the radius on the low end: adding it is subtracting the radius, to the bit).
+  int nearSide[3] = {};
+  float nearPad[3] = {};
+  // The nearest hit so far, or the reach while there is none.
+  float lambda;
   CastMemo* memo = nullptr;
   const btCollisionObject* hit = nullptr;
+  std::uint32_t hitIndex = 0;
   glm::vec3 normal{0.0f};
 };
 
@@ -168,26 +195,46 @@ void PathBounds(glm::vec3 origin, glm::vec3 dir, float reach, float radius, glm:
 // stops at bounds that start beyond the nearest hit found so far: nothing in them can be nearer.
 void WalkGrid(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 dir, float radius,
               float reach, CastCallback& callback) {
+  // Straight up or down: only bounds over the ray's own x and z can let it in, and those
+  // bodies are all in the cell under it.
+  const bool upright = radius == 0.0f && dir.x == 0.0f && dir.z == 0.0f;
   glm::vec3 lo;
   glm::vec3 hi;
-  PathBounds(origin, dir, reach, radius, lo, hi);
-  const btVector3 from = ToBt(origin);
-  const btVector3 extent(radius, radius, radius);
-  std::vector<std::pair<float, std::uint32_t>>& near = w.castCandidates;
-  near.clear();
-  w.grid.ForEachNear(lo, hi, [&](std::uint32_t index) {
-    const btVector3* box = w.grid.bounds(index);
-    const btVector3 bounds[2] = {box[0] - extent, box[1] + extent};
-    btScalar enter = 0.0f;
-    if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.0f,
-                   reach)) {
-      near.emplace_back(enter, index);
+  if (!upright) PathBounds(origin, dir, reach, radius, lo, hi);
+  const auto near = [&](auto&& visit) {
+    if (upright) {
+      w.grid.ForEachAt(origin.x, origin.z, visit);
+    } else {
+      w.grid.ForEachNear(lo, hi, visit);
     }
+  };
+  // The bodies are listed first and their bounds tested after, in one tight loop. The few a
+  // short cast looks at are listed on the stack; a longer cast lists them again in a kept list.
+  using Found = std::pair<float, std::uint32_t>;
+  constexpr int kRoom = 48;
+  Found room[kRoom];
+  int n = 0;
+  near([&](std::uint32_t index) {
+    if (n < kRoom) room[n].second = index;
+    ++n;
   });
-  std::sort(near.begin(), near.end());
-  for (const auto& [enter, index] : near) {
-    if (callback.hit != nullptr && enter > callback.m_lambda_max) break;
-    callback.process(w.bodies[index].rigid->getBroadphaseHandle());
+  Found* found = room;
+  if (n > kRoom) {
+    std::vector<Found>& kept = w.castCandidates;
+    kept.clear();
+    near([&](std::uint32_t index) { kept.emplace_back(0.0f, index); });
+    found = kept.data();
+  }
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t index = found[i].second;
+    btScalar enter = 0.0f;
+    if (callback.Enters(w.grid.bounds(index), reach, enter)) found[count++] = {enter, index};
+  }
+  if (count > 1) std::sort(found, found + count);
+  for (int i = 0; i < count; ++i) {
+    if (callback.hit != nullptr && found[i].first > callback.lambda) break;
+    callback.Process(found[i].second);
   }
 }
 
@@ -313,7 +360,7 @@ std::optional<PhysicsHit> PhysicsWorld::Cast(glm::vec3 origin, float radius, glm
     Remember(memo, origin, radius, dir, maxDistance, layerMask, nullptr);
     return std::nullopt;
   }
-  const float distance = callback.m_lambda_max;
+  const float distance = callback.lambda;
   const glm::vec3 normal = callback.normal;
   PhysicsHit hit =
       MakeHit(w, callback.hit, origin + dir * distance - normal * radius, normal, distance);
