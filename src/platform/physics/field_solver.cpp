@@ -182,11 +182,10 @@ float Solve(Row& row, Motion* motion, const Factors* factors) {
   constexpr Side F = Side::Fixed;
   constexpr Side S = Side::Slide;
   constexpr Side G = Side::Full;
+  // The field's rows: an agent on the ground, then two agents.
+  if (row.kind == Kind(S, F)) return SolveRow<S, F, kUpper, kPush>(row, motion, factors);
+  if (row.kind == Kind(S, S)) return SolveRow<S, S, kUpper, kPush>(row, motion, factors);
   switch (row.kind) {
-    case Kind(S, F):
-      return SolveRow<S, F, kUpper, kPush>(row, motion, factors);
-    case Kind(S, S):
-      return SolveRow<S, S, kUpper, kPush>(row, motion, factors);
     case Kind(F, S):
       return SolveRow<F, S, kUpper, kPush>(row, motion, factors);
     case Kind(G, F):
@@ -233,14 +232,17 @@ void FieldSolver::GatherRow(const btSolverConstraint& source, Row& row) const {
     const btSolverBody& body = m_tmpSolverBodyPool[row.body[side]];
     const float* normal = row.normal[side];
     for (int i = 0; i < 4; ++i) row.kick[side][i] = normal[i] * body.m_invMass.m_floats[i];
-    const float angular = Dot(Turn(source, side), body.m_deltaAngularVelocity.m_floats);
-    const float turn = Dot(Turn(source, side), body.m_turnVelocity.m_floats);
-    if (sides_[row.body[side]] == Side::Fixed) {
-      row.still[side] = Dot(normal, body.m_deltaLinearVelocity.m_floats) + angular;
-      row.pushStill[side] = Dot(normal, body.m_pushVelocity.m_floats) + turn;
-    } else {
-      row.still[side] = angular;
-      row.pushStill[side] = turn;
+    const auto slot = static_cast<std::size_t>(row.body[side]);
+    const Side kind = sides_[slot];
+    if (kind == Side::Full) continue;
+    const float* turn = Turn(source, side);
+    row.still[side] = Dot(turn, body.m_deltaAngularVelocity.m_floats);
+    if (kind == Side::Fixed) {
+      row.still[side] = Dot(normal, body.m_deltaLinearVelocity.m_floats) + row.still[side];
+    }
+    row.pushStill[side] = Dot(turn, body.m_turnVelocity.m_floats);
+    if (kind == Side::Fixed) {
+      row.pushStill[side] = Dot(normal, body.m_pushVelocity.m_floats) + row.pushStill[side];
     }
   }
   row.weight = 1.0 / static_cast<double>(source.m_jacDiagABInv);
@@ -284,15 +286,21 @@ void FieldSolver::Gather() {
     Copy(body.m_linearFactor, factors_[slot].linear);
     Copy(spin, factors_[slot].angular);
   }
+  // Rows are kept in the order they are solved in.
   const int contacts = m_tmpSolverContactConstraintPool.size();
   contacts_.resize(static_cast<std::size_t>(contacts));
-  for (int i = 0; i < contacts; ++i) {
-    GatherRow(m_tmpSolverContactConstraintPool[i], contacts_[static_cast<std::size_t>(i)]);
+  where_.resize(static_cast<std::size_t>(contacts));
+  for (int j = 0; j < contacts; ++j) {
+    const int i = m_orderTmpConstraintPool[j];
+    GatherRow(m_tmpSolverContactConstraintPool[i], contacts_[static_cast<std::size_t>(j)]);
+    where_[static_cast<std::size_t>(i)] = j;
   }
   const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
   frictions_.resize(static_cast<std::size_t>(frictions));
-  for (int i = 0; i < frictions; ++i) {
-    GatherRow(m_tmpSolverContactFrictionConstraintPool[i], frictions_[static_cast<std::size_t>(i)]);
+  for (int j = 0; j < frictions; ++j) {
+    Row& row = frictions_[static_cast<std::size_t>(j)];
+    GatherRow(m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]], row);
+    row.contact = where_[static_cast<std::size_t>(row.contact)];
   }
 }
 
@@ -308,15 +316,16 @@ void FieldSolver::Scatter() {
       CopyXyz(pushes_[slot].angular, body.m_turnVelocity);
     }
   }
-  for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
-    btSolverConstraint& target = m_tmpSolverContactConstraintPool[i];
-    const Row& row = contacts_[static_cast<std::size_t>(i)];
+  for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+    btSolverConstraint& target = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+    const Row& row = contacts_[static_cast<std::size_t>(j)];
     target.m_appliedImpulse = row.applied;
     target.m_appliedPushImpulse = row.pushApplied;
   }
-  for (int i = 0; i < m_tmpSolverContactFrictionConstraintPool.size(); ++i) {
-    btSolverConstraint& target = m_tmpSolverContactFrictionConstraintPool[i];
-    const Row& row = frictions_[static_cast<std::size_t>(i)];
+  for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
+    btSolverConstraint& target =
+        m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+    const Row& row = frictions_[static_cast<std::size_t>(j)];
     target.m_appliedImpulse = row.applied;
     target.m_lowerLimit = row.lower;
     target.m_upperLimit = row.upper;
@@ -327,11 +336,7 @@ float FieldSolver::SolvePushes() {
   float residual = 0.0f;
   Motion* motion = pushes_.data();
   const Factors* factors = factors_.data();
-  const int count = static_cast<int>(contacts_.size());
-  for (int j = 0; j < count; ++j) {
-    Row& row = contacts_[static_cast<std::size_t>(m_orderTmpConstraintPool[j])];
-    Keep(residual, Solve<false, true>(row, motion, factors));
-  }
+  for (Row& row : contacts_) Keep(residual, Solve<false, true>(row, motion, factors));
   return residual;
 }
 
@@ -339,15 +344,9 @@ float FieldSolver::SolveVelocities() {
   float residual = 0.0f;
   Motion* motion = speeds_.data();
   const Factors* factors = factors_.data();
-  const int contacts = static_cast<int>(contacts_.size());
-  for (int j = 0; j < contacts; ++j) {
-    Row& row = contacts_[static_cast<std::size_t>(m_orderTmpConstraintPool[j])];
-    Keep(residual, Solve<false, false>(row, motion, factors));
-  }
+  for (Row& row : contacts_) Keep(residual, Solve<false, false>(row, motion, factors));
   // Friction holds up to its coefficient times what the contact row pushes now.
-  const int frictions = static_cast<int>(frictions_.size());
-  for (int j = 0; j < frictions; ++j) {
-    Row& row = frictions_[static_cast<std::size_t>(m_orderFrictionConstraintPool[j])];
+  for (Row& row : frictions_) {
     const float push = contacts_[static_cast<std::size_t>(row.contact)].applied;
     if (push > 0.0f) {
       row.lower = -(row.friction * push);

@@ -53,6 +53,7 @@ class FieldSolver final : public btSequentialImpulseConstraintSolver {
   std::vector<Factors> factors_;  // by solver body
   std::vector<Row> contacts_;     // as Bullet's contact rows
   std::vector<Row> frictions_;    // as Bullet's friction rows
+  std::vector<int> where_;        // by Bullet's contact row: its place in contacts_
 };
 
 }  // namespace pitfolk
