@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/change_map.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/touch_islands.h"
 
@@ -102,6 +103,40 @@ TEST(FieldWorld, DampedVelocitiesAreBulletsToTheBit) {
           << "step " << step << " body " << i;
     }
   }
+}
+
+// A body's move marks the cells it left and the cells it reached, each once, and a move within
+// its cells marks them again: kept casts there and only there stop holding.
+TEST(FieldWorld, ChangeMapMoveMarksBothPlacesOnce) {
+  ChangeMap map;
+  const auto cells = [](float x0, float x1) {
+    return ChangeMap::RangeOf(btVector3(x0, 0.0f, 0.1f), btVector3(x1, 1.0f, 0.4f));
+  };
+  const ChangeMap::Range left = cells(0.1f, 0.4f);
+  const ChangeMap::Range right = cells(3.1f, 3.4f);
+  const ChangeMap::Range outside = cells(100.0f, 101.0f);
+  ASSERT_FALSE(left.empty());
+  ASSERT_TRUE(outside.empty());
+  ASSERT_FALSE(left == right);
+  const auto clean = [&](float x, std::uint64_t since) {
+    return map.CleanSince({x, 0.0f, 0.2f}, {x + 0.1f, 1.0f, 0.3f}, since);
+  };
+  std::uint64_t since = map.stamp();
+  map.Move(left, right);
+  EXPECT_FALSE(clean(0.2f, since));
+  EXPECT_FALSE(clean(3.2f, since));
+  EXPECT_TRUE(clean(1.7f, since));
+  since = map.stamp();
+  map.Move(right, right);
+  EXPECT_TRUE(clean(0.2f, since));
+  EXPECT_FALSE(clean(3.2f, since));
+  since = map.stamp();
+  map.Move(right, outside);
+  EXPECT_FALSE(clean(3.2f, since));
+  since = map.stamp();
+  map.Move(outside, outside);
+  EXPECT_EQ(map.stamp(), since);
+  EXPECT_TRUE(clean(3.2f, since));
 }
 
 BodyDesc Slab(glm::vec3 center, BodyType type) {

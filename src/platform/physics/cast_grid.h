@@ -134,9 +134,11 @@ class CastGrid {
   }
   static int Index(float v) {
     const float i = (v - kOrigin) / kCell;
-    if (!(i >= 0.0f)) return 0;  // also -inf
-    // Not negative here, so truncating is flooring, without a call.
-    return i >= static_cast<float>(kSide - 1) ? kSide - 1 : static_cast<int>(i);
+    // Clamped without a branch (a number below 0, -inf and NaN give 0), so truncating is
+    // flooring, without a call.
+    const float clamped = i > 0.0f ? i : 0.0f;
+    const float last = static_cast<float>(kSide - 1);
+    return static_cast<int>(clamped < last ? clamped : last);
   }
   // A cell's bodies: the first few in the cell itself, so that looking at a cell reads one
   // place; the rest, in a crowded cell, in a list of their own. One sequence either way.

@@ -20,17 +20,40 @@ class ChangeMap {
   // Casts whose path crosses more cells than this are not worth keeping.
   static constexpr int kMaxCellsAcross = 12;
 
+  // The cells some bounds cover; empty when none of the grid's do.
+  struct Range {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    [[nodiscard]] bool empty() const { return x1 < x0; }
+    bool operator==(const Range&) const = default;
+  };
+
   [[nodiscard]] std::uint64_t stamp() const { return counter_; }
 
+  [[nodiscard]] static Range RangeOf(const btVector3& lo, const btVector3& hi) {
+    Range r;
+    if (!Cells(lo.x(), hi.x(), r.x0, r.x1) || !Cells(lo.z(), hi.z(), r.z0, r.z1)) return Range{};
+    return r;
+  }
+
   // A body's bounds changed here; what lies outside the grid cannot meet a kept cast.
-  void Mark(const btVector3& lo, const btVector3& hi) {
-    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    if (!Cells(lo.x(), hi.x(), x0, x1) || !Cells(lo.z(), hi.z(), z0, z1)) return;
+  void Mark(const btVector3& lo, const btVector3& hi) { Mark(RangeOf(lo, hi)); }
+  void Mark(const Range& r) {
+    if (r.empty()) return;
     ++counter_;
-    for (int z = z0; z <= z1; ++z) {
+    for (int z = r.z0; z <= r.z1; ++z) {
       std::uint64_t* row = &cells_[static_cast<std::size_t>(z) * kSide];
-      for (int x = x0; x <= x1; ++x) row[x] = counter_;
+      for (int x = r.x0; x <= r.x1; ++x) row[x] = counter_;
     }
+  }
+  // A body's bounds went from one range to another: cells of both are marked, each once. Nothing
+  // looks at the map between the two marks, so one stamp for both tells every kept cast the same.
+  void Move(const Range& from, const Range& to) {
+    if (from == to) {
+      Mark(to);
+      return;
+    }
+    Mark(from);
+    Mark(to);
   }
 
   // True when nothing met the region after `since`; false also when the region is not
@@ -57,9 +80,9 @@ class ChangeMap {
     const float a = (lo - kOrigin) / kCell;
     const float b = (hi - kOrigin) / kCell;
     if (b < 0.0f || a >= static_cast<float>(kSide)) return false;
-    // Clamped to be not negative first, so truncating is flooring, without a call.
-    first = a > 0.0f ? static_cast<int>(a) : 0;
-    last = b < static_cast<float>(kSide - 1) ? static_cast<int>(b) : kSide - 1;
+    // Clamped to be not negative first, so truncating is flooring, without a call or a branch.
+    first = static_cast<int>(a > 0.0f ? a : 0.0f);
+    last = static_cast<int>(b < static_cast<float>(kSide - 1) ? b : static_cast<float>(kSide - 1));
     return true;
   }
 

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/physics/body_type.h"
+#include "platform/physics/change_map.h"
 #include "platform/physics/scaled_shape.h"
 #include "platform/physics/shape_desc.h"
 
@@ -43,6 +44,7 @@ struct PhysicsBody {
   bool markPending = false;
   btVector3 markedLo{0.0f, 0.0f, 0.0f};
   btVector3 markedHi{0.0f, 0.0f, 0.0f};
+  ChangeMap::Range markedCells;  // the change map's cells of those bounds
   // The rigid body's basis when its turn was last read back, and that turn: a basis that has not
   // changed gives the same turn without working it out again.
   btMatrix3x3 readBasis{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -210,11 +210,12 @@ void PhysicsWorld::Impl::Readd(PhysicsBody& body) {
 void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
   // Padded so the exact shapes the casts cut stay inside what is marked.
   const btVector3 pad(0.05f, 0.05f, 0.05f);
-  if (body.marked) changes.Mark(body.markedLo, body.markedHi);
+  const bool wasMarked = body.marked;
   body.marked = body.inWorld;
   body.markPending = false;
   const auto index = static_cast<std::uint32_t>(body.rigid->getUserIndex());
   if (!body.inWorld) {
+    if (wasMarked) changes.Mark(body.markedCells);
     grid.Remove(index);
     return;
   }
@@ -237,7 +238,9 @@ void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
     body.markedLo -= pad;
     body.markedHi += pad;
   }
-  changes.Mark(body.markedLo, body.markedHi);
+  const ChangeMap::Range cells = ChangeMap::RangeOf(body.markedLo, body.markedHi);
+  changes.Move(wasMarked ? body.markedCells : ChangeMap::Range{}, cells);
+  body.markedCells = cells;
   grid.Place(index, body.markedLo, body.markedHi);
 }
 
