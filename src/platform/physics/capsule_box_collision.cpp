@@ -163,7 +163,10 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
   const btTransform& capsuleWorld = capsuleWrap->getWorldTransform();
   const float radius = capsule->getRadius();
   const float halfSegment = capsule->getHalfHeight();
-  const btVector3 half = box->getHalfExtentsWithMargin();
+  // As getHalfExtentsWithMargin, asking the shape for its margin once rather than three times.
+  btVector3 half = box->getHalfExtentsWithoutMargin();
+  const float margin = box->getMargin();
+  half += btVector3(margin, margin, margin);
   const int up = capsule->getUpAxis();
   btVector3 tip(0.0f, 0.0f, 0.0f);
   tip[up] = halfSegment;
@@ -192,13 +195,9 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
     }
   }
 
-  struct Contact {
-    btVector3 normal;
-    btVector3 point;
-    float depth;
-  };
-  Contact contacts[3];
-  int found = 0;
+  // Bullet's own result when a hook, a contact rule or another kind of result asks for it.
+  const bool write = ContactWriter::Applies(*result);
+  ContactWriter writer(*result, threshold);
   for (int i = 0; i < count; ++i) {
     const btVector3 core = a + (b - a) * points[i];
     btVector3 normal;
@@ -207,21 +206,17 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
     if (depth >= threshold) continue;
     // The point on the box's surface, and the normal from the box to the capsule.
     const btVector3 onBox = core - normal * distance;
-    contacts[found++] = {boxWorld.getBasis() * normal, boxWorld(onBox), depth};
-  }
-  // Bullet's own result when a hook, a contact rule or another kind of result asks for it.
-  if (!ContactWriter::Applies(*result)) {
-    for (int i = 0; i < found; ++i) {
-      result->addContactPoint(contacts[i].normal, contacts[i].point, contacts[i].depth);
+    if (write) {
+      writer.Add(boxWorld.getBasis() * normal, boxWorld(onBox), depth);
+    } else {
+      result->addContactPoint(boxWorld.getBasis() * normal, boxWorld(onBox), depth);
     }
-    if (manifold_->getNumContacts() > 0) result->refreshContactPoints();
-    return;
   }
-  ContactWriter writer(*result);
-  for (int i = 0; i < found; ++i) {
-    writer.Add(contacts[i].normal, contacts[i].point, contacts[i].depth);
+  if (write) {
+    writer.Refresh();
+  } else if (manifold_->getNumContacts() > 0) {
+    result->refreshContactPoints();
   }
-  writer.Refresh();
 }
 
 btScalar CapsuleBoxCollision::calculateTimeOfImpact(btCollisionObject* /*body0*/,

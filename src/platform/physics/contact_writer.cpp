@@ -44,10 +44,13 @@ bool ContactWriter::Applies(const btManifoldResult& result) {
 }
 
 ContactWriter::ContactWriter(btManifoldResult& result)
+    : ContactWriter(result, result.getPersistentManifold()->getContactBreakingThreshold()) {}
+
+ContactWriter::ContactWriter(btManifoldResult& result, float threshold)
     : manifold_(*result.getPersistentManifold()),
       body0_(result.getBody0Internal()),
       body1_(result.getBody1Internal()),
-      threshold_(manifold_.getContactBreakingThreshold()),
+      threshold_(threshold),
       swapped_(manifold_.getBody0() != body0_) {
   transA_ = &(swapped_ ? body1_ : body0_)->getWorldTransform();
   transB_ = &(swapped_ ? body0_ : body1_)->getWorldTransform();

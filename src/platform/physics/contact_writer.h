@@ -13,8 +13,9 @@ class ContactWriter {
   // material combiner set, or a body asking for friction anchors or its own stiffness.
   [[nodiscard]] static bool Applies(const btManifoldResult& result);
 
-  // The result's manifold must be set.
+  // The result's manifold must be set; threshold is its breaking threshold when the caller has it.
   explicit ContactWriter(btManifoldResult& result);
+  ContactWriter(btManifoldResult& result, float threshold);
 
   // As btManifoldResult::addContactPoint.
   void Add(const btVector3& normalOnB, const btVector3& pointOnB, float depth);
