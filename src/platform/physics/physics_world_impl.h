@@ -9,6 +9,7 @@
 #include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/cast_grid.h"
 #include "platform/physics/change_map.h"
+#include "platform/physics/field_dispatcher.h"
 #include "platform/physics/field_solver.h"
 #include "platform/physics/grid_broadphase.h"
 #include "platform/physics/physics_body.h"
@@ -58,7 +59,7 @@ class PhysicsWorld::Impl {
   CapsuleBoxCollision::CreateFunc capsuleBox;
   CapsuleBoxCollision::CreateFunc boxCapsule;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  FieldDispatcher dispatcher{&config};
   GridBroadphase broadphase;
   FieldSolver solver;
   FieldDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
