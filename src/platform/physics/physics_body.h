@@ -49,6 +49,13 @@ struct PhysicsBody {
   // changed gives the same turn without working it out again.
   btMatrix3x3 readBasis{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
   glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 readOffset{0.0f};  // the shape's centre turned by readRotation
+  // The turn the body was last placed with, its basis and the shape's centre turned by it: a
+  // body placed again with the same turn (a walker's every step) needs neither worked out again.
+  bool placeKnown = false;
+  glm::quat placeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  btMatrix3x3 placeBasis{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec3 placeOffset{0.0f};
   // Pose of the object; the rigid body sits at the shape's centre.
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -51,6 +51,9 @@ bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
   }
   return true;
 }
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+  return std::memcmp(&a, &b, sizeof(glm::quat)) == 0;
+}
 
 bool IsTriggerObject(const btCollisionObject* o) {
   return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
@@ -113,6 +116,9 @@ const PhysicsBody& PhysicsWorld::Impl::BodyOf(const btCollisionObject* object) c
 
 void PhysicsWorld::Impl::BuildShape(PhysicsBody& body) {
   body.scaled = ScaledShape::From(body.desc, body.scale);
+  // The kept turned centres belong to the old shape.
+  body.placeKnown = false;
+  body.readBasis = btMatrix3x3(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   const ScaledShape& s = body.scaled;
   switch (s.kind) {
     case ShapeDesc::Kind::Box: {
@@ -247,8 +253,13 @@ void PhysicsWorld::Impl::MarkChanged(PhysicsBody& body) {
 void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshBounds) {
   btRigidBody& rigid = *body.rigid;
   if (body.inWorld && body.type != BodyType::Dynamic) WakeAround(rigid);
-  const btQuaternion rotation = ToBt(body.rotation);
-  const btTransform transform(rotation, ToBt(body.position + body.rotation * body.scaled.center));
+  if (!body.placeKnown || !SameBits(body.rotation, body.placeRotation)) {
+    body.placeKnown = true;
+    body.placeRotation = body.rotation;
+    body.placeBasis = btMatrix3x3(ToBt(body.rotation));
+    body.placeOffset = body.rotation * body.scaled.center;
+  }
+  const btTransform transform(body.placeBasis, ToBt(body.position + body.placeOffset));
   if (body.type == BodyType::Dynamic &&
       rigid.getWorldTransform().getBasis() == transform.getBasis()) {
     // Only moved: Bullet's own setter would work out the same turned inertia again.
@@ -345,9 +356,10 @@ void PhysicsWorld::Impl::ReadBackPoses() {
     if (!SameBits(t.getBasis(), body.readBasis)) {
       body.readBasis = t.getBasis();
       body.readRotation = ToGlm(t.getRotation());
+      body.readOffset = body.readRotation * body.scaled.center;
     }
     const glm::quat rotation = body.readRotation;
-    const glm::vec3 position = ToGlm(t.getOrigin()) - rotation * body.scaled.center;
+    const glm::vec3 position = ToGlm(t.getOrigin()) - body.readOffset;
     if (position == body.position && rotation == body.rotation) continue;
     body.position = position;
     body.rotation = rotation;
