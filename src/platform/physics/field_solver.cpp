@@ -270,7 +270,8 @@ void FieldSolver::Gather() {
     const auto slot = static_cast<std::size_t>(i);
     const btVector3& spin = body.m_angularFactor;
     // Bullet moves no body it has no rigid body for. A body that cannot spin only ever adds
-    // zeros to its angular change, which therefore stays the zero it starts at.
+    // zeros to its angular change (any finite impulse times a zero factor), which therefore
+    // stays the zero it starts at.
     if (body.m_originalBody == nullptr) {
       sides_[slot] = Side::Fixed;
     } else if (spin.x() == 0.0f && spin.y() == 0.0f && spin.z() == 0.0f &&

@@ -51,8 +51,8 @@ class FieldSolver final : public btSequentialImpulseConstraintSolver {
   std::vector<Motion> speeds_;    // by solver body: its change of velocity so far
   std::vector<Motion> pushes_;    // by solver body: its push out of the others so far
   std::vector<Factors> factors_;  // by solver body
-  std::vector<Row> contacts_;     // as Bullet's contact rows
-  std::vector<Row> frictions_;    // as Bullet's friction rows
+  std::vector<Row> contacts_;     // Bullet's contact rows, in the order it solves them
+  std::vector<Row> frictions_;    // Bullet's friction rows, in the order it solves them
   std::vector<int> where_;        // by Bullet's contact row: its place in contacts_
 };
 
