@@ -182,5 +182,25 @@ TEST(FieldWorld, PlacedStillSlabIsMetWhereItWasPut) {
   }
 }
 
+// A body placed again with the turn it had keeps its worked-out centre only while its shape
+// stays: a new shape's centre, turned, is where the body is found.
+TEST(FieldWorld, PlacedAgainWithTheSameTurnFollowsANewShapesCentre) {
+  PhysicsWorld world;
+  BodyDesc d;
+  d.shape = ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {0.0f, 1.0f, 0.0f});
+  const BodyId box = world.AddBody(d);
+  // A quarter turn about x takes the centre's +y to +z.
+  const glm::quat turn = glm::angleAxis(1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f));
+  world.SetPose(box, {0.0f, 0.0f, 0.0f}, turn);
+  EXPECT_FALSE(world.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f).has_value());
+  const auto down = world.Raycast({0.0f, 5.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, 10.0f);
+  ASSERT_TRUE(down.has_value());
+  EXPECT_NEAR(down->point.y, 0.25f, 1e-4f);
+  world.SetShape(box, ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {0.0f, 2.0f, 0.0f}), glm::vec3(1.0f));
+  world.SetPose(box, {0.0f, 0.0f, 0.0f}, turn);
+  EXPECT_FALSE(world.Raycast({0.0f, 5.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, 10.0f).has_value());
+  EXPECT_TRUE(world.Raycast({0.0f, 5.0f, 2.0f}, {0.0f, -1.0f, 0.0f}, 10.0f).has_value());
+}
+
 }  // namespace
 }  // namespace pitfolk
