@@ -211,7 +211,7 @@ void WalkGrid(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 dir, floa
   // The bodies are listed first and their bounds tested after, in one tight loop. The few a
   // short cast looks at are listed on the stack; a longer cast lists them again in a kept list.
   using Found = std::pair<float, std::uint32_t>;
-  constexpr int kRoom = 48;
+  constexpr int kRoom = 16;
   Found room[kRoom];
   int n = 0;
   near([&](std::uint32_t index) {
