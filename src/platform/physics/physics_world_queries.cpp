@@ -87,13 +87,18 @@ struct CastCallback {
         origin.x >= body.markedLo.x() - radius && origin.x <= body.markedHi.x() + radius &&
         origin.y >= body.markedLo.y() - radius && origin.y <= body.markedHi.y() + radius &&
         origin.z >= body.markedLo.z() - radius && origin.z <= body.markedHi.z() + radius;
-    if (nearBounds && SignedDistance(body, origin) < radius) return;
     const btCollisionObject& object = *body.rigid;
     const btTransform& t = object.getWorldTransform();
+    // The start in the body's own frame, worked out once for both uses.
+    glm::vec3 localOrigin(0.0f);
+    if (nearBounds) {
+      localOrigin = ToGlm(t.invXform(ToBt(origin)));
+      if (body.scaled.SignedDistance(localOrigin) < radius) return;
+    }
     float distance = 0.0f;
     glm::vec3 n(0.0f);
     if (body.scaled.CanCast(radius)) {
-      const glm::vec3 localOrigin = ToGlm(t.invXform(ToBt(origin)));
+      if (!nearBounds) localOrigin = ToGlm(t.invXform(ToBt(origin)));
       const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
       if (!body.scaled.Cast(localOrigin, localDir, radius, lambda, distance, n)) return;
       n = ToGlm(t.getBasis() * ToBt(n));

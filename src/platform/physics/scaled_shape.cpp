@@ -28,11 +28,13 @@ bool RaySphere(glm::vec3 o, glm::vec3 d, glm::vec3 c, float r, float& t) {
   return true;
 }
 
-// A ray against a capsule whose core runs along `axis` through c, half-length s.
-bool RayCapsule(glm::vec3 o, glm::vec3 d, glm::vec3 c, int axis, float s, float r, float& t,
+// A ray against a capsule whose core runs along `axis` through c, half-length s. The axis is
+// known where it is called, so the indices below are too.
+template <int axis>
+bool RayCapsule(glm::vec3 o, glm::vec3 d, glm::vec3 c, float s, float r, float& t,
                 glm::vec3& normal) {
-  const int u = (axis + 1) % 3;
-  const int v = (axis + 2) % 3;
+  constexpr int u = (axis + 1) % 3;
+  constexpr int v = (axis + 2) % 3;
   const glm::vec3 m = o - c;
   bool hit = false;
   float best = std::numeric_limits<float>::infinity();
@@ -120,7 +122,10 @@ bool RayRoundedBox(glm::vec3 o, glm::vec3 d, glm::vec3 h, float r, float& t, glm
         c[v] = sv * h[v];
         float te = 0.0f;
         glm::vec3 ne(0.0f);
-        if (RayCapsule(o, d, c, axis, h[axis], r, te, ne) && te < best) {
+        const bool met = axis == 0   ? RayCapsule<0>(o, d, c, h[axis], r, te, ne)
+                         : axis == 1 ? RayCapsule<1>(o, d, c, h[axis], r, te, ne)
+                                     : RayCapsule<2>(o, d, c, h[axis], r, te, ne);
+        if (met && te < best) {
           best = te;
           normal = ne;
           hit = true;
@@ -240,7 +245,7 @@ bool ScaledShape::Cast(glm::vec3 o, glm::vec3 d, float r, float maxDistance, flo
       if (hit) n = (o + t * d) / (radius + r);
       break;
     case ShapeDesc::Kind::Capsule:
-      hit = RayCapsule(o, d, glm::vec3(0.0f), 1, halfHeight - radius, radius + r, t, n);
+      hit = RayCapsule<1>(o, d, glm::vec3(0.0f), halfHeight - radius, radius + r, t, n);
       break;
     case ShapeDesc::Kind::Cylinder:
       hit = r == 0.0f && RayCylinder(o, d, radius, halfHeight, t, n);
