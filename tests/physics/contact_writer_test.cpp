@@ -1,6 +1,7 @@
-// The contact writer leaves a pair's manifold exactly as Bullet's own result does, to the bit:
-// new points, points taken over, a full manifold, points that part or slide away, either body
-// order, turned bodies, and materials and shape identifiers carried into each point.
+// The contact writer, and the dispatcher's result that adds through it, leave a pair's manifold
+// exactly as Bullet's own result does, to the bit: new points, points taken over, a full
+// manifold, points that part or slide away, either body order, turned bodies, and materials and
+// shape identifiers carried into each point.
 #include "platform/physics/contact_writer.h"
 
 #include <cstring>
@@ -105,21 +106,28 @@ struct Pair {
     box.setSpinningFriction(0.03f);
   }
 
-  // The manifold after the contacts, through Bullet's result or the writer.
+  enum class Path { kBullet, kWriter, kFieldResult };
+
+  // The manifold after the contacts: through Bullet's result, the writer, or the dispatcher's
+  // result (points through the writer, Bullet's refresh).
   btPersistentManifold Run(const btPersistentManifold& start, const std::vector<Contact>& contacts,
-                           bool writer, bool swapped, int part = -1) {
+                           Path path, bool swapped, int part = -1) {
     const btCollisionObjectWrapper capsuleWrap(nullptr, &capsuleShape, &capsule,
                                                capsule.getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper boxWrap(nullptr, &boxShape, &box, box.getWorldTransform(), -1,
                                            -1);
-    btManifoldResult result(swapped ? &boxWrap : &capsuleWrap, swapped ? &capsuleWrap : &boxWrap);
+    const btCollisionObjectWrapper* first = swapped ? &boxWrap : &capsuleWrap;
+    const btCollisionObjectWrapper* second = swapped ? &capsuleWrap : &boxWrap;
+    btManifoldResult stockResult(first, second);
+    FieldManifoldResult fieldResult(first, second);
+    btManifoldResult& result = path == Path::kFieldResult ? fieldResult : stockResult;
     if (part >= 0) {
       result.setShapeIdentifiersA(part, part + 1);
       result.setShapeIdentifiersB(part + 2, part + 3);
     }
     btPersistentManifold manifold = start;
     result.setPersistentManifold(&manifold);
-    if (writer) {
+    if (path == Path::kWriter) {
       EXPECT_TRUE(ContactWriter::Applies(result));
       ContactWriter write(result);
       for (const Contact& c : contacts) write.Add(c.normal, c.point, c.depth);
@@ -203,7 +211,7 @@ TEST(ContactWriterTest, WritesWhatBulletsResultWrites) {
         pair.box.setWorldTransform(c.box);
         std::vector<Contact> before;
         for (const btVector3& p : c.kept) before.push_back(Under(pair, p, -0.001f));
-        btPersistentManifold start = pair.Run(pair.Empty(), before, false, false);
+        btPersistentManifold start = pair.Run(pair.Empty(), before, Pair::Path::kBullet, false);
         for (int i = 0; i < start.getNumContacts(); ++i) {
           btManifoldPoint& p = start.getContactPoint(i);
           p.m_appliedImpulse = 0.25f + static_cast<float>(i);
@@ -218,9 +226,13 @@ TEST(ContactWriterTest, WritesWhatBulletsResultWrites) {
         pair.capsule.setWorldTransform(c.capsule);
         std::vector<Contact> contacts;
         for (const btVector3& p : c.added) contacts.push_back(Under(pair, p, c.depth));
-        const btPersistentManifold stock = pair.Run(start, contacts, false, swapped, part);
-        const btPersistentManifold ours = pair.Run(start, contacts, true, swapped, part);
-        EXPECT_EQ(Difference(stock, ours), "");
+        const btPersistentManifold stock =
+            pair.Run(start, contacts, Pair::Path::kBullet, swapped, part);
+        EXPECT_EQ(Difference(stock, pair.Run(start, contacts, Pair::Path::kWriter, swapped, part)),
+                  "");
+        EXPECT_EQ(
+            Difference(stock, pair.Run(start, contacts, Pair::Path::kFieldResult, swapped, part)),
+            "");
       }
     }
   }
@@ -234,6 +246,7 @@ TEST(ContactWriterTest, LeavesOtherResultsAndContactRulesToBullet) {
                                          pair.box.getWorldTransform(), -1, -1);
   btManifoldResult plain(&capsuleWrap, &boxWrap);
   EXPECT_TRUE(ContactWriter::Applies(plain));
+  EXPECT_TRUE(ContactWriter::Applies(FieldManifoldResult(&capsuleWrap, &boxWrap)));
 
   // A result that does its own thing with each point.
   struct Counting final : btManifoldResult {

@@ -2,6 +2,8 @@
 
 #include <typeinfo>
 
+#include "platform/physics/contact_writer.h"
+
 namespace pitfolk {
 
 void FieldDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
@@ -34,7 +36,7 @@ void FieldDispatcher::Collide(btBroadphasePair& pair, const btDispatcherInfo& in
     pair.m_algorithm = findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (pair.m_algorithm == nullptr) return;
   }
-  btManifoldResult result(&wrapA, &wrapB);
+  FieldManifoldResult result(&wrapA, &wrapB);
   if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
     pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
     return;
