@@ -1,13 +1,16 @@
 // The step refreshes only the bounds that can have changed, works a capsule's out itself and
 // keeps damping factors: the numbers are Bullet's own to the bit, and a still body that is
 // placed is met where it is.
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/cast_grid.h"
 #include "platform/physics/change_map.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/touch_islands.h"
@@ -137,6 +140,32 @@ TEST(FieldWorld, ChangeMapMoveMarksBothPlacesOnce) {
   map.Move(outside, outside);
   EXPECT_EQ(map.stamp(), since);
   EXPECT_TRUE(clean(3.2f, since));
+}
+
+// Cells are clamped to the grid: what lies beyond an edge, out to infinity, sits in the edge
+// cells, and a point that is no number reads the first cell.
+TEST(FieldWorld, QueryGridClampsToItsEdges) {
+  CastGrid grid;
+  const float inf = std::numeric_limits<float>::infinity();
+  grid.Place(0, btVector3(-1000.0f, 0.0f, -1000.0f), btVector3(-999.0f, 1.0f, -999.0f));
+  grid.Place(1, btVector3(500.0f, 0.0f, 3.0f), btVector3(inf, 1.0f, 3.2f));
+  grid.Place(2, btVector3(0.1f, 0.0f, 0.1f), btVector3(0.2f, 1.0f, 0.2f));
+  const auto near = [&](glm::vec3 lo, glm::vec3 hi) {
+    std::vector<std::uint32_t> found;
+    grid.ForEachNear(lo, hi, [&](std::uint32_t body) { found.push_back(body); });
+    return found;
+  };
+  const auto at = [&](float x, float z) {
+    std::vector<std::uint32_t> found;
+    grid.ForEachAt(x, z, [&](std::uint32_t body) { found.push_back(body); });
+    return found;
+  };
+  EXPECT_EQ(near({-60.0f, 0.0f, -60.0f}, {-50.0f, 1.0f, -50.0f}), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(near({60.0f, 0.0f, 3.0f}, {61.0f, 1.0f, 3.1f}), std::vector<std::uint32_t>{1});
+  EXPECT_EQ(at(-inf, -inf), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(at(std::nanf(""), std::nanf("")), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(at(0.15f, 0.15f), std::vector<std::uint32_t>{2});
+  EXPECT_TRUE(at(0.15f, 3.1f).empty());
 }
 
 BodyDesc Slab(glm::vec3 center, BodyType type) {

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <btBulletDynamicsCommon.h>
 #include <glm/vec3.hpp>
 
@@ -134,11 +138,16 @@ class CastGrid {
   }
   static int Index(float v) {
     const float i = (v - kOrigin) / kCell;
-    // Clamped without a branch (a number below 0, -inf and NaN give 0), so truncating is
-    // flooring, without a call.
-    const float clamped = i > 0.0f ? i : 0.0f;
     const float last = static_cast<float>(kSide - 1);
+    // Clamped (a number below 0, -inf and NaN give 0), so truncating is flooring, without a
+    // call; with SSE without a branch too, which the compiler puts back otherwise.
+#if defined(__SSE2__)
+    const __m128 low = _mm_max_ss(_mm_set_ss(i), _mm_setzero_ps());
+    return _mm_cvttss_si32(_mm_min_ss(low, _mm_set_ss(last)));
+#else
+    const float clamped = i > 0.0f ? i : 0.0f;
     return static_cast<int>(clamped < last ? clamped : last);
+#endif
   }
   // A cell's bodies: the first few in the cell itself, so that looking at a cell reads one
   // place; the rest, in a crowded cell, in a list of their own. One sequence either way.
