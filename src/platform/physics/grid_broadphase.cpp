@@ -34,11 +34,11 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     freeSlots_.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(proxies_.size());
-    proxies_.emplace_back();
+    bySlot_.push_back(&proxies_.emplace_back());
     live_.push_back(0);
     paired_.push_back(0);
   }
-  Proxy& proxy = proxies_[slot];
+  Proxy& proxy = *bySlot_[slot];
   proxy = Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   // The pair cache orders and hashes pairs by this id: never given twice.
   proxy.m_uniqueId = ++nextId_;
@@ -98,7 +98,7 @@ void GridBroadphase::ForEachOverlapping(const btVector3& lo, const btVector3& hi
   // The grid keeps every proxy's bounds side by side: only a proxy that overlaps is read.
   grid_.ForEachNear(ToGlm(lo), ToGlm(hi), [&](std::uint32_t slot) {
     const btVector3* box = grid_.bounds(slot);
-    if (Overlap(lo, hi, box[0], box[1])) visit(proxies_[slot]);
+    if (Overlap(lo, hi, box[0], box[1])) visit(*bySlot_[slot]);
   });
 }
 
@@ -124,7 +124,7 @@ void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // Two whose bounds met at the last pairing already are a pair, or were kept apart by the
   // filter, whose answer only changes for a body taken out and put back (a fresh proxy).
   for (std::uint32_t slot : moved_) {
-    Proxy& proxy = proxies_[slot];
+    Proxy& proxy = *bySlot_[slot];
     const btVector3* box = grid_.bounds(slot);
     ForEachOverlapping(box[0], box[1], [&](Proxy& other) {
       if (&other == &proxy || paired_[other.slot] != 0) return;
@@ -154,7 +154,7 @@ void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     pairs_->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
   }
   for (std::uint32_t slot : moved_) {
-    Proxy& proxy = proxies_[slot];
+    Proxy& proxy = *bySlot_[slot];
     proxy.moved = false;
     proxy.fresh = false;
     proxy.pairedLo = proxy.m_aabbMin;
