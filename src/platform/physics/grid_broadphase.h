@@ -61,7 +61,7 @@ class GridBroadphase final : public btBroadphaseInterface {
   std::unique_ptr<btHashedOverlappingPairCache> pairs_;
   // By slot, side by side (a deque keeps them where they are as it grows).
   std::deque<Proxy> proxies_;
-  std::vector<Proxy*> bySlot_;  // the same, found without the deque's arithmetic
+  std::vector<Proxy*> bySlot_;      // the same, found without the deque's arithmetic
   std::vector<std::uint8_t> live_;  // by slot
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> moved_;  // slots whose bounds changed since the last pairing
