@@ -341,7 +341,9 @@ std::optional<PhysicsHit> PhysicsWorld::Cast(glm::vec3 origin, float radius, glm
   const glm::vec3 dir = direction / len;
   // Only a cast of bounded reach is kept: its path is a small region of the change map.
   if (memo != nullptr && !std::isfinite(maxDistance)) memo = nullptr;
-  if (memo != nullptr && MemoHolds(w, this, *memo, origin, radius, dir, maxDistance, layerMask)) {
+  // A walker casts from a new place each time: that is told before anything else.
+  if (memo != nullptr && memo->origin == origin &&
+      MemoHolds(w, this, *memo, origin, radius, dir, maxDistance, layerMask)) {
     if (!memo->found) return std::nullopt;
     PhysicsHit hit = MakeHit(w, w.bodies[memo->hit.index].rigid.get(), memo->point, memo->normal,
                              memo->distance);
