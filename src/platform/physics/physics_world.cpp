@@ -187,7 +187,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
   if (body.type == BodyType::Kinematic) group = btBroadphaseProxy::KinematicFilter;
   world.addRigidBody(body.rigid.get(), group, btBroadphaseProxy::AllFilter);
   body.inWorld = true;
-  world.updateSingleAabb(body.rigid.get());
+  world.RefreshBounds(*body.rigid);
   FieldDynamicsWorld::BoundsDue(*body.rigid);
   // A body coming back asleep would not even meet the volume it appears in.
   if (body.type == BodyType::Dynamic) {
@@ -275,7 +275,7 @@ void PhysicsWorld::Impl::PlaceRigid(PhysicsBody& body, bool sweep, bool refreshB
   }
   if (body.inWorld) {
     // Bullet's step refreshes the bounds of every active body again.
-    if (refreshBounds || body.type == BodyType::Static) world.updateSingleAabb(&rigid);
+    if (refreshBounds || body.type == BodyType::Static) world.RefreshBounds(rigid);
     if (body.type == BodyType::Dynamic) {
       rigid.activate(true);
     } else {

@@ -53,9 +53,6 @@ void FieldDynamicsWorld::updateAabbs() {
     btDiscreteDynamicsWorld::updateAabbs();
     return;
   }
-  const bool continuous = getDispatchInfo().m_useContinuous;
-  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                            gContactBreakingThreshold);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
     if (!object->isActive()) continue;
@@ -66,35 +63,41 @@ void FieldDynamicsWorld::updateAabbs() {
       updateSingleAabb(object);
       continue;
     }
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
-        object->getInternalType() != btCollisionObject::CO_RIGID_BODY) {
-      updateSingleAabb(object);
-      continue;
-    }
-    // As Bullet's updateSingleAabb, step by step.
-    const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
-    btVector3 lo;
-    btVector3 hi;
-    CapsuleBounds(capsule, object->getWorldTransform(), lo, hi);
-    lo -= threshold;
-    hi += threshold;
-    if (continuous) {
-      btVector3 lo2;
-      btVector3 hi2;
-      CapsuleBounds(capsule, object->getInterpolationWorldTransform(), lo2, hi2);
-      lo2 -= threshold;
-      hi2 += threshold;
-      lo.setMin(lo2);
-      hi.setMax(hi2);
-    }
-    // Bounds this large stop the body, with Bullet's own report.
-    if (!((hi - lo).length2() < btScalar(1e12))) {
-      updateSingleAabb(object);
-      continue;
-    }
-    m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+    RefreshBounds(*object);
   }
+}
+
+void FieldDynamicsWorld::RefreshBounds(btCollisionObject& object) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  if (object.isStaticOrKinematicObject() || shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE ||
+      object.getInternalType() != btCollisionObject::CO_RIGID_BODY) {
+    updateSingleAabb(&object);
+    return;
+  }
+  // As Bullet's updateSingleAabb, step by step.
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
+  btVector3 lo;
+  btVector3 hi;
+  CapsuleBounds(capsule, object.getWorldTransform(), lo, hi);
+  lo -= threshold;
+  hi += threshold;
+  if (getDispatchInfo().m_useContinuous) {
+    btVector3 lo2;
+    btVector3 hi2;
+    CapsuleBounds(capsule, object.getInterpolationWorldTransform(), lo2, hi2);
+    lo2 -= threshold;
+    hi2 += threshold;
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+  }
+  // Bounds this large stop the body, with Bullet's own report.
+  if (!((hi - lo).length2() < btScalar(1e12))) {
+    updateSingleAabb(&object);
+    return;
+  }
+  m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), lo, hi, m_dispatcher1);
 }
 
 void FieldDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -46,6 +46,8 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
   // body is refreshed only when due, and a capsule's bounds are worked out in place by the same
   // operations, so the broadphase gets the very same numbers.
   void updateAabbs() override;
+  // Bullet's updateSingleAabb, a dynamic capsule's worked out in place.
+  void RefreshBounds(btCollisionObject& object);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
