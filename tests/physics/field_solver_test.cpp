@@ -1,6 +1,7 @@
 // The field's contact solver gives the same bodies, to the bit, as Bullet's own solver: a crowd
 // of capsules that cannot spin pressing on each other on a slab, boxes tumbling onto it and a
-// moved platform, with Bullet's default settings and with settings left to Bullet itself.
+// moved platform, with Bullet's default settings and with settings left to Bullet itself (in
+// the iterations or in setting the rows up).
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ struct Settings {
   int solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
   bool splitImpulse = true;
   bool joint = false;
+  float bounce = 0.0f;       // the boxes' restitution
+  bool rolling = false;      // the boxes resist rolling
+  bool anisotropic = false;  // the boxes slide more easily along one axis
 };
 
 // A small world of its own on the given solver, with every body's pose and speeds recorded
@@ -50,6 +54,9 @@ class Field {
                         0.05f * static_cast<float>(i)));
       box.setAngularVelocity(btVector3(0.3f * static_cast<float>(i), 1, 0));
       if (i % 2 == 1) box.setAngularFactor(btVector3(1, 0.5f, 0.75f));
+      box.setRestitution(settings.bounce);
+      if (settings.rolling) box.setRollingFriction(0.1f);
+      if (settings.anisotropic && i % 3 == 0) box.setAnisotropicFriction(btVector3(1, 0.5f, 1));
     }
     platform_ = &Add(new btBoxShape(btVector3(1, 0.2f, 1)), 0, btVector3(-4, 0.2f, 3));
     platform_->setCollisionFlags(platform_->getCollisionFlags() |
@@ -129,11 +136,23 @@ TEST(FieldSolverTest, StepsTheSameBodiesAsBulletsOwnSolver) {
       {"two friction directions",
        SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS},
       {"no split impulse", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, false},
+      {"no warm start", SOLVER_SIMD},
+      {"friction across the normal",
+       SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
+           SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION},
+      {"bouncing boxes", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.6f},
       // Left to Bullet's own iterations:
       {"shuffled rows", SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_RANDMIZE_ORDER},
       {"interleaved rows",
        SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS},
       {"a joint", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, true},
+      {"cached friction directions",
+       SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
+           SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION |
+           SOLVER_ENABLE_FRICTION_DIRECTION_CACHING},
+      {"rolling friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, true},
+      {"anisotropic friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, false,
+       true},
   };
   for (const Settings& settings : cases) {
     SCOPED_TRACE(settings.name);

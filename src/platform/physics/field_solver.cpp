@@ -1,5 +1,6 @@
 #include "platform/physics/field_solver.h"
 
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -213,6 +214,283 @@ void Keep(float& residual, float change) {
 
 FieldSolver::FieldSolver() = default;
 FieldSolver::~FieldSolver() = default;
+
+// A manifold whose points use only what the rows below set up: no rolling or spinning friction,
+// no anisotropic friction, no softness or friction anchor of their own.
+bool FieldSolver::PlainManifold(const btPersistentManifold& manifold) {
+  if (manifold.getBody0()->hasAnisotropicFriction() || manifold.getBody1()->hasAnisotropicFriction())
+    return false;
+  for (int j = 0; j < manifold.getNumContacts(); ++j) {
+    const btManifoldPoint& point = manifold.getContactPoint(j);
+    if (point.m_combinedRollingFriction > 0.0f) return false;
+    if ((point.m_contactPointFlags & ~BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED) != 0) return false;
+  }
+  return true;
+}
+
+void FieldSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                                  const btContactSolverInfo& info) {
+  // Cached friction directions keep state between steps that the rows here do not keep.
+  const bool cached = (info.m_solverMode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING) != 0;
+  for (int i = 0; i < numManifolds; ++i) {
+    btPersistentManifold* manifold = manifolds[i];
+    if (!cached && PlainManifold(*manifold)) {
+      ConvertManifold(*manifold, info);
+    } else {
+      convertContact(manifold, info);
+    }
+  }
+}
+
+void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+  auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
+  auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
+  const int idA = getOrInitSolverBody(*objectA, info.m_timeStep);
+  const int idB = getOrInitSolverBody(*objectB, info.m_timeStep);
+  // Two bodies that cannot move need no rows.
+  if (m_tmpSolverBodyPool[idA].m_invMass.fuzzyZero() &&
+      m_tmpSolverBodyPool[idB].m_invMass.fuzzyZero()) {
+    return;
+  }
+  const bool two = (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) != 0;
+  const bool fromSpeed =
+      (info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) == 0;
+  for (int j = 0; j < manifold.getNumContacts(); ++j) {
+    btManifoldPoint& point = manifold.getContactPoint(j);
+    if (!(point.getDistance() <= manifold.getContactProcessingThreshold())) continue;
+    const int contact = m_tmpSolverContactConstraintPool.size();
+    btSolverConstraint& row = m_tmpSolverContactConstraintPool.expandNonInitializing();
+    row.m_solverBodyIdA = idA;
+    row.m_solverBodyIdB = idB;
+    row.m_originalContactPoint = &point;
+    const btVector3 relA = point.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin();
+    const btVector3 relB = point.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin();
+    // Pool slots stay put while rows are added (bodies were all added before).
+    const btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+    const btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+    btVector3 speedA;
+    btVector3 speedB;
+    bodyA.getVelocityInLocalPointNoDelta(relA, speedA);
+    bodyB.getVelocityInLocalPointNoDelta(relB, speedB);
+    const btVector3 speed = speedA - speedB;
+    const btScalar along = point.m_normalWorldOnB.dot(speed);
+    SetupContactRow(row, idA, idB, point, info, relA, relB);
+    row.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+    const float relaxation = info.m_sor;
+    // Friction against the sliding direction, or across the normal when barely sliding.
+    point.m_lateralFrictionDir1 = speed - point.m_normalWorldOnB * along;
+    const btScalar slide = point.m_lateralFrictionDir1.length2();
+    if (fromSpeed && slide > SIMD_EPSILON) {
+      point.m_lateralFrictionDir1 *= 1.0f / btSqrt(slide);
+      AddFrictionRow(point.m_lateralFrictionDir1, idA, idB, contact, point, relA, relB, relaxation);
+      if (two) {
+        point.m_lateralFrictionDir2 = point.m_lateralFrictionDir1.cross(point.m_normalWorldOnB);
+        point.m_lateralFrictionDir2.normalize();
+        AddFrictionRow(point.m_lateralFrictionDir2, idA, idB, contact, point, relA, relB,
+                       relaxation);
+      }
+    } else {
+      btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
+                    point.m_lateralFrictionDir2);
+      AddFrictionRow(point.m_lateralFrictionDir1, idA, idB, contact, point, relA, relB, relaxation);
+      if (two) {
+        AddFrictionRow(point.m_lateralFrictionDir2, idA, idB, contact, point, relA, relB,
+                       relaxation);
+        if (!fromSpeed) point.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+      }
+    }
+    // Friction starts cold each step, as in Bullet.
+    btSolverConstraint& first = m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex];
+    first.m_appliedImpulse = 0.0f;
+    if (two) m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex + 1].m_appliedImpulse = 0.0f;
+  }
+}
+
+void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB,
+                                  btManifoldPoint& point, const btContactSolverInfo& info,
+                                  const btVector3& relA, const btVector3& relB) {
+  btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+  btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+  const btRigidBody* rigidA = bodyA.m_originalBody;
+  const btRigidBody* rigidB = bodyB.m_originalBody;
+  const btVector3& normal = point.m_normalWorldOnB;
+  const btScalar relaxation = info.m_sor;
+  const btScalar perStep = btScalar(1) / info.m_timeStep;
+  const btScalar cfm = info.m_globalCfm * perStep;
+  const btScalar erp = info.m_erp2;
+
+  const btVector3 turnA = relA.cross(normal);
+  row.m_angularComponentA = rigidA != nullptr
+                                ? rigidA->getInvInertiaTensorWorld() * turnA *
+                                      rigidA->getAngularFactor()
+                                : btVector3(0, 0, 0);
+  const btVector3 turnB = relB.cross(normal);
+  row.m_angularComponentB = rigidB != nullptr
+                                ? rigidB->getInvInertiaTensorWorld() * -turnB *
+                                      rigidB->getAngularFactor()
+                                : btVector3(0, 0, 0);
+  btScalar denomA = 0.0f;
+  btScalar denomB = 0.0f;
+  if (rigidA != nullptr) {
+    const btVector3 arm = row.m_angularComponentA.cross(relA);
+    denomA = rigidA->getInvMass() + normal.dot(arm);
+  }
+  if (rigidB != nullptr) {
+    const btVector3 arm = (-row.m_angularComponentB).cross(relB);
+    denomB = rigidB->getInvMass() + normal.dot(arm);
+  }
+  row.m_jacDiagABInv = relaxation / (denomA + denomB + cfm);
+
+  if (rigidA != nullptr) {
+    row.m_contactNormal1 = normal;
+    row.m_relpos1CrossNormal = turnA;
+  } else {
+    row.m_contactNormal1.setZero();
+    row.m_relpos1CrossNormal.setZero();
+  }
+  if (rigidB != nullptr) {
+    row.m_contactNormal2 = -normal;
+    row.m_relpos2CrossNormal = -turnB;
+  } else {
+    row.m_contactNormal2.setZero();
+    row.m_relpos2CrossNormal.setZero();
+  }
+
+  const btScalar penetration = point.getDistance() + info.m_linearSlop;
+  btScalar restitution = 0.0f;
+  {
+    const btVector3 speedA =
+        rigidA != nullptr ? rigidA->getVelocityInLocalPoint(relA) : btVector3(0, 0, 0);
+    const btVector3 speedB =
+        rigidB != nullptr ? rigidB->getVelocityInLocalPoint(relB) : btVector3(0, 0, 0);
+    const btVector3 speed = speedA - speedB;
+    const btScalar along = normal.dot(speed);
+    row.m_friction = point.m_combinedFriction;
+    // Bounce only above the threshold speed.
+    restitution = std::fabs(along) < info.m_restitutionVelocityThreshold
+                      ? btScalar(0)
+                      : point.m_combinedRestitution * -along;
+    if (restitution <= 0.0f) restitution = 0.0f;
+  }
+
+  // Warm start from last step's impulse.
+  if ((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0) {
+    row.m_appliedImpulse = point.m_appliedImpulse * info.m_warmstartingFactor;
+    if (rigidA != nullptr) {
+      bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(),
+                                 row.m_angularComponentA, row.m_appliedImpulse);
+    }
+    if (rigidB != nullptr) {
+      bodyB.internalApplyImpulse(-row.m_contactNormal2 * bodyB.internalGetInvMass(),
+                                 -row.m_angularComponentB, -row.m_appliedImpulse);
+    }
+  } else {
+    row.m_appliedImpulse = 0.0f;
+  }
+  row.m_appliedPushImpulse = 0.0f;
+
+  const btVector3 forceA = rigidA != nullptr ? bodyA.m_externalForceImpulse : btVector3(0, 0, 0);
+  const btVector3 torqueA =
+      rigidA != nullptr ? bodyA.m_externalTorqueImpulse : btVector3(0, 0, 0);
+  const btVector3 forceB = rigidB != nullptr ? bodyB.m_externalForceImpulse : btVector3(0, 0, 0);
+  const btVector3 torqueB =
+      rigidB != nullptr ? bodyB.m_externalTorqueImpulse : btVector3(0, 0, 0);
+  const btScalar alongA = row.m_contactNormal1.dot(bodyA.m_linearVelocity + forceA) +
+                          row.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + torqueA);
+  const btScalar alongB = row.m_contactNormal2.dot(bodyB.m_linearVelocity + forceB) +
+                          row.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + torqueB);
+  const btScalar along = alongA + alongB;
+  btScalar positionError = 0.0f;
+  btScalar speedError = restitution - along;
+  if (penetration > 0) {
+    positionError = 0;
+    speedError -= penetration * perStep;
+  } else {
+    positionError = -penetration * erp * perStep;
+  }
+  const btScalar positionImpulse = positionError * row.m_jacDiagABInv;
+  const btScalar speedImpulse = speedError * row.m_jacDiagABInv;
+  if (info.m_splitImpulse == 0 || penetration > info.m_splitImpulsePenetrationThreshold) {
+    row.m_rhs = positionImpulse + speedImpulse;
+    row.m_rhsPenetration = 0.0f;
+  } else {
+    // Deep enough: the push out goes to the split pass, apart from the speeds.
+    row.m_rhs = speedImpulse;
+    row.m_rhsPenetration = positionImpulse;
+  }
+  row.m_cfm = cfm * row.m_jacDiagABInv;
+  row.m_lowerLimit = 0;
+  row.m_upperLimit = 1e10f;
+}
+
+void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
+                                 const btManifoldPoint& point, const btVector3& relA,
+                                 const btVector3& relB, float relaxation) {
+  btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+  row.m_frictionIndex = contact;
+  const btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+  const btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+  const btRigidBody* rigidA = bodyA.m_originalBody;
+  const btRigidBody* rigidB = bodyB.m_originalBody;
+  row.m_solverBodyIdA = idA;
+  row.m_solverBodyIdB = idB;
+  row.m_friction = point.m_combinedFriction;
+  row.m_originalContactPoint = nullptr;
+  row.m_appliedImpulse = 0.0f;
+  row.m_appliedPushImpulse = 0.0f;
+  if (rigidA != nullptr) {
+    row.m_contactNormal1 = axis;
+    const btVector3 turn = relA.cross(row.m_contactNormal1);
+    row.m_relpos1CrossNormal = turn;
+    row.m_angularComponentA =
+        rigidA->getInvInertiaTensorWorld() * turn * rigidA->getAngularFactor();
+  } else {
+    row.m_contactNormal1.setZero();
+    row.m_relpos1CrossNormal.setZero();
+    row.m_angularComponentA.setZero();
+  }
+  if (rigidB != nullptr) {
+    row.m_contactNormal2 = -axis;
+    const btVector3 turn = relB.cross(row.m_contactNormal2);
+    row.m_relpos2CrossNormal = turn;
+    row.m_angularComponentB =
+        rigidB->getInvInertiaTensorWorld() * turn * rigidB->getAngularFactor();
+  } else {
+    row.m_contactNormal2.setZero();
+    row.m_relpos2CrossNormal.setZero();
+    row.m_angularComponentB.setZero();
+  }
+  btScalar denomA = 0.0f;
+  btScalar denomB = 0.0f;
+  if (rigidA != nullptr) {
+    const btVector3 arm = row.m_angularComponentA.cross(relA);
+    denomA = rigidA->getInvMass() + axis.dot(arm);
+  }
+  if (rigidB != nullptr) {
+    const btVector3 arm = (-row.m_angularComponentB).cross(relB);
+    denomB = rigidB->getInvMass() + axis.dot(arm);
+  }
+  row.m_jacDiagABInv = relaxation / (denomA + denomB);
+
+  const btVector3 zero(0, 0, 0);
+  const btScalar alongA =
+      row.m_contactNormal1.dot(rigidA != nullptr
+                                   ? bodyA.m_linearVelocity + bodyA.m_externalForceImpulse
+                                   : zero) +
+      row.m_relpos1CrossNormal.dot(rigidA != nullptr ? bodyA.m_angularVelocity : zero);
+  const btScalar alongB =
+      row.m_contactNormal2.dot(rigidB != nullptr
+                                   ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse
+                                   : zero) +
+      row.m_relpos2CrossNormal.dot(rigidB != nullptr ? bodyB.m_angularVelocity : zero);
+  const btScalar along = alongA + alongB;
+  const btScalar speedImpulse = (btScalar(0) - along) * row.m_jacDiagABInv;
+  row.m_rhs = btScalar(0) + speedImpulse;
+  row.m_rhsPenetration = 0.0f;
+  row.m_cfm = 0.0f;
+  row.m_lowerLimit = -row.m_friction;
+  row.m_upperLimit = row.m_friction;
+}
 
 bool FieldSolver::OnlyContacts(int numConstraints, const btContactSolverInfo& info) const {
   return numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&

@@ -1,11 +1,12 @@
 #pragma once
-// Bullet's contact solver with its iterations done here: Bullet's own build solves each row
-// through two calls, one float at a time, over wide rows and bodies, the most costly part of a
-// crowded step. Here the rows are first copied into short rows of our own, each knowing which of
+// Bullet's contact solver with its contact rows set up and its iterations done here: Bullet's
+// own build solves each row through two calls, one float at a time, over wide rows and bodies,
+// the most costly part of a crowded step, and sets each contact point up through several calls. Here the rows are first copied into short rows of our own, each knowing which of
 // its bodies never moves (the ground) and which cannot spin (the field's agents), so the part
 // whose answer is known is not worked out again every iteration. Each row still takes Bullet's
 // operations in Bullet's order, so the answers are the same to the bit. Features the field never
-// uses (joints, shuffled or interleaved rows, rolling friction) are left to Bullet (private to
+// uses (joints, shuffled or interleaved rows, rolling friction, anisotropic friction, points
+// with their own softness, cached friction directions) are left to Bullet (private to
 // platform/physics).
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,8 @@ class FieldSolver final : public btSequentialImpulseConstraintSolver {
   struct Row;
 
  protected:
+  void convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                       const btContactSolverInfo& info) override;
   btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
@@ -39,6 +42,16 @@ class FieldSolver final : public btSequentialImpulseConstraintSolver {
                                              btIDebugDraw* debugDrawer) override;
 
  private:
+  // Contact rows: Bullet's sums in Bullet's order.
+  [[nodiscard]] static bool PlainManifold(const btPersistentManifold& manifold);
+  void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
+  void SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
+                       const btContactSolverInfo& info, const btVector3& relA,
+                       const btVector3& relB);
+  void AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
+                      const btManifoldPoint& point, const btVector3& relA, const btVector3& relB,
+                      float relaxation);
+
   // Only contact and friction rows, solved contacts first: the case done here.
   [[nodiscard]] bool OnlyContacts(int numConstraints, const btContactSolverInfo& info) const;
   void Gather();
