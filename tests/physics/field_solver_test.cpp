@@ -137,19 +137,19 @@ TEST(FieldSolverTest, StepsTheSameBodiesAsBulletsOwnSolver) {
        SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS},
       {"no split impulse", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, false},
       {"no warm start", SOLVER_SIMD},
-      {"friction across the normal",
-       SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
-           SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION},
+      {"friction across the normal", SOLVER_USE_WARMSTARTING | SOLVER_SIMD |
+                                         SOLVER_USE_2_FRICTION_DIRECTIONS |
+                                         SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION},
       {"bouncing boxes", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.6f},
       // Left to Bullet's own iterations:
       {"shuffled rows", SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_RANDMIZE_ORDER},
       {"interleaved rows",
        SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS},
       {"a joint", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, true},
-      {"cached friction directions",
-       SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
-           SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION |
-           SOLVER_ENABLE_FRICTION_DIRECTION_CACHING},
+      {"cached friction directions", SOLVER_USE_WARMSTARTING | SOLVER_SIMD |
+                                         SOLVER_USE_2_FRICTION_DIRECTIONS |
+                                         SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION |
+                                         SOLVER_ENABLE_FRICTION_DIRECTION_CACHING},
       {"rolling friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, true},
       {"anisotropic friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, false,
        true},

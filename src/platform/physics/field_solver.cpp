@@ -218,12 +218,14 @@ FieldSolver::~FieldSolver() = default;
 // A manifold whose points use only what the rows below set up: no rolling or spinning friction,
 // no anisotropic friction, no softness or friction anchor of their own.
 bool FieldSolver::PlainManifold(const btPersistentManifold& manifold) {
-  if (manifold.getBody0()->hasAnisotropicFriction() || manifold.getBody1()->hasAnisotropicFriction())
+  if (manifold.getBody0()->hasAnisotropicFriction() ||
+      manifold.getBody1()->hasAnisotropicFriction())
     return false;
   for (int j = 0; j < manifold.getNumContacts(); ++j) {
     const btManifoldPoint& point = manifold.getContactPoint(j);
     if (point.m_combinedRollingFriction > 0.0f) return false;
-    if ((point.m_contactPointFlags & ~BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED) != 0) return false;
+    if ((point.m_contactPointFlags & ~BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED) != 0)
+      return false;
   }
   return true;
 }
@@ -302,13 +304,14 @@ void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContac
     // Friction starts cold each step, as in Bullet.
     btSolverConstraint& first = m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex];
     first.m_appliedImpulse = 0.0f;
-    if (two) m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex + 1].m_appliedImpulse = 0.0f;
+    if (two)
+      m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex + 1].m_appliedImpulse = 0.0f;
   }
 }
 
-void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB,
-                                  btManifoldPoint& point, const btContactSolverInfo& info,
-                                  const btVector3& relA, const btVector3& relB) {
+void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
+                                  const btContactSolverInfo& info, const btVector3& relA,
+                                  const btVector3& relB) {
   btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
   btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
   const btRigidBody* rigidA = bodyA.m_originalBody;
@@ -320,15 +323,13 @@ void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB,
   const btScalar erp = info.m_erp2;
 
   const btVector3 turnA = relA.cross(normal);
-  row.m_angularComponentA = rigidA != nullptr
-                                ? rigidA->getInvInertiaTensorWorld() * turnA *
-                                      rigidA->getAngularFactor()
-                                : btVector3(0, 0, 0);
+  row.m_angularComponentA =
+      rigidA != nullptr ? rigidA->getInvInertiaTensorWorld() * turnA * rigidA->getAngularFactor()
+                        : btVector3(0, 0, 0);
   const btVector3 turnB = relB.cross(normal);
-  row.m_angularComponentB = rigidB != nullptr
-                                ? rigidB->getInvInertiaTensorWorld() * -turnB *
-                                      rigidB->getAngularFactor()
-                                : btVector3(0, 0, 0);
+  row.m_angularComponentB =
+      rigidB != nullptr ? rigidB->getInvInertiaTensorWorld() * -turnB * rigidB->getAngularFactor()
+                        : btVector3(0, 0, 0);
   btScalar denomA = 0.0f;
   btScalar denomB = 0.0f;
   if (rigidA != nullptr) {
@@ -390,11 +391,9 @@ void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB,
   row.m_appliedPushImpulse = 0.0f;
 
   const btVector3 forceA = rigidA != nullptr ? bodyA.m_externalForceImpulse : btVector3(0, 0, 0);
-  const btVector3 torqueA =
-      rigidA != nullptr ? bodyA.m_externalTorqueImpulse : btVector3(0, 0, 0);
+  const btVector3 torqueA = rigidA != nullptr ? bodyA.m_externalTorqueImpulse : btVector3(0, 0, 0);
   const btVector3 forceB = rigidB != nullptr ? bodyB.m_externalForceImpulse : btVector3(0, 0, 0);
-  const btVector3 torqueB =
-      rigidB != nullptr ? bodyB.m_externalTorqueImpulse : btVector3(0, 0, 0);
+  const btVector3 torqueB = rigidB != nullptr ? bodyB.m_externalTorqueImpulse : btVector3(0, 0, 0);
   const btScalar alongA = row.m_contactNormal1.dot(bodyA.m_linearVelocity + forceA) +
                           row.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + torqueA);
   const btScalar alongB = row.m_contactNormal2.dot(bodyB.m_linearVelocity + forceB) +
@@ -474,14 +473,12 @@ void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int co
 
   const btVector3 zero(0, 0, 0);
   const btScalar alongA =
-      row.m_contactNormal1.dot(rigidA != nullptr
-                                   ? bodyA.m_linearVelocity + bodyA.m_externalForceImpulse
-                                   : zero) +
+      row.m_contactNormal1.dot(
+          rigidA != nullptr ? bodyA.m_linearVelocity + bodyA.m_externalForceImpulse : zero) +
       row.m_relpos1CrossNormal.dot(rigidA != nullptr ? bodyA.m_angularVelocity : zero);
   const btScalar alongB =
-      row.m_contactNormal2.dot(rigidB != nullptr
-                                   ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse
-                                   : zero) +
+      row.m_contactNormal2.dot(
+          rigidB != nullptr ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse : zero) +
       row.m_relpos2CrossNormal.dot(rigidB != nullptr ? bodyB.m_angularVelocity : zero);
   const btScalar along = alongA + alongB;
   const btScalar speedImpulse = (btScalar(0) - along) * row.m_jacDiagABInv;

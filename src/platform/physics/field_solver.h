@@ -1,13 +1,13 @@
 #pragma once
 // Bullet's contact solver with its contact rows set up and its iterations done here: Bullet's
 // own build solves each row through two calls, one float at a time, over wide rows and bodies,
-// the most costly part of a crowded step, and sets each contact point up through several calls. Here the rows are first copied into short rows of our own, each knowing which of
-// its bodies never moves (the ground) and which cannot spin (the field's agents), so the part
-// whose answer is known is not worked out again every iteration. Each row still takes Bullet's
-// operations in Bullet's order, so the answers are the same to the bit. Features the field never
-// uses (joints, shuffled or interleaved rows, rolling friction, anisotropic friction, points
-// with their own softness, cached friction directions) are left to Bullet (private to
-// platform/physics).
+// the most costly part of a crowded step, and sets each contact point up through several calls.
+// Here the rows are first copied into short rows of our own, each knowing which of its bodies never
+// moves (the ground) and which cannot spin (the field's agents), so the part whose answer is known
+// is not worked out again every iteration. Each row still takes Bullet's operations in Bullet's
+// order, so the answers are the same to the bit. Features the field never uses (joints, shuffled or
+// interleaved rows, rolling friction, anisotropic friction, points with their own softness, cached
+// friction directions) are left to Bullet (private to platform/physics).
 #include <cstdint>
 #include <vector>
 
