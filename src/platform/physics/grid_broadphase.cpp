@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <glm/vec3.hpp>
 
 namespace pitfolk {
@@ -14,8 +18,15 @@ glm::vec3 ToGlm(const btVector3& v) {
 
 bool Overlap(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
              const btVector3& hi2) {
+#if defined(__SSE2__)
+  // The same six comparisons side by side (the fourth lane is left out).
+  const __m128 below = _mm_cmple_ps(_mm_loadu_ps(&lo1[0]), _mm_loadu_ps(&hi2[0]));
+  const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(&hi1[0]), _mm_loadu_ps(&lo2[0]));
+  return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+#else
   return lo1.x() <= hi2.x() && hi1.x() >= lo2.x() && lo1.y() <= hi2.y() && hi1.y() >= lo2.y() &&
          lo1.z() <= hi2.z() && hi1.z() >= lo2.z();
+#endif
 }
 
 }  // namespace
