@@ -236,7 +236,17 @@ void WalkGrid(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 dir, floa
     btScalar enter = 0.0f;
     if (callback.Enters(w.grid.bounds(index), reach, enter)) found[count++] = {enter, index};
   }
-  if (count > 1) std::sort(found, found + count);
+  // Nearest bounds first. A short cast enters one to three: sorted in place, without a call.
+  if (count > kRoom) {
+    std::sort(found, found + count);
+  } else {
+    for (int i = 1; i < count; ++i) {
+      const Found f = found[i];
+      int j = i;
+      for (; j > 0 && f < found[j - 1]; --j) found[j] = found[j - 1];
+      found[j] = f;
+    }
+  }
   for (int i = 0; i < count; ++i) {
     if (callback.hit != nullptr && found[i].first > callback.lambda) break;
     callback.Process(found[i].second);
