@@ -130,8 +130,8 @@ class Field {
   btRigidBody* platform_ = nullptr;
 };
 
-TEST(FieldSolverTest, StepsTheSameBodiesAsBulletsOwnSolver) {
-  const std::vector<Settings> cases = {
+std::vector<Settings> Cases() {
+  return {
       {"defaults"},
       {"two friction directions",
        SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS},
@@ -154,12 +154,91 @@ TEST(FieldSolverTest, StepsTheSameBodiesAsBulletsOwnSolver) {
       {"anisotropic friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, false,
        true},
   };
+}
+
+// A solver that records its rows and its bodies' changes of speed as they stand when set up,
+// before the iterations: every field Bullet fills in, to the bit.
+template <class Base>
+class Recorder final : public Base {
+ public:
+  std::vector<std::uint32_t> bits;
+
+ protected:
+  btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info,
+                                             btIDebugDraw* debugDrawer) override {
+    Record(this->m_tmpSolverContactConstraintPool);
+    Record(this->m_tmpSolverContactFrictionConstraintPool);
+    for (int i = 0; i < this->m_tmpSolverBodyPool.size(); ++i) {
+      const btSolverBody& body = this->m_tmpSolverBodyPool[i];
+      Append(body.m_deltaLinearVelocity, 4);
+      Append(body.m_deltaAngularVelocity, 4);
+    }
+    return Base::solveGroupCacheFriendlyIterations(bodies, numBodies, manifolds, numManifolds,
+                                                   constraints, numConstraints, info, debugDrawer);
+  }
+
+ private:
+  void Record(const btConstraintArray& rows) {
+    bits.push_back(static_cast<std::uint32_t>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+      const btSolverConstraint& row = rows[i];
+      for (const btVector3* v :
+           {&row.m_relpos1CrossNormal, &row.m_contactNormal1, &row.m_relpos2CrossNormal,
+            &row.m_contactNormal2, &row.m_angularComponentA, &row.m_angularComponentB}) {
+        Append(*v, 4);
+      }
+      for (const float f :
+           {row.m_appliedPushImpulse, row.m_appliedImpulse, row.m_friction, row.m_jacDiagABInv,
+            row.m_rhs, row.m_cfm, row.m_lowerLimit, row.m_upperLimit, row.m_rhsPenetration}) {
+        Append(f);
+      }
+      bits.push_back(static_cast<std::uint32_t>(row.m_frictionIndex));
+      bits.push_back(static_cast<std::uint32_t>(row.m_solverBodyIdA));
+      bits.push_back(static_cast<std::uint32_t>(row.m_solverBodyIdB));
+      bits.push_back(row.m_originalContactPoint != nullptr ? 1U : 0U);
+    }
+  }
+
+  void Append(const btVector3& v, int lanes) {
+    for (int i = 0; i < lanes; ++i) Append(v.m_floats[i]);
+  }
+
+  void Append(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof(b));
+    bits.push_back(b);
+  }
+};
+
+TEST(FieldSolverTest, StepsTheSameBodiesAsBulletsOwnSolver) {
+  const std::vector<Settings> cases = Cases();
   for (const Settings& settings : cases) {
     SCOPED_TRACE(settings.name);
     Field ours(std::make_unique<FieldSolver>(), settings);
     Field bullets(std::make_unique<btSequentialImpulseConstraintSolver>(), settings);
     const std::vector<std::uint32_t> got = ours.Run(150);
     const std::vector<std::uint32_t> want = bullets.Run(150);
+    ASSERT_EQ(got.size(), want.size());
+    std::size_t first = 0;
+    while (first < got.size() && got[first] == want[first]) ++first;
+    EXPECT_EQ(first, got.size()) << "first differing value at " << first;
+  }
+}
+
+TEST(FieldSolverTest, SetsUpTheSameRowsAsBulletsOwnSolver) {
+  for (const Settings& settings : Cases()) {
+    SCOPED_TRACE(settings.name);
+    auto ours = std::make_unique<Recorder<FieldSolver>>();
+    auto bullets = std::make_unique<Recorder<btSequentialImpulseConstraintSolver>>();
+    const std::vector<std::uint32_t>& got = ours->bits;
+    const std::vector<std::uint32_t>& want = bullets->bits;
+    Field ourField(std::move(ours), settings);
+    Field bulletField(std::move(bullets), settings);
+    ourField.Run(150);
+    bulletField.Run(150);
     ASSERT_EQ(got.size(), want.size());
     std::size_t first = 0;
     while (first < got.size() && got[first] == want[first]) ++first;

@@ -210,6 +210,68 @@ void Keep(float& residual, float change) {
   residual = residual > squared ? residual : squared;
 }
 
+#if defined(__SSE2__)
+
+// Rows are set up four lanes at a time, each lane taking Bullet's operation; the fourth lane
+// is cleared wherever Bullet's vector would hold a zero there.
+using Lanes = __m128;
+
+// Unaligned: a manifold's points need not sit on 16 bytes.
+Lanes Load(const btVector3& v) {
+  return _mm_loadu_ps(v.m_floats);
+}
+
+void Store(btVector3& to, Lanes v) {
+  _mm_storeu_ps(to.m_floats, v);
+}
+
+Lanes Xyz(Lanes v) {
+  return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+}
+
+Lanes Negate(Lanes v) {
+  return Xyz(_mm_xor_ps(v, _mm_set1_ps(-0.0f)));
+}
+
+// Adds to x, y and z only, as Bullet's += does.
+void AddXyz(btVector3& to, Lanes v) {
+  const Lanes old = Load(to);
+  const Lanes mask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+  const Lanes sum = _mm_add_ps(old, v);
+  Store(to, _mm_or_ps(_mm_and_ps(mask, sum), _mm_andnot_ps(mask, old)));
+}
+
+// Bullet's cross product, lane by lane: (y*z' - z*y', z*x' - x*z', x*y' - y*x').
+Lanes Cross(Lanes a, Lanes b) {
+  const Lanes aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+  const Lanes bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+  const Lanes aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+  const Lanes bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+  return Xyz(_mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx)));
+}
+
+// Bullet's dot product: (x*x' + y*y') + z*z'.
+float Dot(Lanes a, Lanes b) {
+  const Lanes p = _mm_mul_ps(a, b);
+  const Lanes xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+  return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
+}
+
+// Matrix times vector, each row's dot product in Bullet's order.
+Lanes Times(const btMatrix3x3& m, Lanes v) {
+  Lanes x = _mm_mul_ps(Load(m[0]), v);
+  Lanes y = _mm_mul_ps(Load(m[1]), v);
+  Lanes z = _mm_mul_ps(Load(m[2]), v);
+  Lanes w = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  return _mm_add_ps(_mm_add_ps(x, y), z);
+}
+
+Lanes Scaled(Lanes v, float s) {
+  return _mm_mul_ps(v, _mm_set1_ps(s));
+}
+
+#endif
 }  // namespace
 
 FieldSolver::FieldSolver() = default;
@@ -244,11 +306,23 @@ void FieldSolver::convertContacts(btPersistentManifold** manifolds, int numManif
   }
 }
 
+int FieldSolver::SolverBodyOf(btCollisionObject& object, float step) {
+  const int id = object.getCompanionId();
+  if (id >= 0) return id;
+  // The ground and everything else that never moves share one fixed solver body; Bullet's own
+  // lookup finds it through a call each time.
+  const btRigidBody* rigid = btRigidBody::upcast(&object);
+  const bool moves =
+      rigid != nullptr && (rigid->getInvMass() != 0.0f || rigid->isKinematicObject());
+  if (!moves && m_fixedBodyId >= 0) return m_fixedBodyId;
+  return getOrInitSolverBody(object, step);
+}
+
 void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info) {
   auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
   auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
-  const int idA = getOrInitSolverBody(*objectA, info.m_timeStep);
-  const int idB = getOrInitSolverBody(*objectB, info.m_timeStep);
+  const int idA = SolverBodyOf(*objectA, info.m_timeStep);
+  const int idB = SolverBodyOf(*objectB, info.m_timeStep);
   // Two bodies that cannot move need no rows.
   if (m_tmpSolverBodyPool[idA].m_invMass.fuzzyZero() &&
       m_tmpSolverBodyPool[idB].m_invMass.fuzzyZero()) {
@@ -308,6 +382,8 @@ void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContac
       m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex + 1].m_appliedImpulse = 0.0f;
   }
 }
+
+#if !defined(__SSE2__)
 
 void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
                                   const btContactSolverInfo& info, const btVector3& relA,
@@ -488,6 +564,193 @@ void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int co
   row.m_lowerLimit = -row.m_friction;
   row.m_upperLimit = row.m_friction;
 }
+
+#else
+
+void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
+                                  const btContactSolverInfo& info, const btVector3& relA,
+                                  const btVector3& relB) {
+  btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+  btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+  const btRigidBody* rigidA = bodyA.m_originalBody;
+  const btRigidBody* rigidB = bodyB.m_originalBody;
+  const Lanes normal = Load(point.m_normalWorldOnB);
+  const Lanes armA = Load(relA);
+  const Lanes armB = Load(relB);
+  const Lanes zero = _mm_setzero_ps();
+  const btScalar relaxation = info.m_sor;
+  const btScalar perStep = btScalar(1) / info.m_timeStep;
+  const btScalar cfm = info.m_globalCfm * perStep;
+  const btScalar erp = info.m_erp2;
+
+  const Lanes turnA = Cross(armA, normal);
+  const Lanes turnB = Cross(armB, normal);
+  const Lanes spinA = rigidA != nullptr
+                          ? Xyz(_mm_mul_ps(Times(rigidA->getInvInertiaTensorWorld(), turnA),
+                                           Load(rigidA->getAngularFactor())))
+                          : zero;
+  const Lanes spinB = rigidB != nullptr
+                          ? Xyz(_mm_mul_ps(Times(rigidB->getInvInertiaTensorWorld(), Negate(turnB)),
+                                           Load(rigidB->getAngularFactor())))
+                          : zero;
+  Store(row.m_angularComponentA, spinA);
+  Store(row.m_angularComponentB, spinB);
+  btScalar denomA = 0.0f;
+  btScalar denomB = 0.0f;
+  if (rigidA != nullptr) denomA = rigidA->getInvMass() + Dot(normal, Cross(spinA, armA));
+  if (rigidB != nullptr) denomB = rigidB->getInvMass() + Dot(normal, Cross(Negate(spinB), armB));
+  row.m_jacDiagABInv = relaxation / (denomA + denomB + cfm);
+
+  const Lanes normal1 = rigidA != nullptr ? normal : zero;
+  const Lanes turn1 = rigidA != nullptr ? turnA : zero;
+  const Lanes normal2 = rigidB != nullptr ? Negate(normal) : zero;
+  const Lanes turn2 = rigidB != nullptr ? Negate(turnB) : zero;
+  Store(row.m_contactNormal1, normal1);
+  Store(row.m_relpos1CrossNormal, turn1);
+  Store(row.m_contactNormal2, normal2);
+  Store(row.m_relpos2CrossNormal, turn2);
+
+  const btScalar penetration = point.getDistance() + info.m_linearSlop;
+  btScalar restitution = 0.0f;
+  {
+    const Lanes speedA = rigidA != nullptr
+                             ? _mm_add_ps(Load(rigidA->getLinearVelocity()),
+                                          Cross(Load(rigidA->getAngularVelocity()), armA))
+                             : zero;
+    const Lanes speedB = rigidB != nullptr
+                             ? _mm_add_ps(Load(rigidB->getLinearVelocity()),
+                                          Cross(Load(rigidB->getAngularVelocity()), armB))
+                             : zero;
+    const btScalar along = Dot(normal, _mm_sub_ps(speedA, speedB));
+    row.m_friction = point.m_combinedFriction;
+    // Bounce only above the threshold speed.
+    restitution = std::fabs(along) < info.m_restitutionVelocityThreshold
+                      ? btScalar(0)
+                      : point.m_combinedRestitution * -along;
+    if (restitution <= 0.0f) restitution = 0.0f;
+  }
+
+  // Warm start from last step's impulse.
+  if ((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0) {
+    const btScalar applied = point.m_appliedImpulse * info.m_warmstartingFactor;
+    row.m_appliedImpulse = applied;
+    if (rigidA != nullptr) {
+      const Lanes linear = _mm_mul_ps(Scaled(_mm_mul_ps(normal1, Load(bodyA.m_invMass)), applied),
+                                      Load(bodyA.m_linearFactor));
+      AddXyz(bodyA.m_deltaLinearVelocity, linear);
+      AddXyz(bodyA.m_deltaAngularVelocity,
+             _mm_mul_ps(spinA, Scaled(Load(bodyA.m_angularFactor), applied)));
+    }
+    if (rigidB != nullptr) {
+      const Lanes linear =
+          _mm_mul_ps(Scaled(_mm_mul_ps(Negate(normal2), Load(bodyB.m_invMass)), -applied),
+                     Load(bodyB.m_linearFactor));
+      AddXyz(bodyB.m_deltaLinearVelocity, linear);
+      AddXyz(bodyB.m_deltaAngularVelocity,
+             _mm_mul_ps(Negate(spinB), Scaled(Load(bodyB.m_angularFactor), -applied)));
+    }
+  } else {
+    row.m_appliedImpulse = 0.0f;
+  }
+  row.m_appliedPushImpulse = 0.0f;
+
+  const Lanes forceA = rigidA != nullptr ? Load(bodyA.m_externalForceImpulse) : zero;
+  const Lanes torqueA = rigidA != nullptr ? Load(bodyA.m_externalTorqueImpulse) : zero;
+  const Lanes forceB = rigidB != nullptr ? Load(bodyB.m_externalForceImpulse) : zero;
+  const Lanes torqueB = rigidB != nullptr ? Load(bodyB.m_externalTorqueImpulse) : zero;
+  const btScalar alongA = Dot(normal1, _mm_add_ps(Load(bodyA.m_linearVelocity), forceA)) +
+                          Dot(turn1, _mm_add_ps(Load(bodyA.m_angularVelocity), torqueA));
+  const btScalar alongB = Dot(normal2, _mm_add_ps(Load(bodyB.m_linearVelocity), forceB)) +
+                          Dot(turn2, _mm_add_ps(Load(bodyB.m_angularVelocity), torqueB));
+  const btScalar along = alongA + alongB;
+  btScalar positionError = 0.0f;
+  btScalar speedError = restitution - along;
+  if (penetration > 0) {
+    positionError = 0;
+    speedError -= penetration * perStep;
+  } else {
+    positionError = -penetration * erp * perStep;
+  }
+  const btScalar positionImpulse = positionError * row.m_jacDiagABInv;
+  const btScalar speedImpulse = speedError * row.m_jacDiagABInv;
+  if (info.m_splitImpulse == 0 || penetration > info.m_splitImpulsePenetrationThreshold) {
+    row.m_rhs = positionImpulse + speedImpulse;
+    row.m_rhsPenetration = 0.0f;
+  } else {
+    // Deep enough: the push out goes to the split pass, apart from the speeds.
+    row.m_rhs = speedImpulse;
+    row.m_rhsPenetration = positionImpulse;
+  }
+  row.m_cfm = cfm * row.m_jacDiagABInv;
+  row.m_lowerLimit = 0;
+  row.m_upperLimit = 1e10f;
+}
+
+void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
+                                 const btManifoldPoint& point, const btVector3& relA,
+                                 const btVector3& relB, float relaxation) {
+  btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+  row.m_frictionIndex = contact;
+  const btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+  const btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+  const btRigidBody* rigidA = bodyA.m_originalBody;
+  const btRigidBody* rigidB = bodyB.m_originalBody;
+  row.m_solverBodyIdA = idA;
+  row.m_solverBodyIdB = idB;
+  row.m_friction = point.m_combinedFriction;
+  row.m_originalContactPoint = nullptr;
+  row.m_appliedImpulse = 0.0f;
+  row.m_appliedPushImpulse = 0.0f;
+  const Lanes direction = Load(axis);
+  const Lanes armA = Load(relA);
+  const Lanes armB = Load(relB);
+  const Lanes zero = _mm_setzero_ps();
+  const Lanes normal1 = rigidA != nullptr ? direction : zero;
+  const Lanes turn1 = rigidA != nullptr ? Cross(armA, normal1) : zero;
+  const Lanes spinA = rigidA != nullptr
+                          ? Xyz(_mm_mul_ps(Times(rigidA->getInvInertiaTensorWorld(), turn1),
+                                           Load(rigidA->getAngularFactor())))
+                          : zero;
+  const Lanes normal2 = rigidB != nullptr ? Negate(direction) : zero;
+  const Lanes turn2 = rigidB != nullptr ? Cross(armB, normal2) : zero;
+  const Lanes spinB = rigidB != nullptr
+                          ? Xyz(_mm_mul_ps(Times(rigidB->getInvInertiaTensorWorld(), turn2),
+                                           Load(rigidB->getAngularFactor())))
+                          : zero;
+  Store(row.m_contactNormal1, normal1);
+  Store(row.m_relpos1CrossNormal, turn1);
+  Store(row.m_angularComponentA, spinA);
+  Store(row.m_contactNormal2, normal2);
+  Store(row.m_relpos2CrossNormal, turn2);
+  Store(row.m_angularComponentB, spinB);
+  btScalar denomA = 0.0f;
+  btScalar denomB = 0.0f;
+  if (rigidA != nullptr) denomA = rigidA->getInvMass() + Dot(direction, Cross(spinA, armA));
+  if (rigidB != nullptr) {
+    denomB = rigidB->getInvMass() + Dot(direction, Cross(Negate(spinB), armB));
+  }
+  row.m_jacDiagABInv = relaxation / (denomA + denomB);
+
+  const Lanes linearA = rigidA != nullptr ? _mm_add_ps(Load(bodyA.m_linearVelocity),
+                                                       Load(bodyA.m_externalForceImpulse))
+                                          : zero;
+  const Lanes angularA = rigidA != nullptr ? Load(bodyA.m_angularVelocity) : zero;
+  const Lanes linearB = rigidB != nullptr ? _mm_add_ps(Load(bodyB.m_linearVelocity),
+                                                       Load(bodyB.m_externalForceImpulse))
+                                          : zero;
+  const Lanes angularB = rigidB != nullptr ? Load(bodyB.m_angularVelocity) : zero;
+  const btScalar alongA = Dot(normal1, linearA) + Dot(turn1, angularA);
+  const btScalar alongB = Dot(normal2, linearB) + Dot(turn2, angularB);
+  const btScalar along = alongA + alongB;
+  const btScalar speedImpulse = (btScalar(0) - along) * row.m_jacDiagABInv;
+  row.m_rhs = btScalar(0) + speedImpulse;
+  row.m_rhsPenetration = 0.0f;
+  row.m_cfm = 0.0f;
+  row.m_lowerLimit = -row.m_friction;
+  row.m_upperLimit = row.m_friction;
+}
+
+#endif
 
 bool FieldSolver::OnlyContacts(int numConstraints, const btContactSolverInfo& info) const {
   return numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&

@@ -15,7 +15,7 @@
 
 namespace pitfolk {
 
-class FieldSolver final : public btSequentialImpulseConstraintSolver {
+class FieldSolver : public btSequentialImpulseConstraintSolver {
  public:
   FieldSolver();
   ~FieldSolver() override;
@@ -44,6 +44,7 @@ class FieldSolver final : public btSequentialImpulseConstraintSolver {
  private:
   // Contact rows: Bullet's sums in Bullet's order.
   [[nodiscard]] static bool PlainManifold(const btPersistentManifold& manifold);
+  int SolverBodyOf(btCollisionObject& object, float step);
   void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
   void SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
                        const btContactSolverInfo& info, const btVector3& relA,
