@@ -187,31 +187,34 @@ TEST(CastPath, CasterInsideItsOwnCapsuleSeesWhatLiesBeyond) {
   EXPECT_FALSE(world.Raycast({0.0f, 0.3f, 0.0f}, {0.0f, 1.0f, 0.0f}, 10.0f).has_value());
 }
 
-// More bodies than a short cast lists on the stack: a column of boxes under the ray, each in the
-// same cell, handed over in the order they were placed and met from the top down.
+// A cell holding more bodies than it keeps in itself, and more than a short cast lists on the
+// stack: a column of boxes under the ray, made bottom first, met from the top down.
 TEST(CastPath, RayThroughACrowdedCellStillMeetsTheNearest) {
-  PhysicsWorld world;
-  std::vector<BodyId> column;
-  // Made bottom first, so the nearest is the last made and the list must be sorted.
-  for (int i = 0; i < 30; ++i) {
-    column.push_back(
-        world.AddBody(Box({0.2f, 0.25f * static_cast<float>(i), 0.2f}, glm::vec3(0.2f))));
+  for (const int height : {10, 30}) {
+    PhysicsWorld world;
+    std::vector<BodyId> column;
+    for (int i = 0; i < height; ++i) {
+      column.push_back(
+          world.AddBody(Box({0.2f, 0.25f * static_cast<float>(i), 0.2f}, glm::vec3(0.2f))));
+    }
+    const std::string what = std::to_string(height) + " boxes";
+    for (const glm::vec3 dir : {glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1e-30f, -1.0f, 0.0f)}) {
+      const auto hit = world.Raycast({0.2f, 20.0f, 0.2f}, dir, 30.0f);
+      ASSERT_TRUE(hit.has_value()) << what;
+      EXPECT_EQ(hit->body, column.back()) << what;
+      EXPECT_FLOAT_EQ(hit->distance, 20.0f - (0.25f * static_cast<float>(height - 1) + 0.1f))
+          << what;
+      // From below, the bottom one.
+      const auto up = world.Raycast({0.2f, -5.0f, 0.2f}, -dir, 30.0f);
+      ASSERT_TRUE(up.has_value()) << what;
+      EXPECT_EQ(up->body, column.front()) << what;
+      EXPECT_FLOAT_EQ(up->distance, 5.0f - 0.1f) << what;
+    }
+    // Inside the column a ray sees the next box down, not the one it starts in.
+    const auto inside = world.Raycast({0.2f, 0.25f * 5.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, 30.0f);
+    ASSERT_TRUE(inside.has_value()) << what;
+    EXPECT_EQ(inside->body, column[4]) << what;
   }
-  for (const glm::vec3 dir : {glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(1e-30f, -1.0f, 0.0f)}) {
-    const auto hit = world.Raycast({0.2f, 20.0f, 0.2f}, dir, 30.0f);
-    ASSERT_TRUE(hit.has_value());
-    EXPECT_EQ(hit->body, column.back());
-    EXPECT_FLOAT_EQ(hit->distance, 20.0f - (0.25f * 29.0f + 0.1f));
-    // From below, the bottom one.
-    const auto up = world.Raycast({0.2f, -5.0f, 0.2f}, -dir, 30.0f);
-    ASSERT_TRUE(up.has_value());
-    EXPECT_EQ(up->body, column.front());
-    EXPECT_FLOAT_EQ(up->distance, 5.0f - 0.1f);
-  }
-  // Inside the column a ray sees the next box, not the one it starts in.
-  const auto inside = world.Raycast({0.2f, 0.25f * 10.0f, 0.2f}, {0.0f, -1.0f, 0.0f}, 30.0f);
-  ASSERT_TRUE(inside.has_value());
-  EXPECT_EQ(inside->body, column[9]);
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ class CastGrid {
     Each(Cell(Index(x), Index(z)), visit);
   }
 
+  // The same bodies as runs of indices side by side in memory (the wide bodies, the cell's own
+  // few, its overflow), for a caller that tests them in a loop of its own.
+  struct Runs {
+    const std::uint32_t* first[3];
+    const std::uint32_t* last[3];
+  };
+  [[nodiscard]] Runs RunsAt(float x, float z) const {
+    const CellList& c = Cell(Index(x), Index(z));
+    const std::uint32_t local = std::min(c.count, CellList::kLocal);
+    Runs r{{wide_.data(), c.local, nullptr},
+           {wide_.data() + wide_.size(), c.local + local, nullptr}};
+    if (c.count > CellList::kLocal) {
+      const std::vector<std::uint32_t>& more = overflow_[c.more - 1];
+      r.first[2] = more.data();
+      r.last[2] = more.data() + more.size();
+    }
+    return r;
+  }
+
   [[nodiscard]] std::size_t placedCount() const { return placedCount_; }
   // The bounds a placed body was placed with, kept side by side so that testing the bodies of a
   // cell against a path reads little memory.

@@ -218,23 +218,41 @@ void WalkGrid(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 dir, floa
   using Found = std::pair<float, std::uint32_t>;
   constexpr int kRoom = 16;
   Found room[kRoom];
-  int n = 0;
-  near([&](std::uint32_t index) {
-    if (n < kRoom) room[n].second = index;
-    ++n;
-  });
   Found* found = room;
-  if (n > kRoom) {
-    std::vector<Found>& kept = w.castCandidates;
-    kept.clear();
-    near([&](std::uint32_t index) { kept.emplace_back(0.0f, index); });
-    found = kept.data();
-  }
   int count = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t index = found[i].second;
-    btScalar enter = 0.0f;
-    if (callback.Enters(w.grid.bounds(index), reach, enter)) found[count++] = {enter, index};
+  bool tested = false;
+  if (upright) {
+    // Its few bodies are tested where the grid keeps them.
+    const CastGrid::Runs runs = w.grid.RunsAt(origin.x, origin.z);
+    std::ptrdiff_t total = 0;
+    for (int k = 0; k < 3; ++k) total += runs.last[k] - runs.first[k];
+    if (total <= kRoom) {
+      for (int k = 0; k < 3; ++k) {
+        for (const std::uint32_t* at = runs.first[k]; at != runs.last[k]; ++at) {
+          btScalar enter = 0.0f;
+          if (callback.Enters(w.grid.bounds(*at), reach, enter)) room[count++] = {enter, *at};
+        }
+      }
+      tested = true;
+    }
+  }
+  if (!tested) {
+    int n = 0;
+    near([&](std::uint32_t index) {
+      if (n < kRoom) room[n].second = index;
+      ++n;
+    });
+    if (n > kRoom) {
+      std::vector<Found>& kept = w.castCandidates;
+      kept.clear();
+      near([&](std::uint32_t index) { kept.emplace_back(0.0f, index); });
+      found = kept.data();
+    }
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t index = found[i].second;
+      btScalar enter = 0.0f;
+      if (callback.Enters(w.grid.bounds(index), reach, enter)) found[count++] = {enter, index};
+    }
   }
   // Nearest bounds first. A short cast enters one to three: sorted in place, without a call.
   if (count > kRoom) {
