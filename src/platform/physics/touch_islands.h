@@ -4,6 +4,8 @@
 // walker keeps awake. Here only bodies that touch (a contact at or below zero distance) are
 // joined: a body pushed into a sleeping one touches it and wakes it in the same step
 // (private to platform/physics).
+#include <limits>
+
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -68,8 +70,10 @@ class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
 
   static constexpr int kBoundsDue = 1;
 
-  // The last factor worked out for linear [0] and angular [1] damping, and what it was for.
-  btScalar dampingOf_[2] = {-1.0f, -1.0f};
+  // The last factor worked out for linear [0] and angular [1] damping, and what it was for (no
+  // number at first, which equals none).
+  btScalar dampingOf_[2] = {std::numeric_limits<btScalar>::quiet_NaN(),
+                            std::numeric_limits<btScalar>::quiet_NaN()};
   btScalar dampingStep_[2] = {0.0f, 0.0f};
   btScalar dampingFactor_[2] = {1.0f, 1.0f};
 };
