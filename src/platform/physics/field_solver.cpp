@@ -271,6 +271,15 @@ Lanes Scaled(Lanes v, float s) {
   return _mm_mul_ps(v, _mm_set1_ps(s));
 }
 
+// A body's speed at a point before this step's solve, as Bullet's solver body gives it.
+Lanes SpeedAt(const btSolverBody& body, const btVector3& arm) {
+  if (body.m_originalBody == nullptr) return _mm_setzero_ps();
+  const Lanes linear = _mm_add_ps(Load(body.m_linearVelocity), Load(body.m_externalForceImpulse));
+  const Lanes angular =
+      _mm_add_ps(Load(body.m_angularVelocity), Load(body.m_externalTorqueImpulse));
+  return _mm_add_ps(linear, Cross(angular, Load(arm)));
+}
+
 #endif
 }  // namespace
 
@@ -339,6 +348,35 @@ void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContac
     row.m_solverBodyIdA = idA;
     row.m_solverBodyIdB = idB;
     row.m_originalContactPoint = &point;
+#if defined(__SSE2__)
+    btVector3 relA;
+    btVector3 relB;
+    Store(relA, Xyz(_mm_sub_ps(Load(point.getPositionWorldOnA()),
+                               Load(objectA->getWorldTransform().getOrigin()))));
+    Store(relB, Xyz(_mm_sub_ps(Load(point.getPositionWorldOnB()),
+                               Load(objectB->getWorldTransform().getOrigin()))));
+    const Lanes normal = Load(point.m_normalWorldOnB);
+    const Lanes speed = _mm_sub_ps(SpeedAt(m_tmpSolverBodyPool[idA], relA),
+                                   SpeedAt(m_tmpSolverBodyPool[idB], relB));
+    const btScalar along = Dot(normal, speed);
+    SetupContactRow(row, idA, idB, point, info, relA, relB);
+    row.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+    const float relaxation = info.m_sor;
+    // Friction against the sliding direction, or across the normal when barely sliding.
+    const Lanes lateral = Xyz(_mm_sub_ps(speed, Scaled(normal, along)));
+    Store(point.m_lateralFrictionDir1, lateral);
+    const btScalar slide = Dot(lateral, lateral);
+    if (fromSpeed && slide > SIMD_EPSILON) {
+      const Lanes first = Xyz(Scaled(lateral, 1.0f / btSqrt(slide)));
+      Store(point.m_lateralFrictionDir1, first);
+      AddFrictionRow(point.m_lateralFrictionDir1, idA, idB, contact, point, relA, relB, relaxation);
+      if (two) {
+        const Lanes across = Cross(first, normal);
+        Store(point.m_lateralFrictionDir2, Xyz(Scaled(across, 1.0f / btSqrt(Dot(across, across)))));
+        AddFrictionRow(point.m_lateralFrictionDir2, idA, idB, contact, point, relA, relB,
+                       relaxation);
+      }
+#else
     const btVector3 relA = point.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin();
     const btVector3 relB = point.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin();
     // Pool slots stay put while rows are added (bodies were all added before).
@@ -365,6 +403,7 @@ void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContac
         AddFrictionRow(point.m_lateralFrictionDir2, idA, idB, contact, point, relA, relB,
                        relaxation);
       }
+#endif
     } else {
       btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
                     point.m_lateralFrictionDir2);
