@@ -29,6 +29,30 @@ bool Overlap(const btVector3& lo1, const btVector3& hi1, const btVector3& lo2,
 #endif
 }
 
+// btVector3's ==, setMin and setMax as the scalar build does them, all four lanes, side by side
+// where there is SSE (min and max take Bullet's order of operands: a NaN or a tie keeps a).
+bool Same(const btVector3& a, const btVector3& b) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a[0]), _mm_loadu_ps(&b[0]))) == 0xf;
+#else
+  return a == b;
+#endif
+}
+void Lower(btVector3& a, const btVector3& b) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(&a[0], _mm_min_ps(_mm_loadu_ps(&b[0]), _mm_loadu_ps(&a[0])));
+#else
+  a.setMin(b);
+#endif
+}
+void Raise(btVector3& a, const btVector3& b) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(&a[0], _mm_max_ps(_mm_loadu_ps(&b[0]), _mm_loadu_ps(&a[0])));
+#else
+  a.setMax(b);
+#endif
+}
+
 }  // namespace
 
 GridBroadphase::GridBroadphase() : pairs_(std::make_unique<btHashedOverlappingPairCache>()) {}
@@ -61,8 +85,8 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
     lo_ = aabbMin;
     hi_ = aabbMax;
   } else {
-    lo_.setMin(aabbMin);
-    hi_.setMax(aabbMax);
+    Lower(lo_, aabbMin);
+    Raise(hi_, aabbMax);
   }
   return &proxy;
 }
@@ -83,13 +107,13 @@ void GridBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbM
                              const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
   auto* proxy = static_cast<Proxy*>(absProxy);
   // Bullet refreshes every awake body's bounds each step; unchanged bounds make no new pair.
-  if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
+  if (Same(proxy->m_aabbMin, aabbMin) && Same(proxy->m_aabbMax, aabbMax)) return;
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
   grid_.Place(proxy->slot, aabbMin, aabbMax);
   Moved(*proxy);
-  lo_.setMin(aabbMin);
-  hi_.setMax(aabbMax);
+  Lower(lo_, aabbMin);
+  Raise(hi_, aabbMax);
 }
 
 void GridBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
@@ -183,8 +207,8 @@ void GridBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
       hi_ = box[1];
       first = false;
     } else {
-      lo_.setMin(box[0]);
-      hi_.setMax(box[1]);
+      Lower(lo_, box[0]);
+      Raise(hi_, box[1]);
     }
   }
 }
