@@ -21,9 +21,11 @@ struct Settings {
   int solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
   bool splitImpulse = true;
   bool joint = false;
-  float bounce = 0.0f;       // the boxes' restitution
-  bool rolling = false;      // the boxes resist rolling
-  bool anisotropic = false;  // the boxes slide more easily along one axis
+  float bounce = 0.0f;              // the boxes' restitution
+  bool rolling = false;             // the boxes resist rolling
+  bool anisotropic = false;         // the boxes slide more easily along one axis
+  bool explicitGyroscopic = false;  // the boxes take Bullet's explicit gyroscopic term
+  bool oblong = false;              // the boxes are uneven and heavier: they precess
 };
 
 // A small world of its own on the given solver, with every body's pose and speeds recorded
@@ -43,13 +45,16 @@ class Field {
                          -2.5f + 0.45f * static_cast<float>(i / 6));
       btRigidBody& agent = Add(new btCapsuleShape(0.2f, 0.5f), 1, at);
       agent.setAngularFactor(0);
+      agent.setFlags(0);  // no gyroscopic term for a body that cannot spin, as on the field
       agent.setFriction(0.6f);
       agent.setLinearVelocity(
           btVector3(static_cast<float>(i % 3) - 1, 0, static_cast<float>(i % 5) * 0.5f - 1));
     }
     for (int i = 0; i < 6; ++i) {
       btRigidBody& box =
-          Add(new btBoxShape(btVector3(0.3f, 0.3f, 0.3f)), 2,
+          Add(settings.oblong ? new btBoxShape(btVector3(0.4f, 0.2f, 0.3f))
+                              : new btBoxShape(btVector3(0.3f, 0.3f, 0.3f)),
+              settings.oblong ? 3.0f : 2.0f,
               btVector3(3.0f + 0.1f * static_cast<float>(i), 0.4f + 0.65f * static_cast<float>(i),
                         0.05f * static_cast<float>(i)));
       box.setAngularVelocity(btVector3(0.3f * static_cast<float>(i), 1, 0));
@@ -57,6 +62,7 @@ class Field {
       box.setRestitution(settings.bounce);
       if (settings.rolling) box.setRollingFriction(0.1f);
       if (settings.anisotropic && i % 3 == 0) box.setAnisotropicFriction(btVector3(1, 0.5f, 1));
+      if (settings.explicitGyroscopic) box.setFlags(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT);
     }
     platform_ = &Add(new btBoxShape(btVector3(1, 0.2f, 1)), 0, btVector3(-4, 0.2f, 3));
     platform_->setCollisionFlags(platform_->getCollisionFlags() |
@@ -153,11 +159,15 @@ std::vector<Settings> Cases() {
       {"rolling friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, true},
       {"anisotropic friction", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, false,
        true},
+      {"oblong boxes", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, false, false,
+       false, true},
+      {"explicit gyroscopic term", SOLVER_USE_WARMSTARTING | SOLVER_SIMD, true, false, 0.0f, false,
+       false, true, true},
   };
 }
 
-// A solver that records its rows and its bodies' changes of speed as they stand when set up,
-// before the iterations: every field Bullet fills in, to the bit.
+// A solver that records its rows and its bodies as they stand when set up, before the
+// iterations: every field Bullet fills in, to the bit.
 template <class Base>
 class Recorder final : public Base {
  public:
@@ -173,8 +183,16 @@ class Recorder final : public Base {
     Record(this->m_tmpSolverContactFrictionConstraintPool);
     for (int i = 0; i < this->m_tmpSolverBodyPool.size(); ++i) {
       const btSolverBody& body = this->m_tmpSolverBodyPool[i];
-      Append(body.m_deltaLinearVelocity, 4);
-      Append(body.m_deltaAngularVelocity, 4);
+      for (int row = 0; row < 3; ++row) Append(body.m_worldTransform.getBasis()[row], 4);
+      Append(body.m_worldTransform.getOrigin(), 4);
+      for (const btVector3* v :
+           {&body.m_deltaLinearVelocity, &body.m_deltaAngularVelocity, &body.m_angularFactor,
+            &body.m_linearFactor, &body.m_invMass, &body.m_pushVelocity, &body.m_turnVelocity,
+            &body.m_linearVelocity, &body.m_angularVelocity, &body.m_externalForceImpulse,
+            &body.m_externalTorqueImpulse}) {
+        Append(*v, 4);
+      }
+      bits.push_back(body.m_originalBody != nullptr ? 1U : 0U);
     }
     return Base::solveGroupCacheFriendlyIterations(bodies, numBodies, manifolds, numManifolds,
                                                    constraints, numConstraints, info, debugDrawer);

@@ -301,6 +301,57 @@ bool FieldSolver::PlainManifold(const btPersistentManifold& manifold) {
   return true;
 }
 
+void FieldSolver::convertBodies(btCollisionObject** bodies, int numBodies,
+                                const btContactSolverInfo& info) {
+  // Bodies with the explicit or world-frame gyroscopic terms are left to Bullet.
+  constexpr int kOtherGyroscopic =
+      BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD;
+  for (int i = 0; i < numBodies; ++i) {
+    const btRigidBody* rigid = btRigidBody::upcast(bodies[i]);
+    if (rigid != nullptr && rigid->getInvMass() != 0.0f &&
+        (rigid->getFlags() & kOtherGyroscopic) != 0) {
+      btSequentialImpulseConstraintSolver::convertBodies(bodies, numBodies, info);
+      return;
+    }
+  }
+  for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
+  m_tmpSolverBodyPool.reserve(numBodies + 1);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  for (int i = 0; i < numBodies; ++i) {
+    btCollisionObject& object = *bodies[i];
+    btRigidBody* rigid = btRigidBody::upcast(&object);
+    int id = object.getCompanionId();
+    if (id < 0 && rigid != nullptr && (rigid->getInvMass() != 0.0f || rigid->isKinematicObject())) {
+      // Bullet's own body setup, without building each body twice.
+      id = m_tmpSolverBodyPool.size();
+      btSolverBody& body = m_tmpSolverBodyPool.expandNonInitializing();
+      body.m_deltaLinearVelocity.setValue(0.0f, 0.0f, 0.0f);
+      body.m_deltaAngularVelocity.setValue(0.0f, 0.0f, 0.0f);
+      body.m_pushVelocity.setValue(0.0f, 0.0f, 0.0f);
+      body.m_turnVelocity.setValue(0.0f, 0.0f, 0.0f);
+      body.m_worldTransform = rigid->getWorldTransform();
+      const btScalar inverse = rigid->getInvMass();
+      body.internalSetInvMass(btVector3(inverse, inverse, inverse) * rigid->getLinearFactor());
+      body.m_originalBody = rigid;
+      body.m_angularFactor = rigid->getAngularFactor();
+      body.m_linearFactor = rigid->getLinearFactor();
+      body.m_linearVelocity = rigid->getLinearVelocity();
+      body.m_angularVelocity = rigid->getAngularVelocity();
+      body.m_externalForceImpulse = rigid->getTotalForce() * inverse * info.m_timeStep;
+      body.m_externalTorqueImpulse =
+          rigid->getTotalTorque() * rigid->getInvInertiaTensorWorld() * info.m_timeStep;
+      object.setCompanionId(id);
+    } else {
+      id = getOrInitSolverBody(object, info.m_timeStep);
+    }
+    if (rigid != nullptr && rigid->getInvMass() != 0.0f &&
+        (rigid->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) != 0) {
+      m_tmpSolverBodyPool[id].m_externalTorqueImpulse +=
+          rigid->computeGyroscopicImpulseImplicit_Body(info.m_timeStep);
+    }
+  }
+}
+
 void FieldSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
                                   const btContactSolverInfo& info) {
   // Cached friction directions keep state between steps that the rows here do not keep.

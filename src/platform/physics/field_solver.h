@@ -33,6 +33,8 @@ class FieldSolver : public btSequentialImpulseConstraintSolver {
   struct Row;
 
  protected:
+  void convertBodies(btCollisionObject** bodies, int numBodies,
+                     const btContactSolverInfo& info) override;
   void convertContacts(btPersistentManifold** manifolds, int numManifolds,
                        const btContactSolverInfo& info) override;
   btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
