@@ -281,6 +281,45 @@ Lanes SpeedAt(const btSolverBody& body, const btVector3& arm) {
 }
 
 #endif
+
+// A contact row's targets from the speed along it: the bounce, the push out of an overlap (to
+// the split pass once deep enough) and the softness.
+void SetContactTargets(btSolverConstraint& row, btScalar along, btScalar restitution,
+                       btScalar penetration, btScalar erp, btScalar perStep, btScalar cfm,
+                       const btContactSolverInfo& info) {
+  btScalar positionError = 0.0f;
+  btScalar speedError = restitution - along;
+  if (penetration > 0) {
+    positionError = 0;
+    speedError -= penetration * perStep;
+  } else {
+    positionError = -penetration * erp * perStep;
+  }
+  const btScalar positionImpulse = positionError * row.m_jacDiagABInv;
+  const btScalar speedImpulse = speedError * row.m_jacDiagABInv;
+  if (info.m_splitImpulse == 0 || penetration > info.m_splitImpulsePenetrationThreshold) {
+    row.m_rhs = positionImpulse + speedImpulse;
+    row.m_rhsPenetration = 0.0f;
+  } else {
+    // Deep enough: the push out goes to the split pass, apart from the speeds.
+    row.m_rhs = speedImpulse;
+    row.m_rhsPenetration = positionImpulse;
+  }
+  row.m_cfm = cfm * row.m_jacDiagABInv;
+  row.m_lowerLimit = 0;
+  row.m_upperLimit = 1e10f;
+}
+
+// A friction row's targets: stop the slide along it, within the friction either way.
+void SetFrictionTargets(btSolverConstraint& row, btScalar along) {
+  const btScalar speedImpulse = (btScalar(0) - along) * row.m_jacDiagABInv;
+  row.m_rhs = btScalar(0) + speedImpulse;
+  row.m_rhsPenetration = 0.0f;
+  row.m_cfm = 0.0f;
+  row.m_lowerLimit = -row.m_friction;
+  row.m_upperLimit = row.m_friction;
+}
+
 }  // namespace
 
 FieldSolver::FieldSolver() = default;
@@ -565,27 +604,7 @@ void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btM
   const btScalar alongB = row.m_contactNormal2.dot(bodyB.m_linearVelocity + forceB) +
                           row.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + torqueB);
   const btScalar along = alongA + alongB;
-  btScalar positionError = 0.0f;
-  btScalar speedError = restitution - along;
-  if (penetration > 0) {
-    positionError = 0;
-    speedError -= penetration * perStep;
-  } else {
-    positionError = -penetration * erp * perStep;
-  }
-  const btScalar positionImpulse = positionError * row.m_jacDiagABInv;
-  const btScalar speedImpulse = speedError * row.m_jacDiagABInv;
-  if (info.m_splitImpulse == 0 || penetration > info.m_splitImpulsePenetrationThreshold) {
-    row.m_rhs = positionImpulse + speedImpulse;
-    row.m_rhsPenetration = 0.0f;
-  } else {
-    // Deep enough: the push out goes to the split pass, apart from the speeds.
-    row.m_rhs = speedImpulse;
-    row.m_rhsPenetration = positionImpulse;
-  }
-  row.m_cfm = cfm * row.m_jacDiagABInv;
-  row.m_lowerLimit = 0;
-  row.m_upperLimit = 1e10f;
+  SetContactTargets(row, along, restitution, penetration, erp, perStep, cfm, info);
 }
 
 void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
@@ -647,12 +666,7 @@ void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int co
           rigidB != nullptr ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse : zero) +
       row.m_relpos2CrossNormal.dot(rigidB != nullptr ? bodyB.m_angularVelocity : zero);
   const btScalar along = alongA + alongB;
-  const btScalar speedImpulse = (btScalar(0) - along) * row.m_jacDiagABInv;
-  row.m_rhs = btScalar(0) + speedImpulse;
-  row.m_rhsPenetration = 0.0f;
-  row.m_cfm = 0.0f;
-  row.m_lowerLimit = -row.m_friction;
-  row.m_upperLimit = row.m_friction;
+  SetFrictionTargets(row, along);
 }
 
 #else
@@ -753,27 +767,7 @@ void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btM
   const btScalar alongB = Dot(normal2, _mm_add_ps(Load(bodyB.m_linearVelocity), forceB)) +
                           Dot(turn2, _mm_add_ps(Load(bodyB.m_angularVelocity), torqueB));
   const btScalar along = alongA + alongB;
-  btScalar positionError = 0.0f;
-  btScalar speedError = restitution - along;
-  if (penetration > 0) {
-    positionError = 0;
-    speedError -= penetration * perStep;
-  } else {
-    positionError = -penetration * erp * perStep;
-  }
-  const btScalar positionImpulse = positionError * row.m_jacDiagABInv;
-  const btScalar speedImpulse = speedError * row.m_jacDiagABInv;
-  if (info.m_splitImpulse == 0 || penetration > info.m_splitImpulsePenetrationThreshold) {
-    row.m_rhs = positionImpulse + speedImpulse;
-    row.m_rhsPenetration = 0.0f;
-  } else {
-    // Deep enough: the push out goes to the split pass, apart from the speeds.
-    row.m_rhs = speedImpulse;
-    row.m_rhsPenetration = positionImpulse;
-  }
-  row.m_cfm = cfm * row.m_jacDiagABInv;
-  row.m_lowerLimit = 0;
-  row.m_upperLimit = 1e10f;
+  SetContactTargets(row, along, restitution, penetration, erp, perStep, cfm, info);
 }
 
 void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
@@ -832,12 +826,7 @@ void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int co
   const btScalar alongA = Dot(normal1, linearA) + Dot(turn1, angularA);
   const btScalar alongB = Dot(normal2, linearB) + Dot(turn2, angularB);
   const btScalar along = alongA + alongB;
-  const btScalar speedImpulse = (btScalar(0) - along) * row.m_jacDiagABInv;
-  row.m_rhs = btScalar(0) + speedImpulse;
-  row.m_rhsPenetration = 0.0f;
-  row.m_cfm = 0.0f;
-  row.m_lowerLimit = -row.m_friction;
-  row.m_upperLimit = row.m_friction;
+  SetFrictionTargets(row, along);
 }
 
 #endif
