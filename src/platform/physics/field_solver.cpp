@@ -512,6 +512,19 @@ void FieldSolver::ConvertManifold(btPersistentManifold& manifold, const btContac
   }
 }
 
+btSolverConstraint& FieldSolver::NewFrictionRow(int idA, int idB, int contact,
+                                                const btManifoldPoint& point) {
+  btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+  row.m_frictionIndex = contact;
+  row.m_solverBodyIdA = idA;
+  row.m_solverBodyIdB = idB;
+  row.m_friction = point.m_combinedFriction;
+  row.m_originalContactPoint = nullptr;
+  row.m_appliedImpulse = 0.0f;
+  row.m_appliedPushImpulse = 0.0f;
+  return row;
+}
+
 #if !defined(__SSE2__)
 
 void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
@@ -610,18 +623,11 @@ void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btM
 void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
                                  const btManifoldPoint& point, const btVector3& relA,
                                  const btVector3& relB, float relaxation) {
-  btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
-  row.m_frictionIndex = contact;
+  btSolverConstraint& row = NewFrictionRow(idA, idB, contact, point);
   const btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
   const btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
   const btRigidBody* rigidA = bodyA.m_originalBody;
   const btRigidBody* rigidB = bodyB.m_originalBody;
-  row.m_solverBodyIdA = idA;
-  row.m_solverBodyIdB = idB;
-  row.m_friction = point.m_combinedFriction;
-  row.m_originalContactPoint = nullptr;
-  row.m_appliedImpulse = 0.0f;
-  row.m_appliedPushImpulse = 0.0f;
   if (rigidA != nullptr) {
     row.m_contactNormal1 = axis;
     const btVector3 turn = relA.cross(row.m_contactNormal1);
@@ -773,18 +779,11 @@ void FieldSolver::SetupContactRow(btSolverConstraint& row, int idA, int idB, btM
 void FieldSolver::AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
                                  const btManifoldPoint& point, const btVector3& relA,
                                  const btVector3& relB, float relaxation) {
-  btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
-  row.m_frictionIndex = contact;
+  btSolverConstraint& row = NewFrictionRow(idA, idB, contact, point);
   const btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
   const btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
   const btRigidBody* rigidA = bodyA.m_originalBody;
   const btRigidBody* rigidB = bodyB.m_originalBody;
-  row.m_solverBodyIdA = idA;
-  row.m_solverBodyIdB = idB;
-  row.m_friction = point.m_combinedFriction;
-  row.m_originalContactPoint = nullptr;
-  row.m_appliedImpulse = 0.0f;
-  row.m_appliedPushImpulse = 0.0f;
   const Lanes direction = Load(axis);
   const Lanes armA = Load(relA);
   const Lanes armB = Load(relB);

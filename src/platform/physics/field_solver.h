@@ -51,6 +51,8 @@ class FieldSolver : public btSequentialImpulseConstraintSolver {
   void SetupContactRow(btSolverConstraint& row, int idA, int idB, btManifoldPoint& point,
                        const btContactSolverInfo& info, const btVector3& relA,
                        const btVector3& relB);
+  // A friction row appended, with what both builds fill in alike.
+  btSolverConstraint& NewFrictionRow(int idA, int idB, int contact, const btManifoldPoint& point);
   void AddFrictionRow(const btVector3& axis, int idA, int idB, int contact,
                       const btManifoldPoint& point, const btVector3& relA, const btVector3& relB,
                       float relaxation);
