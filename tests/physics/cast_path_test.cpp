@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics_world.h"
+#include "world_bodies.h"
 
 namespace pitfolk {
 namespace {
@@ -17,17 +18,11 @@ namespace {
 constexpr std::uint32_t kMask = PhysicsWorld::kDefaultCastLayers;
 
 BodyDesc Box(glm::vec3 center, glm::vec3 size) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Box(size);
-  d.position = center;
-  return d;
+  return testing::BoxBody(center, size);
 }
 
 BodyDesc Ball(glm::vec3 center, float radius) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Sphere(radius);
-  d.position = center;
-  return d;
+  return testing::BallBody(center, radius);
 }
 
 BodyDesc Agent(glm::vec3 feet) {

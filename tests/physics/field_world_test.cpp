@@ -14,6 +14,7 @@
 #include "platform/physics/change_map.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/touch_islands.h"
+#include "world_bodies.h"
 
 namespace pitfolk {
 namespace {
@@ -168,24 +169,17 @@ TEST(FieldWorld, QueryGridClampsToItsEdges) {
   EXPECT_TRUE(at(0.15f, 3.1f).empty());
 }
 
+// Top at center.y + 0.25.
 BodyDesc Slab(glm::vec3 center, BodyType type) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Box({2.0f, 0.5f, 2.0f});
-  d.type = type;
-  d.position = center;  // top at center.y + 0.25
-  return d;
+  return testing::BoxBody(center, {2.0f, 0.5f, 2.0f}, type);
 }
 
 BodyDesc Ball(glm::vec3 at) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Sphere(0.25f);
-  d.type = BodyType::Dynamic;
-  d.position = at;
-  return d;
+  return testing::BallBody(at, 0.25f, BodyType::Dynamic);
 }
 
 void Steps(PhysicsWorld& world, int n) {
-  for (int i = 0; i < n; ++i) world.Step();
+  testing::StepWorld(world, n);
 }
 
 // A slab that stood still for a while is placed elsewhere (set for a static one, moved for a

@@ -6,27 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics_world.h"
+#include "world_bodies.h"
 
 namespace pitfolk {
 namespace {
 
+// Top at center.y + 0.5.
 BodyDesc Slab(glm::vec3 center) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Box({4.0f, 1.0f, 4.0f});
-  d.position = center;  // top at center.y + 0.5
-  return d;
+  return testing::BoxBody(center, {4.0f, 1.0f, 4.0f});
 }
 
 BodyDesc Ball(glm::vec3 at) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Sphere(0.25f);
-  d.type = BodyType::Dynamic;
-  d.position = at;
-  return d;
+  return testing::BallBody(at, 0.25f, BodyType::Dynamic);
 }
 
 void Steps(PhysicsWorld& world, int n) {
-  for (int i = 0; i < n; ++i) world.Step();
+  testing::StepWorld(world, n);
 }
 
 TEST(GridBroadphase, BallsRestOnSlabsWhereverTheyStand) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics_world.h"
+#include "world_bodies.h"
 
 namespace pitfolk {
 namespace {
@@ -15,10 +16,7 @@ namespace {
 constexpr std::uint32_t kMask = PhysicsWorld::kDefaultCastLayers;
 
 BodyDesc Ball(glm::vec3 at, float radius) {
-  BodyDesc d;
-  d.shape = ShapeDesc::Sphere(radius);
-  d.position = at;
-  return d;
+  return testing::BallBody(at, radius);
 }
 
 // A ray from high above `at` straight down hits the body there first.
