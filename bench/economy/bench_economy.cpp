@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/cohort_features.h"
-#include "economy/price_formula.h"
+#include "game/cohorts/ab_test_manager.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/economy/price_formula.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/game_controller.h"
+#include "game/population/pool.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/fixed_step_world.h"
 #include "platform/game_loop.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/platform.h"
 #include "platform/store/key_value_store.h"
-#include "population/game_controller.h"
-#include "population/pool.h"
-#include "population/stickman.h"
 #include "publisher_services/tarvik_plexa.h"
 #include "scenes/game_scenes.h"
 

@@ -15,8 +15,8 @@
 #include "platform/game_loop.h"
 #include "platform/log.h"
 #include "platform/platform.h"
-#include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
+#include "platform/sdl/gl_window.h"
 
 namespace pitfolk {
 namespace {

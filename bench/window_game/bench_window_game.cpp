@@ -28,9 +28,9 @@
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/platform.h"
-#include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sdl_audio.h"
+#include "platform/sdl/gl_window.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/ui/button.h"
 
 namespace pitfolk {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game_flow/scene_names.h"
+#include "game/state/scene_names.h"
 #include "platform/clock.h"
 
 namespace pitfolk {

@@ -6,7 +6,7 @@
 #include "app/demo_scene.h"
 #include "app/json_report.h"
 #include "app/script_player.h"
-#include "game_flow/scene_names.h"
+#include "game/state/scene_names.h"
 #include "large_number/demo/large_number_demo_scene.h"
 #include "platform/headless_app.h"
 #include "platform/physics/physics_world.h"

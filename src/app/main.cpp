@@ -10,12 +10,12 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/sim_command.h"
-#include "platform/render/window_app.h"
+#include "platform/sdl/window_app.h"
 #ifdef __EMSCRIPTEN__
 #include <memory>
 
 #include "app/page_state.h"
-#include "platform/render/browser_app.h"
+#include "platform/sdl/browser_app.h"
 #endif
 
 int main(int argc, char** argv) {

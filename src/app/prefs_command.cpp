@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game_flow/save_keys.h"
+#include "game/state/save_keys.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/store/data_folder.h"

@@ -12,8 +12,8 @@
 
 #include "app/game_session.h"
 #include "app/script_player.h"
-#include "boosts/target_manager.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/objectives/target_manager.h"
 #include "large_number/large_number.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"

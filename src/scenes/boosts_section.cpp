@@ -5,17 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "boosts/ad_manager.h"
-#include "boosts/moving_hole.h"
-#include "boosts/size_boost.h"
-#include "boosts/target_manager.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/boosts/moving_hole.h"
+#include "game/boosts/size_boost.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/objectives/target_manager.h"
+#include "game/population/game_controller.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
-#include "population/game_controller.h"
 #include "scenes/play_scene_data.h"
 #include "scenes/play_scene_objects.h"
 #include "scenes/scene_calls.h"

@@ -8,17 +8,17 @@
 
 #include <glm/vec2.hpp>
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/ad_manager.h"
-#include "economy/shop_manager.h"
-#include "economy/upgrades_manager.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/cohorts/ab_test_manager.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/spawn_stickman.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
-#include "population/spawn_stickman.h"
 #include "scenes/play_scene_data.h"
 #include "scenes/play_scene_objects.h"
 #include "scenes/scene_calls.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game_flow/scene_names.h"
+#include "game/state/scene_names.h"
 #include "platform/platform.h"
 #include "publisher_services/local_publisher_services.h"
 #include "publisher_services/publisher_overlay.h"

@@ -6,15 +6,15 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "economy/upgrades_manager.h"
-#include "game_flow/progress_bar_ui.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/hud/hud_feedback.h"
+#include "game/hud/progress_bar_ui.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_theme.h"
-#include "population/hud_feedback.h"
 #include "scenes/play_scene_builder.h"
 #include "scenes/ui_factory.h"
 

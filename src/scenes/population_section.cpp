@@ -3,7 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/hud/mouse_follow.h"
+#include "game/population/game_controller.h"
+#include "game/population/pool.h"
+#include "game/population/spawn_stickman.h"
+#include "game/population/stickman.h"
+#include "game/population/stickman_parent.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics/collider.h"
@@ -11,12 +17,6 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
-#include "population/game_controller.h"
-#include "population/mouse_follow.h"
-#include "population/pool.h"
-#include "population/spawn_stickman.h"
-#include "population/stickman.h"
-#include "population/stickman_parent.h"
 #include "scenes/play_scene_data.h"
 #include "scenes/play_scene_objects.h"
 #include "scenes/population_data.h"

@@ -1,7 +1,7 @@
 #include "scenes/preload_scene_builder.h"
 
-#include "game_flow/game_manager.h"
-#include "game_flow/preload_scene_context.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/preload_scene_context.h"
 #include "platform/camera.h"
 #include "platform/scene/scene.h"
 

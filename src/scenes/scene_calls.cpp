@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "game_flow/check_internet.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/progress_bar_ui.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/check_internet.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/hud/progress_bar_ui.h"
 #include "platform/platform.h"
 
 namespace pitfolk {

@@ -5,10 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "boosts/reward_wheel_controller.h"
-#include "boosts/wheel_segment_layout.h"
-#include "boosts/wheel_ticker.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/fleeing_alert_controller.h"
+#include "game/population/fleeing_launch.h"
+#include "game/population/fleeing_stickman_controller.h"
+#include "game/wheel/reward_wheel_controller.h"
+#include "game/wheel/wheel_segment_layout.h"
+#include "game/wheel/wheel_ticker.h"
 #include "platform/mesh_renderer.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
@@ -17,9 +20,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
-#include "population/fleeing_alert_controller.h"
-#include "population/fleeing_launch.h"
-#include "population/fleeing_stickman_controller.h"
 #include "scenes/play_scene_data.h"
 #include "scenes/play_scene_objects.h"
 #include "scenes/scene_calls.h"

@@ -9,13 +9,16 @@ if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}/src")
   message(FATAL_ERROR "check_includes: pass -DROOT=<a checkout with a src/ folder>")
 endif()
 
-# A file's folder is its first folder under src/, with the large-number demo and the platform's
-# own libraries (store, physics, render) told apart from their parents.
+# A file's folder is its first folder under src/, with the large-number demo, the platform's own
+# libraries (store, physics, render, sdl) and the game's features (game/<feature>/) told apart from
+# their parents.
 function(folder_of path out)
   if(path MATCHES "^large_number/demo/")
     set(${out} "large_number/demo" PARENT_SCOPE)
-  elseif(path MATCHES "^platform/(store|physics|render)/")
+  elseif(path MATCHES "^platform/(store|physics|render|sdl)/")
     set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(path MATCHES "^game/([a-z_]+)/")
+    set(${out} "game/${CMAKE_MATCH_1}" PARENT_SCOPE)
   elseif(path MATCHES "^([a-z_]+)/")
     set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()
@@ -24,8 +27,14 @@ function(folder_of path out)
 endfunction()
 
 # What each folder may include besides the standard library and its own headers: arrows point
-# down only. game_flow, population, economy and boosts are one library (the game).
-set(game game_flow population economy boosts)
+# down only. The game's features, every folder under src/game/, are one library (the game).
+file(GLOB game_dirs LIST_DIRECTORIES true RELATIVE "${ROOT}/src" "${ROOT}/src/game/*")
+set(game "")
+foreach(dir IN LISTS game_dirs)
+  if(IS_DIRECTORY "${ROOT}/src/${dir}")
+    list(APPEND game "${dir}")
+  endif()
+endforeach()
 set(engine platform platform/store platform/physics)
 set(may_large_number "")
 set(may_large_number/demo platform large_number)
@@ -33,17 +42,18 @@ set(may_platform platform/store)
 set(may_platform/store platform)
 set(may_platform/physics platform platform/store)
 set(may_platform/render platform platform/store)
+set(may_platform/sdl platform platform/store platform/render)
 set(may_publisher_services platform platform/store)
 foreach(folder IN LISTS game)
   set(may_${folder} ${engine} large_number publisher_services ${game})
 endforeach()
 set(may_scenes ${engine} large_number large_number/demo publisher_services ${game})
-set(may_app ${engine} platform/render large_number large_number/demo publisher_services ${game}
+set(may_app ${engine} platform/render platform/sdl large_number large_number/demo publisher_services ${game}
   scenes)
 
-# Angle-bracket headers of the engine's libraries: the one folder that may include them.
+# Angle-bracket headers of the engine's libraries: the folders that alone may include them.
 set(library_rules
-  "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_=platform/render"
+  "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_=platform/render,platform/sdl"
   "^bt|^BulletCollision/|^BulletDynamics/|^LinearMath/=platform/physics"
   "^sqlite3=platform/store")
 # Coroutines come through one header; the browser build's standard library has none of these.
@@ -75,19 +85,21 @@ foreach(file IN LISTS files)
         break_rule("${file}" "includes \"${header}\": name headers by their path under src/")
       elseif(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
         break_rule("${file}" "${from} may not include ${to} (\"${header}\")")
-      elseif(from STREQUAL "game_flow" AND to IN_LIST game AND NOT to STREQUAL from
-             AND NOT name MATCHES "_links\\.cpp$")
+      elseif(from STREQUAL "game/flow" AND to IN_LIST game AND NOT to STREQUAL from
+             AND NOT to STREQUAL "game/state" AND NOT name MATCHES "_links\\.cpp$")
         break_rule("${file}"
-          "game_flow reaches ${to} only from its *_links.cpp files (\"${header}\")")
+          "game/flow reaches ${to} only from its *_links.cpp files (\"${header}\")")
       endif()
     elseif(line MATCHES "<([^>]+)>")
       set(header "${CMAKE_MATCH_1}")
       foreach(rule IN LISTS library_rules)
         string(REPLACE "=" ";" parts "${rule}")
         list(GET parts 0 pattern)
-        list(GET parts 1 owner)
-        if(header MATCHES "${pattern}" AND NOT from STREQUAL owner)
-          break_rule("${file}" "only ${owner} includes <${header}>")
+        list(GET parts 1 owners)
+        string(REPLACE "," ";" owner_list "${owners}")
+        if(header MATCHES "${pattern}" AND NOT from IN_LIST owner_list)
+          string(REPLACE "," " and " owner_text "${owners}")
+          break_rule("${file}" "only ${owner_text} include <${header}>")
         endif()
       endforeach()
       if(header MATCHES "^(experimental/)?coroutine$" AND NOT file STREQUAL coroutine_header)

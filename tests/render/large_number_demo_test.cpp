@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game_flow/scene_names.h"
+#include "game/state/scene_names.h"
 #include "large_number/demo/demo_script.h"
 #include "large_number/demo/large_number_clickable_object.h"
 #include "large_number/demo/large_number_demo_scene.h"

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game_flow/date_time_text.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/scene_names.h"
-#include "game_flow/split_count.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/date_time_text.h"
+#include "game/state/save_keys.h"
+#include "game/state/scene_names.h"
+#include "game/state/split_count.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/report.h"

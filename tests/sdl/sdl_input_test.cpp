@@ -5,14 +5,14 @@
 
 #include <cstring>
 
-#include "platform/render/sdl_input.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
-#include "render_fixture.h"
+#include "render/render_fixture.h"
 
 namespace pitfolk::test {
 namespace {

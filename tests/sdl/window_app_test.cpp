@@ -14,12 +14,12 @@
 #include "platform/game_loop.h"
 #include "platform/log.h"
 #include "platform/platform.h"
-#include "platform/render/gl_window.h"
-#include "platform/render/window_app.h"
+#include "platform/sdl/gl_window.h"
+#include "platform/sdl/window_app.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
-#include "render_fixture.h"
+#include "render/render_fixture.h"
 #include "support/test_folders.h"
 
 namespace pitfolk::test {

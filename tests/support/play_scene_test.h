@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "boosts/ad_manager.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/game_loop.h"
 #include "platform/log.h"
 #include "platform/physics/physics_world.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/render/text_cache.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "boosts/target_manager.h"
-#include "economy/shop_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/economy/shop_manager.h"
+#include "game/objectives/target_manager.h"
+#include "game/population/game_controller.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/audio/sound_mixer.h"
-#include "platform/render/sdl_audio.h"
-#include "population/game_controller.h"
+#include "platform/sdl/sdl_audio.h"
 #include "support/play_scene_test.h"
 #include "support/test_folders.h"
 

@@ -19,9 +19,9 @@
 #include "app/app_options.h"
 #include "app/game_session.h"
 #include "platform/platform.h"
-#include "platform/render/gl_window.h"
-#include "platform/render/window_app.h"
 #include "platform/scene/game_object.h"
+#include "platform/sdl/gl_window.h"
+#include "platform/sdl/window_app.h"
 #include "platform/ui/ui_layout.h"
 #include "support/test_folders.h"
 

@@ -1,4 +1,4 @@
-#include "boosts/boost_button.h"
+#include "game/boosts/boost_button.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "boosts/boost_particles.h"
+#include "game/boosts/boost_particles.h"
 
 #include "platform/particle_effect.h"
 #include "platform/scene/game_object.h"

@@ -1,16 +1,16 @@
-#include "boosts/boost_tick.h"
+#include "game/boosts/boost_tick.h"
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/ad_manager.h"
-#include "boosts/cohort_features.h"
-#include "boosts/fever_timer.h"
-#include "boosts/moving_hole.h"
-#include "boosts/size_boost.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/boosts/fever_timer.h"
+#include "game/boosts/moving_hole.h"
+#include "game/boosts/size_boost.h"
+#include "game/cohorts/ab_test_manager.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/population/fleeing_launch.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
-#include "population/fleeing_launch.h"
 
 namespace pitfolk {
 

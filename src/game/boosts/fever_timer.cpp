@@ -1,11 +1,11 @@
-#include "boosts/fever_timer.h"
+#include "game/boosts/fever_timer.h"
 
 #include <algorithm>
 
-#include "boosts/ad_manager.h"
-#include "boosts/boost_particles.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/boosts/boost_particles.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"

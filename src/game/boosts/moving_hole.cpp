@@ -1,13 +1,13 @@
-#include "boosts/moving_hole.h"
+#include "game/boosts/moving_hole.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "boosts/ad_manager.h"
-#include "boosts/boost_button.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/ads/ad_manager.h"
+#include "game/boosts/boost_button.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"

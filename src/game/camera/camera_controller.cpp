@@ -1,4 +1,4 @@
-#include "game_flow/camera_controller.h"
+#include "game/camera/camera_controller.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "population/main_camera.h"
+#include "game/camera/main_camera.h"
 
 #include <cstddef>
 #include <vector>

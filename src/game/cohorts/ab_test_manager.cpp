@@ -1,4 +1,4 @@
-#include "boosts/ab_test_manager.h"
+#include "game/cohorts/ab_test_manager.h"
 
 #include "platform/log.h"
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-#include "boosts/cohort_features.h"
+#include "game/cohorts/cohort_features.h"
 
 #include <array>
 

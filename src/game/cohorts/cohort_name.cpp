@@ -1,4 +1,4 @@
-#include "boosts/cohort_name.h"
+#include "game/cohorts/cohort_name.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "economy/price_formula.h"
+#include "game/economy/price_formula.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "economy/production_rate.h"
+#include "game/economy/production_rate.h"
 
 #include <algorithm>
 #include <cmath>

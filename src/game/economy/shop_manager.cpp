@@ -1,16 +1,18 @@
-#include "economy/shop_manager.h"
+#include "game/economy/shop_manager.h"
 
 #include <algorithm>
 #include <limits>
 
 #include <glm/vec3.hpp>
 
-#include "economy/price_formula.h"
-#include "economy/production_rate.h"
-#include "game_flow/current_scene.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/ui_manager.h"
+#include "game/economy/price_formula.h"
+#include "game/economy/production_rate.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/hud/hud_feedback.h"
+#include "game/population/spawn_stickman.h"
+#include "game/state/save_keys.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -19,8 +21,6 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
-#include "population/hud_feedback.h"
-#include "population/spawn_stickman.h"
 
 namespace pitfolk {
 

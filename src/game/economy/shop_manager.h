@@ -12,8 +12,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "boosts/cohort_features.h"
-#include "game_flow/save_keys.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/state/save_keys.h"
 #include "large_number/large_number.h"
 #include "platform/scene/component.h"
 

@@ -1,14 +1,15 @@
-#include "economy/upgrades_manager.h"
+#include "game/economy/upgrades_manager.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "boosts/ad_manager.h"
-#include "boosts/cohort_features.h"
-#include "economy/price_formula.h"
-#include "economy/shop_manager.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/ads/ad_manager.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/economy/price_formula.h"
+#include "game/economy/shop_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -17,7 +18,6 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

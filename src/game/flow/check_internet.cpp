@@ -1,7 +1,7 @@
-#include "game_flow/check_internet.h"
+#include "game/flow/check_internet.h"
 
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 

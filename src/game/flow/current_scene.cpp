@@ -1,9 +1,9 @@
-#include "game_flow/current_scene.h"
+#include "game/flow/current_scene.h"
 
 #include <cstdint>
 
-#include "game_flow/save_keys.h"
-#include "game_flow/scene_names.h"
+#include "game/state/save_keys.h"
+#include "game/state/scene_names.h"
 #include "platform/platform.h"
 
 namespace pitfolk {

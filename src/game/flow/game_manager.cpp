@@ -1,10 +1,10 @@
-#include "game_flow/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "game_flow/save_manager.h"
-#include "game_flow/scene_context_manager.h"
+#include "game/flow/save_manager.h"
+#include "game/flow/scene_context_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"

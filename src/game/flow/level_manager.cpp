@@ -1,4 +1,4 @@
-#include "game_flow/level_manager.h"
+#include "game/flow/level_manager.h"
 
 #include <stdexcept>
 #include <string>

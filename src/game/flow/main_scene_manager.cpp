@@ -1,15 +1,15 @@
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "game_flow/date_time_text.h"
-#include "game_flow/game_manager.h"
-#include "game_flow/level_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/save_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/save_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/date_time_text.h"
+#include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"

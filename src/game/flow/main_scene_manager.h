@@ -16,7 +16,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "game_flow/scene_context_manager.h"
+#include "game/flow/scene_context_manager.h"
 #include "large_number/large_number.h"
 #include "platform/routine/routine.h"
 
@@ -280,7 +280,8 @@ class MainSceneManager : public SceneContextManager {
   }
 
  private:
-  // The boosts (src/boosts/) run on this controller's own boost state, private fields included.
+  // The boosts (src/game/boosts/) run on this controller's own boost state, private fields
+  // included.
   friend class FeverTimer;
   friend class MovingHole;
   friend class SizeBoost;

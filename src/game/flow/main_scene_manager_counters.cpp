@@ -1,10 +1,10 @@
 // The human count and the currency: crediting, drawing on the HUD, the stored split form and the
 // periodic save.
-#include "game_flow/current_scene.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/offline_catch_up.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/offline_catch_up.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
 #include "platform/store/key_value_store.h"

@@ -1,7 +1,7 @@
 // The controller's fields, labels and screens for the headless report, by their names.
 #include <string>
 
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"

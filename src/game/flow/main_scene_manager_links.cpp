@@ -1,18 +1,18 @@
 // The controller's calls into the subsystems built on the game flow: the agent pool, the shops,
 // ad pacing and cohorts. Each call acts as if its subsystem were absent when the scene has none,
 // so every step of start-up and play also runs in a scene built without it.
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/ad_manager.h"
-#include "boosts/boost_tick.h"
-#include "boosts/cohort_features.h"
-#include "economy/shop_manager.h"
-#include "economy/upgrades_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/boosts/boost_tick.h"
+#include "game/cohorts/ab_test_manager.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/population/pool.h"
+#include "game/population/stickman.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "population/pool.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

@@ -1,7 +1,7 @@
 // The controller's physics step: the clock of every timed feature. The boosts (moving hole, size
 // boost, fever) and the fleeing-agent schedule tick first; the step always ends by flipping the
 // two-step work counter the agents split their own work by.
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
 #include "platform/platform.h"
 
 namespace pitfolk {

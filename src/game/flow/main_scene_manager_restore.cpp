@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game_flow/current_scene.h"
-#include "game_flow/date_time_text.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/offline_catch_up.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/offline_catch_up.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/date_time_text.h"
+#include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"

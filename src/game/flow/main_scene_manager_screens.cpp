@@ -1,11 +1,11 @@
 // Buttons of the play scene that change game state, and the end of a game.
 #include <glm/vec3.hpp>
 
-#include "game_flow/current_scene.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/scene_names.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/save_keys.h"
+#include "game/state/scene_names.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"

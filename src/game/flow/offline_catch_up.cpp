@@ -1,4 +1,4 @@
-#include "game_flow/offline_catch_up.h"
+#include "game/flow/offline_catch_up.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "game_flow/preload_scene_context.h"
+#include "game/flow/preload_scene_context.h"
 
 #include <string>
 
-#include "game_flow/save_keys.h"
-#include "game_flow/scene_names.h"
+#include "game/state/save_keys.h"
+#include "game/state/scene_names.h"
 #include "platform/platform.h"
 #include "publisher_services/tarvik_plexa.h"
 

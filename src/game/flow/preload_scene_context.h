@@ -3,7 +3,7 @@
 // opens the play scene the store names.
 #include <memory>
 
-#include "game_flow/scene_context_manager.h"
+#include "game/flow/scene_context_manager.h"
 
 namespace pitfolk {
 

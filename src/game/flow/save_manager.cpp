@@ -1,6 +1,6 @@
-#include "game_flow/save_manager.h"
+#include "game/flow/save_manager.h"
 
-#include "game_flow/save_keys.h"
+#include "game/state/save_keys.h"
 
 namespace pitfolk {
 

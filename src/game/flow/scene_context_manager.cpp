@@ -1,6 +1,6 @@
-#include "game_flow/scene_context_manager.h"
+#include "game/flow/scene_context_manager.h"
 
-#include "game_flow/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "platform/report.h"
 #include "publisher_services/tarvik_plexa.h"
 

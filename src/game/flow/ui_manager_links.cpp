@@ -1,8 +1,8 @@
 // The screens' calls into the ad pacing built on the game flow; each does nothing while the scene
 // has no ad manager.
-#include "game_flow/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
-#include "boosts/ad_manager.h"
+#include "game/ads/ad_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 

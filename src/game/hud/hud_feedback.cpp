@@ -1,4 +1,4 @@
-#include "population/hud_feedback.h"
+#include "game/hud/hud_feedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game_flow/game_manager.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/camera/main_camera.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/population/game_controller.h"
+#include "game/population/stickman.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
 #include "platform/platform.h"
@@ -17,9 +20,6 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
-#include "population/game_controller.h"
-#include "population/main_camera.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

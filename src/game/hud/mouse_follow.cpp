@@ -1,4 +1,4 @@
-#include "population/mouse_follow.h"
+#include "game/hud/mouse_follow.h"
 
 #include "platform/platform.h"
 #include "platform/report.h"

@@ -1,8 +1,8 @@
-#include "game_flow/progress_bar_ui.h"
+#include "game/hud/progress_bar_ui.h"
 
 #include <string>
 
-#include "game_flow/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "platform/report.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"

@@ -1,15 +1,15 @@
-#include "boosts/target_manager.h"
+#include "game/objectives/target_manager.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "boosts/ad_manager.h"
-#include "boosts/boost_particles.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
-#include "game_flow/ui_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/boosts/boost_particles.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
 #include "platform/report.h"

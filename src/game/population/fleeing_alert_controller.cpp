@@ -1,12 +1,12 @@
-#include "population/fleeing_alert_controller.h"
+#include "game/population/fleeing_alert_controller.h"
 
 #include <glm/geometric.hpp>
 
+#include "game/camera/main_camera.h"
 #include "platform/camera.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "population/main_camera.h"
 
 namespace pitfolk {
 

@@ -1,13 +1,13 @@
-#include "population/fleeing_launch.h"
+#include "game/population/fleeing_launch.h"
 
 #include <vector>
 
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/fleeing_stickman_controller.h"
+#include "game/population/stickman.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "population/fleeing_stickman_controller.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

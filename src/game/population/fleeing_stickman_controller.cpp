@@ -1,9 +1,11 @@
-#include "population/fleeing_stickman_controller.h"
+#include "game/population/fleeing_stickman_controller.h"
 
 #include <cstdint>
 
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/camera/main_camera.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
 #include "platform/camera.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -11,8 +13,6 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
-#include "population/main_camera.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

@@ -1,4 +1,4 @@
-#include "population/game_controller.h"
+#include "game/population/game_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "game_flow/check_internet.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/ui_manager.h"
+#include "game/camera/main_camera.h"
+#include "game/flow/check_internet.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/population/population_links.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
 #include "platform/particle_effect.h"
@@ -21,9 +24,6 @@
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
-#include "population/main_camera.h"
-#include "population/population_links.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/main_scene_manager.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 

@@ -1,13 +1,13 @@
-#include "population/pool.h"
+#include "game/population/pool.h"
 
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

@@ -1,16 +1,16 @@
 // The objectives, the reward wheel and the fleeing event's tutorial are the controller's
 // editor-set references: a scene without them opens and hides nothing. The upgrade shop's control
 // is read through its header only (no link).
-#include "population/population_links.h"
+#include "game/population/population_links.h"
 
-#include "boosts/reward_wheel_controller.h"
-#include "boosts/target_manager.h"
-#include "economy/upgrades_manager.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/objectives/target_manager.h"
+#include "game/population/fleeing_stickman_controller.h"
+#include "game/wheel/reward_wheel_controller.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
-#include "population/fleeing_stickman_controller.h"
 
 namespace pitfolk {
 

@@ -1,19 +1,19 @@
-#include "population/spawn_stickman.h"
+#include "game/population/spawn_stickman.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/pool.h"
+#include "game/population/population_links.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
 #include "platform/particle_effect.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
-#include "population/pool.h"
-#include "population/population_links.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

@@ -1,14 +1,16 @@
-#include "population/stickman.h"
+#include "game/population/stickman.h"
 
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-#include "game_flow/current_scene.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/ui_manager.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/hud/hud_feedback.h"
+#include "game/population/pool.h"
+#include "game/state/save_keys.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics/collider.h"
@@ -17,8 +19,6 @@
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
-#include "population/hud_feedback.h"
-#include "population/pool.h"
 
 namespace pitfolk {
 

@@ -1,16 +1,16 @@
 // An agent that runs away from the hole, the finger's knock-back and the reward on going down.
 #include <glm/geometric.hpp>
 
-#include "game_flow/main_scene_manager.h"
+#include "game/camera/main_camera.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/population_links.h"
+#include "game/population/stickman.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
-#include "population/main_camera.h"
-#include "population/population_links.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

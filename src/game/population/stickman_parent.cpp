@@ -1,10 +1,10 @@
-#include "population/stickman_parent.h"
+#include "game/population/stickman_parent.h"
 
 #include <cstdint>
 
+#include "game/population/stickman.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

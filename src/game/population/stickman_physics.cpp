@@ -5,15 +5,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "game_flow/current_scene.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/stickman.h"
 #include "platform/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
-#include "population/stickman.h"
 
 namespace pitfolk {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game_flow/scene_names.h"
+#include "game/state/scene_names.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_value.h"
 

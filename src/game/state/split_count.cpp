@@ -1,4 +1,4 @@
-#include "game_flow/split_count.h"
+#include "game/state/split_count.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // remainder by 2147483647 (the largest 32-bit int, not 2^31).
 #include <cstdint>
 
-#include "game_flow/save_keys.h"
+#include "game/state/save_keys.h"
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
 

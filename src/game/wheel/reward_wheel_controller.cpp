@@ -1,11 +1,11 @@
-#include "boosts/reward_wheel_controller.h"
+#include "game/wheel/reward_wheel_controller.h"
 
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "boosts/ad_manager.h"
-#include "game_flow/main_scene_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/flow/main_scene_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"

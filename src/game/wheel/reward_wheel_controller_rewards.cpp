@@ -3,13 +3,13 @@
 // no paid flag); the higher kinds can be won once the player owns the kind below them.
 #include <limits>
 
-#include "boosts/reward_wheel_controller.h"
-#include "boosts/target_manager.h"
-#include "economy/shop_manager.h"
-#include "economy/upgrades_manager.h"
-#include "game_flow/current_scene.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/objectives/target_manager.h"
+#include "game/state/save_keys.h"
+#include "game/wheel/reward_wheel_controller.h"
 #include "platform/particle_effect.h"
 #include "platform/platform.h"
 #include "platform/store/key_value_store.h"

@@ -1,4 +1,4 @@
-#include "boosts/wheel_segment_layout.h"
+#include "game/wheel/wheel_segment_layout.h"
 
 #include <glm/gtc/quaternion.hpp>
 

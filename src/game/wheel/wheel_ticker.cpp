@@ -1,4 +1,4 @@
-#include "boosts/wheel_ticker.h"
+#include "game/wheel/wheel_ticker.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #ifdef __EMSCRIPTEN__
-#include "platform/render/browser_app.h"
+#include "platform/sdl/browser_app.h"
 
 #include "platform/render/gl.h"
 
@@ -13,10 +13,10 @@
 
 #include "platform/game_loop.h"
 #include "platform/platform.h"
-#include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sdl_haptics.h"
-#include "platform/render/sdl_input.h"
+#include "platform/sdl/gl_window.h"
+#include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/store/key_value_store.h"
 
 namespace pitfolk {

@@ -1,4 +1,4 @@
-#include "platform/render/gl_window.h"
+#include "platform/sdl/gl_window.h"
 
 #include "platform/render/gl.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/sdl_haptics.h"
+#include "platform/sdl/sdl_haptics.h"
 
 #include <SDL.h>
 

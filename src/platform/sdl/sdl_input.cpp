@@ -1,4 +1,4 @@
-#include "platform/render/sdl_input.h"
+#include "platform/sdl/sdl_input.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/window_app.h"
+#include "platform/sdl/window_app.h"
 
 #include "platform/render/gl.h"
 
@@ -14,12 +14,12 @@
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/quit_signals.h"
-#include "platform/render/gl_window.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/render/sdl_audio.h"
-#include "platform/render/sdl_haptics.h"
-#include "platform/render/sdl_input.h"
+#include "platform/sdl/gl_window.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/sdl_input.h"
 
 namespace pitfolk {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/ad_manager.h"
-#include "fake_publisher_services.h"
+#include "game/ads/ad_manager.h"
+#include "game/cohorts/ab_test_manager.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"
+#include "support/fake_publisher_services.h"
 
 namespace pitfolk {
 namespace {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/ad_manager.h"
-#include "fake_publisher_services.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/ui_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/cohorts/ab_test_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/save_keys.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
+#include "support/fake_publisher_services.h"
 
 namespace pitfolk {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "boosts/target_manager.h"
-#include "game_flow/date_time_text.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/objectives/target_manager.h"
+#include "game/state/date_time_text.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "support/play_scene_test.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game_flow/date_time_text.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/state/date_time_text.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
 #include "publisher_services/local_publisher_services.h"

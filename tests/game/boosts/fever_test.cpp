@@ -3,10 +3,10 @@
 // pop-up after every other fever.
 #include <cmath>
 
-#include "boosts/fever_timer.h"
 #include "boosts_fixture.h"
+#include "game/boosts/fever_timer.h"
+#include "game/population/game_controller.h"
 #include "platform/particle_effect.h"
-#include "population/game_controller.h"
 
 namespace pitfolk::test {
 namespace {

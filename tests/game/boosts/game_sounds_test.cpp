@@ -1,10 +1,10 @@
 // The game's sound requests in the shipped scene, on the platform's counting audio (no device):
 // a pop per human falling in, rate-limited; a chime per purchase; the fever's loop; the wheel's
 // ticks and the prize's fanfare; the sound setting, stored and silencing everything.
-#include "boosts/reward_wheel_controller.h"
-#include "boosts/wheel_ticker.h"
 #include "boosts_fixture.h"
-#include "population/game_controller.h"
+#include "game/population/game_controller.h"
+#include "game/wheel/reward_wheel_controller.h"
+#include "game/wheel/wheel_ticker.h"
 
 namespace pitfolk::test {
 namespace {

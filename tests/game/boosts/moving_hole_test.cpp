@@ -3,8 +3,8 @@
 // cooldown and its video skip, the ad countdowns it pushes back, and its first-time flag.
 #include <limits>
 
-#include "boosts/moving_hole.h"
 #include "boosts_fixture.h"
+#include "game/boosts/moving_hole.h"
 #include "platform/camera.h"
 #include "platform/input/finger_input.h"
 #include "platform/physics/collider.h"

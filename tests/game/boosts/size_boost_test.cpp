@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "boosts/boost_button.h"
 #include "boosts_fixture.h"
+#include "game/boosts/boost_button.h"
 #include "platform/particle_effect.h"
 
 namespace pitfolk::test {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "boosts/ab_test_manager.h"
-#include "boosts/cohort_features.h"
-#include "boosts/cohort_name.h"
-#include "fake_publisher_services.h"
+#include "game/cohorts/ab_test_manager.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/cohorts/cohort_name.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"
+#include "support/fake_publisher_services.h"
 
 namespace pitfolk {
 namespace {

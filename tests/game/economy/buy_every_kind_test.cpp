@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "boosts/cohort_features.h"
-#include "economy/production_rate.h"
-#include "economy/shop_manager.h"
-#include "economy/upgrades_manager.h"
-#include "game_flow/split_count.h"
+#include "game/cohorts/cohort_features.h"
+#include "game/economy/production_rate.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/state/split_count.h"
 #include "large_number/count_display.h"
 #include "shop_fixture.h"
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
 #include "support/headless_run.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "economy/price_formula.h"
-#include "economy/shop_manager.h"
-#include "economy/upgrades_manager.h"
+#include "game/economy/price_formula.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
 #include "large_number/large_number.h"
 #include "shop_fixture.h"
 

@@ -4,8 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "economy/shop_manager.h"
-#include "game_flow/split_count.h"
+#include "game/economy/shop_manager.h"
+#include "game/state/split_count.h"
 #include "shop_fixture.h"
 
 namespace pitfolk {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/upgrades_manager.h"
-#include "game_flow/split_count.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/state/split_count.h"
 #include "shop_fixture.h"
 
 namespace pitfolk {

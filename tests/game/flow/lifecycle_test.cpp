@@ -1,12 +1,12 @@
 // Start-up through the preload scene, the survivor, levels, screens, camera and internet check.
 #include "flow_fixture.h"
 
-#include "game_flow/camera_controller.h"
-#include "game_flow/current_scene.h"
-#include "game_flow/level.h"
-#include "game_flow/level_manager.h"
-#include "game_flow/progress_bar_ui.h"
-#include "game_flow/save_manager.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/current_scene.h"
+#include "game/flow/level.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/save_manager.h"
+#include "game/hud/progress_bar_ui.h"
 #include "platform/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_theme.h"

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "boosts/ad_manager.h"
-#include "economy/shop_manager.h"
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/ui_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/economy/shop_manager.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/state/save_keys.h"
 #include "platform/game_loop.h"
 #include "platform/physics/physics_world.h"
 #include "platform/platform.h"

@@ -1,15 +1,15 @@
 // What answers a player's actions on screen in the shipped scene: the "+N" of a human falling
 // in, the counters' pulse, the flick's streak and the flash of a purchase.
-#include "population/hud_feedback.h"
+#include "game/hud/hud_feedback.h"
 
-#include "economy/shop_manager.h"
-#include "game_flow/date_time_text.h"
-#include "game_flow/split_count.h"
-#include "game_flow/ui_manager.h"
+#include "game/economy/shop_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/population/population_fixture.h"
+#include "game/state/date_time_text.h"
+#include "game/state/split_count.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
-#include "population_fixture.h"
 
 namespace pitfolk::test {
 namespace {

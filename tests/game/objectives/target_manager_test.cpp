@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "boosts_fixture.h"
-#include "population/game_controller.h"
+#include "game/boosts/boosts_fixture.h"
+#include "game/population/game_controller.h"
 
 namespace pitfolk::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game_flow/ui_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "population_fixture.h"

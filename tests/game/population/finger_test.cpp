@@ -3,7 +3,7 @@
 // the finger.
 #include <cmath>
 
-#include "game_flow/ui_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/input/finger.h"
 #include "platform/particle_effect.h"
 #include "population_fixture.h"

@@ -8,15 +8,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "boosts/reward_wheel_controller.h"
-#include "economy/shop_manager.h"
-#include "game_flow/ui_manager.h"
+#include "game/economy/shop_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/population/fleeing_alert_controller.h"
+#include "game/population/fleeing_launch.h"
+#include "game/population/fleeing_stickman_controller.h"
+#include "game/wheel/reward_wheel_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
-#include "population/fleeing_alert_controller.h"
-#include "population/fleeing_launch.h"
-#include "population/fleeing_stickman_controller.h"
 #include "population_fixture.h"
 #include "publisher_services/local_publisher_services.h"
 

@@ -7,13 +7,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "game_flow/main_scene_manager.h"
-#include "game_flow/save_keys.h"
+#include "game/flow/main_scene_manager.h"
+#include "game/population/game_controller.h"
+#include "game/population/pool.h"
+#include "game/population/spawn_stickman.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
 #include "platform/camera.h"
-#include "population/game_controller.h"
-#include "population/pool.h"
-#include "population/spawn_stickman.h"
-#include "population/stickman.h"
 #include "support/play_scene_test.h"
 
 namespace pitfolk::test {

@@ -2,7 +2,7 @@
 // points at buildings and zones, auto-jump, and the bought buildings shown.
 #include <set>
 
-#include "economy/upgrades_manager.h"
+#include "game/economy/upgrades_manager.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/ui/button.h"

@@ -1,5 +1,5 @@
 // The end of a game: the population passing 6,999,999,999, or the development key "w".
-#include "game_flow/ui_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/input/key.h"
 #include "population_fixture.h"
 

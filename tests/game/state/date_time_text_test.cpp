@@ -1,4 +1,4 @@
-#include "game_flow/date_time_text.h"
+#include "game/state/date_time_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game_flow/save_keys.h"
+#include "game/state/save_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game_flow/split_count.h"
+#include "game/state/split_count.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "game_flow/save_keys.h"
+#include "game/state/save_keys.h"
 #include "platform/store/key_value_store.h"
 
 namespace pitfolk {

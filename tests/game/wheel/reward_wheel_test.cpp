@@ -14,10 +14,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "boosts/reward_wheel_controller.h"
-#include "boosts_fixture.h"
-#include "economy/shop_manager.h"
-#include "economy/upgrades_manager.h"
+#include "game/boosts/boosts_fixture.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
+#include "game/wheel/reward_wheel_controller.h"
 #include "platform/particle_effect.h"
 #include "platform/ui/ui_rect.h"
 #include "support/headless_run.h"
