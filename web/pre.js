@@ -5,6 +5,8 @@ Module['preRun'] = Module['preRun'] || [];
   var query = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
   Module['arguments'].push('--data-dir', '/saves');
   if (query.has('fps')) Module['arguments'].push('--show-fps');
+  // The keyboard's development keys (space and w win at once): never on a player's page.
+  if (query.has('dev')) Module['arguments'].push('--dev');
   if (query.get('cohort')) Module['arguments'].push('--cohort', query.get('cohort'));
   // Every animation frame instead of the game's target rate: for measuring.
   Module['pitfolkUncapped'] = query.has('uncapped');

@@ -22,6 +22,8 @@ struct AppOptions {
   std::string assetsDir;
   std::string scene;  // start straight in this scene instead of the preload scene
   bool showFps = false;
+  // The keyboard's development keys (space, "w", "h") reach the game in a window or a page.
+  bool devKeys = false;
 };
 
 }  // namespace pitfolk

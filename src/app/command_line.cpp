@@ -41,6 +41,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
       "--scene", options.scene,
       "Start in this scene instead of the preload scene (LargeNumberDemo: the big-number demo)");
   app.add_flag("--show-fps", options.showFps, "Draw a frame counter (window)");
+  app.add_flag("--dev", options.devKeys,
+               "Development keys in the window: space and w win at once, h toggles the HUD");
   std::string demo;
   app.add_option("--demo", demo, "Open a demo screen instead of the game: large-number");
   try {

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   }
   BrowserOptions page;
   page.showFps = options.showFps;
+  page.devKeys = options.devKeys;
   GameSession* game = session.get();
   page.describe = [game] { return PageState::Describe(*game); };
   return RunInBrowser(game->platform(), game->loop(), session, std::move(page));
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   ScriptPlayer player(session.platform(), session.loop(), std::move(actions));
   WindowOptions window;
   window.showFps = options.showFps;
+  window.devKeys = options.devKeys;
   if (!options.scriptPath.empty())
     window.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
   window.width = options.screenWidth;

@@ -186,6 +186,20 @@ TEST(CommandLine, RefusesMalformedOptions) {
   EXPECT_DOUBLE_EQ(*o.nowUnixSeconds, 1797933600.0);
 }
 
+TEST(CommandLine, DevelopmentKeysAreOffUnlessAskedFor) {
+  for (const bool dev : {false, true}) {
+    std::vector<const char*> argv = {"pitfolk"};
+    if (dev) argv.push_back("--dev");
+    AppOptions o;
+    int code = 0;
+    std::string message;
+    ASSERT_EQ(CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), o, code, message),
+              CommandLine::Outcome::Run)
+        << message;
+    EXPECT_EQ(o.devKeys, dev);
+  }
+}
+
 TEST_F(Headless, UnwritableDataFolderIsAClearFailure) {
   const fs::path file = dir / "not-a-folder";
   std::ofstream(file) << "x";

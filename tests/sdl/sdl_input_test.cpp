@@ -43,7 +43,8 @@ class SdlInputTest : public RenderFixture {
     });
     platform.input.Subscribe(FingerEvent::Down, [this](const Finger& f) { downs.push_back(f); });
     platform.input.Subscribe(FingerEvent::Up, [this](const Finger& f) { ups.push_back(f); });
-    input = std::make_unique<SdlInput>(platform, window.handle());
+    // The development build's input: the keys tests below need them.
+    input = std::make_unique<SdlInput>(platform, window.handle(), true);
   }
 
   // Window coordinates (y down) of a screen point (y up).
@@ -161,6 +162,18 @@ TEST_F(SdlInputTest, DevelopmentKeysReachTheGameOncePerPress) {
   Key(SDLK_SPACE, 1);  // held: the keyboard repeats
   Step();
   EXPECT_FALSE(platform.input.GetKeyDown(Key::Space));
+}
+
+// A player's window: a stray space or "w" must not end the game, nor "h" hide the HUD.
+TEST_F(SdlInputTest, WithoutTheDevelopmentSwitchNoKeyReachesTheGame) {
+  input = std::make_unique<SdlInput>(platform, window.handle(), false);
+  Key(SDLK_SPACE);
+  Key(SDLK_w);
+  Key(SDLK_h);
+  Step();
+  EXPECT_FALSE(platform.input.GetKeyDown(Key::Space));
+  EXPECT_FALSE(platform.input.GetKeyDown(Key::W));
+  EXPECT_FALSE(platform.input.GetKeyDown(Key::H));
 }
 
 TEST_F(SdlInputTest, TextFieldTakesTypingUntilEnter) {

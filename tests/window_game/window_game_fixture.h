@@ -214,6 +214,7 @@ class WindowGameTest : public ::testing::Test {
     w.width = options.screenWidth;
     w.height = options.screenHeight;
     w.seconds = seconds;
+    w.devKeys = options.devKeys;
     w.screenshotPath = (dir / "last.png").string();
     w.beforeFrame = [this, everyFrame](double now) {
       if (everyFrame) everyFrame(now);

@@ -47,7 +47,7 @@ class BrowserApp {
       error = "the renderer does not start: " + error;
       return false;
     }
-    input_ = std::make_unique<SdlInput>(platform_, window_.handle());
+    input_ = std::make_unique<SdlInput>(platform_, window_.handle(), options_.devKeys);
     haptics_.Attach(platform_.haptics);
     SyncScreen();
     // Every frame whose commit wrote something is copied to IndexedDB after it.

@@ -15,6 +15,8 @@ class Platform;
 struct BrowserOptions {
   // A frame counter in the top-left corner.
   bool showFps = false;
+  // The keyboard's development keys reach the game (the page's "?dev").
+  bool devKeys = false;
   // Frames at every animation frame (up to the display's rate) instead of the game's target.
   bool uncapped = false;
   // What the page's state hook answers (the JSON report of a headless run).

@@ -21,7 +21,8 @@ void PopCharacter(std::string& text) {
 }
 }  // namespace
 
-SdlInput::SdlInput(Platform& platform, SDL_Window* window) : platform_(platform), window_(window) {
+SdlInput::SdlInput(Platform& platform, SDL_Window* window, bool devKeys)
+    : platform_(platform), window_(window), devKeys_(devKeys) {
   // Desktop SDL starts with typing on; it is wanted only while a text field has focus.
   SDL_StopTextInput();
 }
@@ -109,7 +110,7 @@ void SdlInput::KeyDown(const SDL_Event& event) {
     }
     return;
   }
-  if (event.key.repeat != 0) return;
+  if (event.key.repeat != 0 || !devKeys_) return;
   if (key == SDLK_SPACE) platform_.input.KeyDown(Key::Space);
   if (key == SDLK_w) platform_.input.KeyDown(Key::W);
   if (key == SDLK_h) platform_.input.KeyDown(Key::H);

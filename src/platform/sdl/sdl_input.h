@@ -1,8 +1,9 @@
 #pragma once
 // SDL's events as the platform sees them: the mouse as finger -1, touches as
 // fingers 0, 1, ...; window coordinates (y down) become screen pixels (origin
-// bottom-left, y up). Space, "w" and "h" reach the game's development keys, except
-// while a text field takes the typing.
+// bottom-left, y up). Space, "w" and "h" reach the game's development keys only when
+// asked for (a stray key must not end a player's game), and never while a text field
+// takes the typing.
 #include <cstdint>
 #include <map>
 
@@ -26,7 +27,8 @@ class SdlInput {
     bool resized = false;
   };
 
-  SdlInput(Platform& platform, SDL_Window* window);
+  // DEV_KEYS: space, "w" and "h" reach the game; without it they are ignored.
+  SdlInput(Platform& platform, SDL_Window* window, bool devKeys = false);
 
   // Drains SDL's queue; what happened to the window is in the result.
   Events Poll();
@@ -48,6 +50,7 @@ class SdlInput {
 
   Platform& platform_;
   SDL_Window* window_;
+  bool devKeys_;
   std::map<std::int64_t, int> touchIds_;
   // Touches that began on a text field belong to it, not to the game.
   std::map<int, bool> swallowed_;

@@ -57,7 +57,7 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   const bool capture = !options.screenshotPath.empty();
   // A screenshot run plays as fast as it can; a player gets tear-free frames.
   window.SetVsync(!capture);
-  SdlInput input(platform, window.handle());
+  SdlInput input(platform, window.handle(), options.devKeys);
   SdlHaptics haptics;
   haptics.Attach(platform.haptics);
   SdlAudio sound;

@@ -19,6 +19,9 @@ struct WindowOptions {
   std::string title = "Pitfolk";
   // A frame counter in the top-left corner.
   bool showFps = false;
+  // The keyboard's development keys (space and "w" win, "h" toggles part of the HUD) reach
+  // the game; off, they do nothing. Scripted keys reach the game either way.
+  bool devKeys = false;
   // Called before every frame with the game time in seconds (scripted input).
   std::function<void(double)> beforeFrame;
 };
