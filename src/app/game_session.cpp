@@ -6,6 +6,7 @@
 #include "app/demo_scene.h"
 #include "app/json_report.h"
 #include "app/script_player.h"
+#include "game/state/save_keys.h"
 #include "game/state/scene_names.h"
 #include "large_number/demo/large_number_demo_scene.h"
 #include "platform/headless_app.h"
@@ -49,7 +50,9 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
     error = "cannot write the log in the data folder " + dataDir_;
     return false;
   }
-  KeyValueStore::OpenResult opened = KeyValueStore::Open(dataDir_, log_);
+  KeyValueStore::OpenOptions storeOptions;
+  storeOptions.coreInts = save_keys::CoreInts();
+  KeyValueStore::OpenResult opened = KeyValueStore::Open(dataDir_, log_, storeOptions);
   if (!opened.ok()) {
     error = opened.error;
     return false;

@@ -228,6 +228,15 @@ bool RefusedNegativeCount(const std::string& key, const StoreValue& value, std::
   return true;
 }
 
+// A key of the game holds one kind; any other would read as its default and be overwritten.
+bool RefusedKind(const std::string& key, const StoreValue& value, std::string& why) {
+  const SaveKey* known = save_keys::Find(key);
+  if (known == nullptr || known->kind == KindOf(value)) return false;
+  why = std::string("is one of the game's ") + KindName(known->kind) + " keys, not a " +
+        KindName(KindOf(value));
+  return true;
+}
+
 // No export of ours is deeper than two levels; anything far deeper is hostile.
 constexpr int kMaxImportDepth = 32;
 
@@ -335,7 +344,10 @@ bool CheckImportText(const std::string& text, const std::string& file,
   for (const auto& item : document.items()) {
     std::string why;
     std::optional<StoreValue> value = EntryValue(item.value(), why);
-    if (value && RefusedNegativeCount(item.key(), *value, why)) value.reset();
+    if (value &&
+        (RefusedKind(item.key(), *value, why) || RefusedNegativeCount(item.key(), *value, why))) {
+      value.reset();
+    }
     if (!value) {
       error = file + ": key \"" + item.key() + "\" " + why;
       return false;
@@ -500,7 +512,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
       return kUsage;
     }
     std::string why;
-    if (RefusedNegativeCount(parsed.words[1], *newValue, why)) {
+    if (RefusedKind(parsed.words[1], *newValue, why) ||
+        RefusedNegativeCount(parsed.words[1], *newValue, why)) {
       err << "prefs: \"" << Printable(parsed.words[1]) << "\" " << why << "; nothing was changed\n";
       return kUsage;
     }
@@ -534,6 +547,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   KeyValueStore::OpenOptions options;
   // A backup before every change; looking does not push older backups out.
   options.backupAtOpen = command == "set" || command == "clear" || command == "import";
+  options.coreInts = save_keys::CoreInts();
   KeyValueStore::OpenResult opened = KeyValueStore::Open(folder.path, log, options);
   if (!opened.ok()) {
     ForwardLog(log, err);

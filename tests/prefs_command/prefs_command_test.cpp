@@ -197,6 +197,62 @@ TEST_F(PrefsCommandTest, HalvesOfAStoredCountAreNeverSetOrImportedBelowZero) {
   EXPECT_EQ(Prefs({"set", "CurrentLevel", "int", "-5"}).status, 0);
 }
 
+TEST_F(PrefsCommandTest, AKeyOfTheGameIsNeverSetOrImportedAsAnotherKind) {
+  ASSERT_EQ(Prefs({"set", "moduloStickmanKilled", "int", "40"}).status, 0);
+  const std::string before = List();
+  struct Case {
+    const char* key;
+    const char* kind;
+    const char* value;
+    const char* says;
+  };
+  for (const Case& c : {Case{"moduloStickmanKilled", "text", "40", "game's int keys, not a text"},
+                        Case{"moduloStickmanKilled", "float", "40", "game's int keys, not a float"},
+                        Case{"SizeBoostCooldown", "int", "3", "game's float keys, not a int"},
+                        Case{"sceneName", "int", "1", "game's text keys, not a int"}}) {
+    SCOPED_TRACE(std::string(c.key) + " as " + c.kind);
+    Outcome set = Prefs({"set", c.key, c.kind, c.value});
+    EXPECT_EQ(set.status, 2);
+    EXPECT_NE(set.err.find(std::string("\"") + c.key + "\" is one of the " + c.says),
+              std::string::npos)
+        << set.err;
+    const std::string json =
+        c.kind == std::string("text") ? std::string("\"") + c.value + "\"" : std::string(c.value);
+    Write("kind.json", std::string("{\"") + c.key + "\": {\"kind\": \"" + c.kind +
+                           "\", \"value\": " + json + "}}");
+    Outcome import = Prefs({"import", dir_ / "kind.json"});
+    EXPECT_EQ(import.status, 1);
+    EXPECT_NE(import.err.find(std::string("key \"") + c.key + "\" is one of the " + c.says),
+              std::string::npos)
+        << import.err;
+  }
+  EXPECT_EQ(List(), before);
+  // Keys the game does not know take any kind.
+  EXPECT_EQ(Prefs({"set", "notes", "text", "hello"}).status, 0);
+}
+
+TEST_F(PrefsCommandTest, AFolderReachedThroughALinkIsReadAndChangedInPlace) {
+  std::filesystem::create_directory(dir_ / "real");
+  std::filesystem::create_directory_symlink(dir_ / "real", dir_ / "home");
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string linked = dir_ / "home/pitfolk";
+  ASSERT_EQ(RunPrefsCommand({"set", "CurrentLevel", "int", "6", "--data-dir", linked}, out, err), 0)
+      << err.str();
+  for (const char* command : {"get", "list"}) {
+    std::ostringstream got;
+    std::vector<std::string> args = {command};
+    if (command == std::string("get")) args.push_back("CurrentLevel");
+    args.insert(args.end(), {"--data-dir", linked});
+    EXPECT_EQ(RunPrefsCommand(args, got, err), 0) << err.str();
+    EXPECT_NE(got.str().find("6"), std::string::npos) << command;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "real/pitfolk")) {
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+        << entry.path();
+  }
+}
+
 TEST_F(PrefsCommandTest, FailuresExitWithOne) {
   Write("plain", "x");
   std::ostringstream out;

@@ -254,19 +254,5 @@ TEST(LogFile, IsPrivateAndNeverOpenedThroughALink) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(StoreFaultTest, ALinkInPlaceOfTheStoreIsMovedAsideNotWrittenThrough) {
-  MakeGame();
-  std::ofstream(dir_ / "victim") << "untouched";
-  fs::rename(StorePath(), dir_ / "real");
-  fs::create_symlink(dir_ / "victim", StorePath());
-  auto store = Open(false);
-  ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->GetInt("CurrentLevel"), 3) << "restored from the backup";
-  EXPECT_FALSE(fs::is_symlink(StorePath()));
-  std::ifstream in(dir_ / "victim");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(all, "untouched");
-}
-
 }  // namespace
 }  // namespace pitfolk

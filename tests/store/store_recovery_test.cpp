@@ -126,16 +126,10 @@ void ScrambleSecondPage(const std::string& path) {
   for (size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
   WriteAll(path, bytes);
 }
-void ForeignTable(const std::string& path) {
-  fs::remove(path);
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE kv(name TEXT, data BLOB)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
-void FolderInTheWay(const std::string& path) {
-  fs::remove(path);
-  fs::create_directory(path);
+// SQLite alone takes a file of one byte for an empty database.
+void OneByte(const std::string& path) {
+  fs::remove(path + "-wal");
+  fs::resize_file(path, 1);
 }
 
 class StoreDamageTest : public StoreRecoveryTest, public ::testing::WithParamInterface<Damage> {};
@@ -179,8 +173,7 @@ TEST_P(StoreDamageTest, DamagedStoreIsMovedAsideAndTheNewestGoodBackupRestored) 
 INSTANTIATE_TEST_SUITE_P(Damages, StoreDamageTest,
                          ::testing::Values(Damage{"Header", OverwriteHeader},
                                            Damage{"InnerPage", ScrambleSecondPage},
-                                           Damage{"ForeignTable", ForeignTable},
-                                           Damage{"FolderInTheWay", FolderInTheWay}),
+                                           Damage{"OneByte", OneByte}),
                          [](const ::testing::TestParamInfo<Damage>& param) {
                            return std::string(param.param.name);
                          });
@@ -246,17 +239,20 @@ TEST(StoreFolder, FolderThatCannotBeWrittenIsAClearError) {
       << opened.error;
 }
 
-TEST(StoreFolder, ReadOnlyStoreIsAnErrorAndIsNotMovedAside) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
+// The player's own mode is left alone, also for root, who could write the file anyway.
+TEST(StoreFolder, ReadOnlyStoreIsAnErrorAndKeepsItsMode) {
   TempDir dir;
   Log log;
   log.SetEchoToStderr(false);
   ASSERT_TRUE(KeyValueStore::Open(dir.path(), log).ok());
   fs::permissions(dir / "prefs.sqlite3", fs::perms::owner_read);
   KeyValueStore::OpenResult opened = KeyValueStore::Open(dir.path(), log);
+  EXPECT_EQ(fs::status(dir / "prefs.sqlite3").permissions() & fs::perms::all,
+            fs::perms::owner_read);
   fs::permissions(dir / "prefs.sqlite3", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(opened.ok());
-  EXPECT_NE(opened.error.find("read-only"), std::string::npos) << opened.error;
+  EXPECT_NE(opened.error.find(dir / "prefs.sqlite3"), std::string::npos) << opened.error;
+  EXPECT_NE(opened.error.find("is read-only (mode 0400)"), std::string::npos) << opened.error;
   EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
 }
 

@@ -3,8 +3,10 @@
 // keys are the game's only save format, so game code reads and writes them only through here.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/state/scene_names.h"
 #include "platform/store/key_value_store.h"
@@ -173,6 +175,26 @@ inline constexpr std::array<SaveKey, 48> kAll{{
             0.0f, ""},
     SaveKey{kSoundOn.name, StoreKind::kInt, false, kSoundOn.def, 0.0f, ""},
 }};
+
+// The row of a key of the game, or null for a key the game does not know.
+[[nodiscard]] inline const SaveKey* Find(std::string_view name) {
+  for (const SaveKey& key : kAll) {
+    if (name == key.name) return &key;
+  }
+  return nullptr;
+}
+
+// The counters a save cannot be played without: both halves of every split count, never
+// negative, a remainder below the divisor. The store mends an unusable one from a backup.
+[[nodiscard]] inline std::vector<KeyValueStore::CoreInt> CoreInts() {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  std::vector<KeyValueStore::CoreInt> core;
+  for (const SplitCountKeys& k : {kHumanCount, kCurrency, kObjective}) {
+    core.push_back({k.quotient.name, 0, kLargest});
+    core.push_back({k.remainder.name, 0, kLargest - 1});
+  }
+  return core;
+}
 
 }  // namespace save_keys
 

@@ -27,9 +27,17 @@ class KeyValueStore {
     StoreValue value;
     bool operator==(const Entry&) const = default;
   };
+  // An int the game cannot play without: a value of another kind or out of range is damage,
+  // mended from the newest backup that holds a usable one.
+  struct CoreInt {
+    const char* name;
+    int32_t min;
+    int32_t max;
+  };
   struct OpenOptions {
     // The game keeps a backup of every start; the prefs tool only before it changes something.
     bool backupAtOpen = true;
+    std::vector<CoreInt> coreInts = {};
   };
   struct OpenResult {
     std::unique_ptr<KeyValueStore> store;
@@ -38,9 +46,11 @@ class KeyValueStore {
     [[nodiscard]] bool ok() const { return store != nullptr; }
   };
 
-  // Opens DATADIR/prefs.sqlite3, creating the folder and the file when missing. A damaged file is
-  // moved aside and replaced by the newest good backup (or a fresh store); only a folder that
-  // cannot be written, or a system failure, gives an error, and then there is no store.
+  // Opens DATADIR/prefs.sqlite3, creating the folder and the file when missing. A damaged file
+  // (not a database, failing the integrity check, an unusable core int) is moved aside and
+  // replaced by the newest good backup (or a fresh store). Anything that is not damage gives an
+  // error and leaves every file as it is: a folder that cannot be written, a store or WAL that
+  // cannot be opened or is not a file, a read-only store, another program's database.
   static OpenResult Open(const std::string& dataDir, Log& log);
   static OpenResult Open(const std::string& dataDir, Log& log, const OpenOptions& options);
   // The same store with nothing on disk, for tests.

@@ -1,18 +1,70 @@
 #include "platform/store/sqlite_db.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/store/sqlite_statement.h"
 
 namespace pitfolk {
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// SQLite resolves every link of a path itself and gives up past 512 bytes (with NOFOLLOW it
+// refuses any link on the way). A name under /proc/self/fd is short and the kernel resolves the
+// folder behind it, so the full path of such a name is the name as given.
+int KeepName(sqlite3_vfs* /*vfs*/, const char* name, int size, char* out) {
+  const size_t length = std::strlen(name);
+  if (length + 1 > static_cast<size_t>(size)) return SQLITE_CANTOPEN;
+  std::memcpy(out, name, length + 1);
+  return SQLITE_OK;
+}
+
+// The system's own file layer with only that one step changed; null when there is no /proc.
+const char* FolderVfs() {
+  static const char* const name = []() -> const char* {
+    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+    if (system == nullptr || ::access("/proc/self/fd", X_OK) != 0) return nullptr;
+    static sqlite3_vfs vfs = *system;
+    vfs.zName = "pitfolk-folder";
+    vfs.xFullPathname = KeepName;
+    vfs.pNext = nullptr;
+    return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+  }();
+  return name;
+}
+#endif
+
+}  // namespace
 
 int SqliteDb::Open(const std::string& path, int flags) {
   Close();
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  std::string name = path;
+  const char* vfs = nullptr;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (!path.empty() && path != ":memory:" && (vfs = FolderVfs()) != nullptr) {
+    const std::filesystem::path file(path);
+    std::string folder = file.parent_path().string();
+    if (folder.empty()) folder = ".";
+    folderFd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) {
+      lastErrno_ = errno;
+      return SQLITE_CANTOPEN;
+    }
+    name = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + file.filename().string();
+  }
+#endif
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs);
   if (rc != SQLITE_OK) {
+    lastErrno_ = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     Close();
     return rc;
   }
+  lastErrno_ = 0;
   sqlite3_extended_result_codes(db_, 1);
   return SQLITE_OK;
 }
@@ -22,6 +74,16 @@ void SqliteDb::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
+  // Only after SQLite let go of the files: the number could name another folder once reused.
+  if (folderFd_ >= 0) {
+    ::close(folderFd_);
+    folderFd_ = -1;
+  }
+}
+
+std::string SqliteDb::SystemReason() const {
+  const int code = db_ != nullptr ? sqlite3_system_errno(db_) : lastErrno_;
+  return code != 0 ? std::string(std::strerror(code)) : std::string();
 }
 
 int SqliteDb::Exec(const char* sql) {

@@ -13,7 +13,9 @@ class SqliteDb {
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
 
-  // Returns an SQLite result code; on failure the connection is closed again.
+  // Returns an SQLite result code; on failure the connection is closed again. A file path is
+  // opened through a descriptor of its folder, so links above it and long paths work as they
+  // do for any other program; a link at the file itself is still refused with NOFOLLOW.
   int Open(const std::string& path, int flags);
   void Close();
 
@@ -28,9 +30,14 @@ class SqliteDb {
 
   [[nodiscard]] sqlite3* get() const { return db_; }
   [[nodiscard]] std::string ErrorMessage() const;
+  // The system's reason for the last failed open or read ("Too many open files"), or empty.
+  [[nodiscard]] std::string SystemReason() const;
 
  private:
   sqlite3* db_ = nullptr;
+  // The folder's descriptor that the name SQLite sees goes through; -1 when none is held.
+  int folderFd_ = -1;
+  int lastErrno_ = 0;
 };
 
 // "database disk image is malformed (11)": the message SQLite gives for a code.

@@ -1,8 +1,11 @@
 #include "platform/store/store_file.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 
 namespace pitfolk {
 namespace {
@@ -11,24 +14,52 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
     " WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM kv";
+// The same number as StoreFile::kApplicationId, as SQL.
+constexpr const char* kSetApplicationId = "PRAGMA application_id=1346792241";
+static_assert(StoreFile::kApplicationId == 1346792241);
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
+// Only a file SQLite read and found wrong is damaged. A file it could not open or read (a full
+// descriptor table, a read error) may be perfectly good: that is an error to report.
 bool IsUnreadable(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-      return true;
-    default:
-      return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
-  }
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-StoreFile::Outcome Problem(int rc, const std::string& what) {
-  return {IsUnreadable(rc) ? StoreFile::Status::kUnreadable : StoreFile::Status::kFailed,
-          what + ": " + SqliteErrorText(rc)};
+StoreFile::Outcome Problem(const SqliteDb& db, int rc, const std::string& what) {
+  std::string detail = what + ": " + SqliteErrorText(rc);
+  const std::string reason = db.SystemReason();
+  if (!reason.empty()) detail += " (" + reason + ")";
+  return {IsUnreadable(rc) ? StoreFile::Status::kUnreadable : StoreFile::Status::kFailed, detail};
+}
+
+// Empty when the open database is this game's store (or still empty); else what it is instead.
+// Ours carry our application id; stores made before it have just the kv table.
+std::string NotOurs(SqliteDb& db, bool& needsId) {
+  needsId = false;
+  std::string id;
+  if (db.QueryText("PRAGMA application_id", id) != SQLITE_OK) return "its header cannot be read";
+  if (id != "0" && id != std::to_string(StoreFile::kApplicationId)) {
+    return "it is another program's SQLite database (application id " + id + ")";
+  }
+  std::string others;
+  db.QueryText(
+      "SELECT group_concat(name, ', ') FROM (SELECT name FROM sqlite_schema WHERE tbl_name <> 'kv'"
+      " ORDER BY name)",
+      others);
+  if (!others.empty()) return "it is another program's SQLite database (it holds " + others + ")";
+  std::string tables;
+  db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", tables);
+  if (tables != "0") {
+    SqliteStatement probe;
+    if (probe.Prepare(db.get(), kSelectAll) != SQLITE_OK) {
+      return "its kv table is not laid out as this game's: " + db.ErrorMessage();
+    }
+  }
+  needsId = id == "0";
+  return {};
 }
 
 // Reads one row as its kind; false (with a reason) when the row holds something else.
@@ -70,13 +101,13 @@ bool ReadRow(const SqliteStatement& row, std::string& key, StoreValue& value, st
   return false;
 }
 
-StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::string>& problems) {
+StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::string>& problems,
+                            std::set<std::string>* badKeys) {
   SqliteStatement select;
   int rc = select.Prepare(db.get(), kSelectAll);
-  // A foreign table of the same name is as unusable to us as a damaged one.
   if (rc != SQLITE_OK) {
-    return {StoreFile::Status::kUnreadable,
-            "the kv table is not laid out as expected: " + db.ErrorMessage()};
+    return {StoreFile::Status::kForeign,
+            "its kv table is not laid out as this game's: " + db.ErrorMessage()};
   }
   values.clear();
   std::string key;
@@ -87,9 +118,10 @@ StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::str
       values.insert_or_assign(key, value);
     } else {
       problems.push_back("Store: key \"" + key + "\" holds " + why + "; it reads as its default");
+      if (badKeys != nullptr) badKeys->insert(key);
     }
   }
-  if (rc != SQLITE_DONE) return Problem(rc, "reading the keys failed");
+  if (rc != SQLITE_DONE) return Problem(db, rc, "reading the keys failed");
   return {};
 }
 
@@ -97,10 +129,20 @@ StoreFile::Outcome LoadRows(SqliteDb& db, StoreMap& values, std::vector<std::str
 
 StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
                                    std::vector<std::string>& problems) {
-  // A link planted in the store's place is not followed; it is treated as a damaged store.
-  int rc = db_.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                              (path == ":memory:" ? 0 : SQLITE_OPEN_NOFOLLOW));
-  if (rc != SQLITE_OK) return Problem(rc, "cannot open it");
+  const bool onDisk = path != ":memory:";
+  if (onDisk) {
+    // SQLite takes a file of one byte for an empty database; no store of ours is that short.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size < kSmallestDatabase) {
+      return {Status::kUnreadable, "it is only " + std::to_string(info.st_size) +
+                                       " bytes long, shorter than any database"};
+    }
+  }
+  // A link planted in the store's place is not followed (the caller refuses it first).
+  int rc = db_.Open(
+      path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (onDisk ? SQLITE_OPEN_NOFOLLOW : 0));
+  if (rc != SQLITE_OK) return Problem(db_, rc, "cannot open it");
   sqlite3_busy_timeout(db_.get(), 1000);
   // SQLite falls back to read-only without a word when the file is write-protected.
   if (sqlite3_db_readonly(db_.get(), "main") == 1)
@@ -108,45 +150,42 @@ StoreFile::Outcome StoreFile::Open(const std::string& path, StoreMap& values,
   // Everything is checked before the first write, so a damaged file is moved aside as it was.
   std::string problem;
   rc = db_.IntegrityCheck(problem);
-  if (rc != SQLITE_OK) return Problem(rc, "cannot read it");
+  if (rc != SQLITE_OK) return Problem(db_, rc, "cannot read it");
   if (!problem.empty()) return {Status::kUnreadable, "integrity check: " + problem};
-  std::string tables;
-  rc = db_.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'",
-                     tables);
-  if (rc != SQLITE_OK) return Problem(rc, "cannot read it");
-  if (tables != "0") {
-    SqliteStatement probe;
-    if (probe.Prepare(db_.get(), kSelectAll) != SQLITE_OK) {
-      return {Status::kUnreadable,
-              "the kv table is not laid out as expected: " + db_.ErrorMessage()};
-    }
-  }
-  if (path != ":memory:") {
+  // Another program's database is left exactly as it is: no table of ours, no WAL switch.
+  bool needsId = false;
+  const std::string foreign = NotOurs(db_, needsId);
+  if (!foreign.empty()) return {Status::kForeign, foreign};
+  if (onDisk) {
     std::string mode;
     rc = db_.QueryText("PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return Problem(rc, "cannot switch it to WAL");
+    if (rc != SQLITE_OK) return Problem(db_, rc, "cannot switch it to WAL");
     if (mode != "wal")
       return {Status::kFailed, "cannot switch it to WAL (journal mode " + mode + ")"};
     // WAL with NORMAL keeps every commit through a process kill, at a fraction of FULL's cost.
     rc = db_.Exec("PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) return Problem(rc, "cannot set its sync mode");
+    if (rc != SQLITE_OK) return Problem(db_, rc, "cannot set its sync mode");
     // A store of a few pages needs no 4 MB WAL: checkpoint often and give the space back.
     rc = db_.Exec("PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144");
-    if (rc != SQLITE_OK) return Problem(rc, "cannot set its WAL limits");
+    if (rc != SQLITE_OK) return Problem(db_, rc, "cannot set its WAL limits");
     // A WAL left by a killed run is folded in now; a full disk must not stop the game here.
     std::string ignored;
     TruncateWal(ignored);
   }
   rc = db_.Exec(kCreateTable);
-  if (rc != SQLITE_OK) return Problem(rc, "cannot create the kv table");
-  Outcome loaded = LoadRows(db_, values, problems);
+  if (rc != SQLITE_OK) return Problem(db_, rc, "cannot create the kv table");
+  // Marked as ours, so a later start tells it from another program's file; a full disk only
+  // postpones the mark.
+  if (needsId) db_.Exec(kSetApplicationId);
+  badKeys_.clear();
+  Outcome loaded = LoadRows(db_, values, problems, &badKeys_);
   if (!loaded.ok()) return loaded;
   if ((rc = begin_.Prepare(db_.get(), "BEGIN IMMEDIATE")) != SQLITE_OK ||
       (rc = commit_.Prepare(db_.get(), "COMMIT")) != SQLITE_OK ||
       (rc = rollback_.Prepare(db_.get(), "ROLLBACK")) != SQLITE_OK ||
       (rc = upsert_.Prepare(db_.get(), kUpsert)) != SQLITE_OK ||
       (rc = deleteAll_.Prepare(db_.get(), "DELETE FROM kv")) != SQLITE_OK) {
-    return {Status::kUnreadable, "the kv table is not laid out as expected: " + db_.ErrorMessage()};
+    return {Status::kForeign, "its kv table is not laid out as this game's: " + db_.ErrorMessage()};
   }
   return {};
 }
@@ -192,7 +231,8 @@ bool StoreFile::TruncateWal(std::string& error) {
   return false;
 }
 
-bool StoreFile::CheckReadable(const std::string& path, std::string& why, size_t* keys) {
+bool StoreFile::CheckReadable(const std::string& path, std::string& why, size_t* keys,
+                              StoreMap* valuesOut, std::set<std::string>* badKeys) {
   SqliteDb db;
   int rc = db.Open(path, SQLITE_OPEN_READONLY);
   if (rc != SQLITE_OK) {
@@ -205,11 +245,15 @@ bool StoreFile::CheckReadable(const std::string& path, std::string& why, size_t*
     why = rc != SQLITE_OK ? SqliteErrorText(rc) : "integrity check: " + problem;
     return false;
   }
+  bool needsId = false;
+  why = NotOurs(db, needsId);
+  if (!why.empty()) return false;
   StoreMap values;
   std::vector<std::string> problems;
-  Outcome loaded = LoadRows(db, values, problems);
+  Outcome loaded = LoadRows(db, values, problems, badKeys);
   why = loaded.detail;
   if (keys != nullptr) *keys = values.size();
+  if (valuesOut != nullptr) *valuesOut = std::move(values);
   return loaded.ok();
 }
 
