@@ -6,8 +6,6 @@
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
-#include "platform/physics/contact_writer.h"
-
 namespace pitfolk {
 
 namespace {
@@ -195,9 +193,6 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
     }
   }
 
-  // Bullet's own result when a hook, a contact rule or another kind of result asks for it.
-  const bool write = ContactWriter::Applies(*result);
-  ContactWriter writer(*result, threshold);
   for (int i = 0; i < count; ++i) {
     const btVector3 core = a + (b - a) * points[i];
     btVector3 normal;
@@ -206,17 +201,9 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
     if (depth >= threshold) continue;
     // The point on the box's surface, and the normal from the box to the capsule.
     const btVector3 onBox = core - normal * distance;
-    if (write) {
-      writer.Add(boxWorld.getBasis() * normal, boxWorld(onBox), depth);
-    } else {
-      result->addContactPoint(boxWorld.getBasis() * normal, boxWorld(onBox), depth);
-    }
+    result->addContactPoint(boxWorld.getBasis() * normal, boxWorld(onBox), depth);
   }
-  if (write) {
-    writer.Refresh();
-  } else if (manifold_->getNumContacts() > 0) {
-    result->refreshContactPoints();
-  }
+  if (manifold_->getNumContacts() > 0) result->refreshContactPoints();
 }
 
 btScalar CapsuleBoxCollision::calculateTimeOfImpact(btCollisionObject* /*body0*/,

@@ -1,17 +1,13 @@
 #pragma once
 // Which bodies lie where, seen from above: a grid over x and z whose cells list the bodies whose
-// bounds meet them. The casts and overlaps keep one by the bounds the change map marks, the
-// broadphase one by Bullet's own bounds. A walking crowd rarely leaves its cells, so keeping it
-// costs less than Bullet's trees, and a short cast looks at one or two cells instead of a tree's
-// path (private to platform/physics).
+// bounds meet them, kept by the bounds the change map marks. The casts and overlaps walk it in
+// place of Bullet's broadphase tree: a walking crowd rarely leaves its cells, so keeping it costs
+// little, and a short cast looks at one or two cells instead of a tree's path (private to
+// platform/physics).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/vec3.hpp>
@@ -159,14 +155,9 @@ class CastGrid {
     const float i = (v - kOrigin) / kCell;
     const float last = static_cast<float>(kSide - 1);
     // Clamped (a number below 0, -inf and NaN give 0), so truncating is flooring, without a
-    // call; with SSE without a branch too, which the compiler puts back otherwise.
-#if defined(__SSE2__)
-    const __m128 low = _mm_max_ss(_mm_set_ss(i), _mm_setzero_ps());
-    return _mm_cvttss_si32(_mm_min_ss(low, _mm_set_ss(last)));
-#else
+    // call.
     const float clamped = i > 0.0f ? i : 0.0f;
     return static_cast<int>(clamped < last ? clamped : last);
-#endif
   }
   // A cell's bodies: the first few in the cell itself, so that looking at a cell reads one
   // place; the rest, in a crowded cell, in a list of their own. One sequence either way.

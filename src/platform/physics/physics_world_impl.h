@@ -9,9 +9,6 @@
 #include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/cast_grid.h"
 #include "platform/physics/change_map.h"
-#include "platform/physics/field_dispatcher.h"
-#include "platform/physics/field_solver.h"
-#include "platform/physics/grid_broadphase.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/touch_islands.h"
@@ -58,10 +55,11 @@ class PhysicsWorld::Impl {
 
   CapsuleBoxCollision::CreateFunc capsuleBox;
   CapsuleBoxCollision::CreateFunc boxCapsule;
+  // Bullet's own dispatcher, tree broadphase and sequential-impulse solver.
   btDefaultCollisionConfiguration config;
-  FieldDispatcher dispatcher{&config};
-  GridBroadphase broadphase;
-  FieldSolver solver;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
   FieldDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter{*this};
 
