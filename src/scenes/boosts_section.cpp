@@ -62,6 +62,8 @@ void BuildTargetManager(Scene& scene, const PlaySceneData& data, PlaySceneObject
   targets.secondObjectiveUI = o.Named("secondObjectiveUI");
   targets.secondObjectiveUIText = o.ComponentOn<TextLabel>("secondObjectiveUIText");
 
+  targets.events = o.events;
+  targets.feverButton = o.Named("feverButton");
   if (MainSceneManager* m = o.mainSceneManager) m->_targetManager = &targets;
   if (auto* controller = scene.FindFirstComponent<GameController>()) {
     controller->_targetManager = &targets;
@@ -85,14 +87,16 @@ void SetStartingLooks(const PlaySceneData& data, const PlaySceneObjects& o) {
 }
 
 void BindBoostButtons(const PlaySceneObjects& o) {
-  MainSceneManager* m = o.mainSceneManager;
-  if (m == nullptr) return;
-  BindOnly(o, "sizeBoostButton", [m] { SizeBoost(*m).OnSizeBoostButtonClicked(); });
-  BindOnly(o, "moveHoleButton", [m] { MovingHole(*m).OnMoveHoleButtonClicked(); });
-  BindOnly(o, "x10MoveHoleButton", [m] { MovingHole(*m).MultiplyEarningsFinalPopUpMoveHole(); });
+  if (SizeBoost* boost = o.sizeBoost) {
+    BindOnly(o, "sizeBoostButton", [boost] { boost->OnSizeBoostButtonClicked(); });
+  }
+  MovingHole* hole = o.movingHole;
+  if (hole == nullptr) return;
+  BindOnly(o, "moveHoleButton", [hole] { hole->OnMoveHoleButtonClicked(); });
+  BindOnly(o, "x10MoveHoleButton", [hole] { hole->MultiplyEarningsFinalPopUpMoveHole(); });
   // Declining the tenfold video keeps the earnings: closing the pop-up alone would drop them and
   // leave the swallowed count to add up into the next use.
-  BindOnly(o, "noThanksMovingHole", [m] { MovingHole(*m).KeepEarningsFinalPopUpMoveHole(); });
+  BindOnly(o, "noThanksMovingHole", [hole] { hole->KeepEarningsFinalPopUpMoveHole(); });
 }
 
 }  // namespace
@@ -104,21 +108,23 @@ void BoostsSection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObje
 }
 
 void BoostsSection::AddCalls(SceneCalls& calls) {
-  using M = MainSceneManager;
-  const char* main = "MainSceneManager";
+  // The boosts' operations keep the names scripts have always called them by.
+  using S = SizeBoost;
+  using H = MovingHole;
   calls.Add("MainSceneManager.OnSizeBoostButtonClicked",
-            SceneCalls::On<M>(main, [](M& m) { SizeBoost(m).OnSizeBoostButtonClicked(); }));
+            SceneCalls::On<S>("MainSceneManager", [](S& b) { b.OnSizeBoostButtonClicked(); }));
   calls.Add("MainSceneManager.StartSizeBoost",
-            SceneCalls::On<M>(main, [](M& m) { SizeBoost(m).StartSizeBoost(); }));
+            SceneCalls::On<S>("MainSceneManager", [](S& b) { b.StartSizeBoost(); }));
   calls.Add("MainSceneManager.OnMoveHoleButtonClicked",
-            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).OnMoveHoleButtonClicked(); }));
+            SceneCalls::On<H>("MainSceneManager", [](H& h) { h.OnMoveHoleButtonClicked(); }));
   calls.Add("MainSceneManager.MoveHoleBoost",
-            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MoveHoleBoost(); }));
-  calls.Add("MainSceneManager.KeepEarningsFinalPopUpMoveHole",
-            SceneCalls::On<M>(main, [](M& m) { MovingHole(m).KeepEarningsFinalPopUpMoveHole(); }));
+            SceneCalls::On<H>("MainSceneManager", [](H& h) { h.MoveHoleBoost(); }));
+  calls.Add(
+      "MainSceneManager.KeepEarningsFinalPopUpMoveHole",
+      SceneCalls::On<H>("MainSceneManager", [](H& h) { h.KeepEarningsFinalPopUpMoveHole(); }));
   calls.Add(
       "MainSceneManager.MultiplyEarningsFinalPopUpMoveHole",
-      SceneCalls::On<M>(main, [](M& m) { MovingHole(m).MultiplyEarningsFinalPopUpMoveHole(); }));
+      SceneCalls::On<H>("MainSceneManager", [](H& h) { h.MultiplyEarningsFinalPopUpMoveHole(); }));
 
   using T = TargetManager;
   calls.Add("TargetManager.FeverButtonClicked",

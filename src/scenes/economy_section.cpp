@@ -84,6 +84,7 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   // building must not stop the routine that shows it again.
   scene.CreateObject("ABTestManager").AddComponent<ABTestManager>();
   auto& ads = objects.CreateNamed(scene, "AdManager").AddComponent<AdManager>();
+  ads.events = objects.events;
   auto& shop = objects.CreateNamed(scene, "ShopManager").AddComponent<ShopManager>();
   auto& upgrades = objects.CreateNamed(scene, "UpgradesManager").AddComponent<UpgradesManager>();
 

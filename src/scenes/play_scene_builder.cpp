@@ -1,6 +1,11 @@
 #include "scenes/play_scene_builder.h"
 
+#include "game/boosts/boost_tick.h"
+#include "game/boosts/fever_timer.h"
+#include "game/boosts/moving_hole.h"
+#include "game/boosts/size_boost.h"
 #include "game/camera/camera_controller.h"
+#include "game/events/game_events.h"
 #include "game/flow/check_internet.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
@@ -14,6 +19,7 @@
 #include "platform/ui/text_label.h"
 #include "scenes/boosts_section.h"
 #include "scenes/economy_section.h"
+#include "scenes/play_scene_events.h"
 #include "scenes/population_section.h"
 #include "scenes/wheel_section.h"
 
@@ -38,6 +44,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   WheelSection::Build(scene_, data_, objects_);
   BindButtons();
   BoostsSection::Build(scene_, data_, objects_);
+  ConnectPlaySceneEvents(objects_);
   return objects_;
 }
 
@@ -78,6 +85,13 @@ void PlaySceneBuilder::BuildController() {
   objects_.uiManager = &ui;
 
   GameObject& controller = Make("MainSceneManager");
+  // The events and the boosts live beside the controller; the boosts' clock comes before it,
+  // so on every physics step the boosts tick just ahead of the controller's own step.
+  auto& events = controller.AddComponent<GameEvents>();
+  auto& fever = controller.AddComponent<FeverTimer>();
+  auto& sizeBoost = controller.AddComponent<SizeBoost>();
+  auto& hole = controller.AddComponent<MovingHole>();
+  auto& tick = controller.AddComponent<BoostTick>();
   auto& m = controller.AddComponent<MainSceneManager>();
   m.uiManager = &ui;
   m.stickmanParent = o.Named("stickmanParent");
@@ -93,46 +107,62 @@ void PlaySceneBuilder::BuildController() {
   m.stickmanKilledAfterReduction = c.stickmanKilledAfterReduction;
   m.hoursBeforeReduction = c.hoursBeforeReduction;
   m.selectedColor = c.selectedColor;
-  m.feverColor = c.feverColor;
-  m.sizeBoostColor = c.sizeBoostColor;
-  m.sizeBoostSelectedColor = c.sizeBoostSelectedColor;
   m.currencyText = o.ComponentOn<TextLabel>("currencyText");
   m.ADNParticles = o.ComponentOn<ParticleEffect>("ADNParticles");
   m.FeverParticles = o.ComponentOn<ParticleEffect>("FeverParticles");
   m.x2Particles = o.ComponentOn<ParticleEffect>("x2Particles");
-  m.feverButton = o.Named("feverButton");
-  m.feverTimeLeft = c.feverTimeLeft;
-  m.feverImageButton = o.ComponentOn<Image>("feverButton");
-  m.sizeBoostButton = o.ComponentOn<Button>("sizeBoostButton");
-  m.sizeBoostTimeLeft = c.sizeBoostTimeLeft;
-  m.sizeBoostCooldown = c.sizeBoostCooldown;
-  m.sizeBoostLogo = o.ComponentOn<Image>("sizeBoostLogo");
-  m.sizeBoostRVIcon = o.ComponentOn<Image>("sizeBoostRVIcon");
-  m.sizeBoostTimer = o.ComponentOn<TextLabel>("sizeBoostTimer");
-  m.sizeBoostTimer4mins = o.ComponentOn<TextLabel>("sizeBoostTimer4mins");
-  m.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
-  m.originalColorSizeBoosteButton = c.originalColorSizeBoosteButton;
-  m.fingerTutoSizeBoost = o.Named("fingerTutoSizeBoost");
-  m.textTutoSizeBoost = o.Named("textTutoSizeBoost");
-  m.moveHoleButton = o.ComponentOn<Button>("moveHoleButton");
-  m.moveHoleTimeLeft = c.moveHoleTimeLeft;
-  m.moveHoleCooldown = c.moveHoleCooldown;
-  m.moveHoleRemainingCooldown = c.moveHoleRemainingCooldown;
-  m.moveHoleLogo = o.ComponentOn<Image>("moveHoleLogo");
-  m.moveHoleRVIcon = o.ComponentOn<Image>("moveHoleRVIcon");
-  m.movingHole = o.Named("movingHole");
-  m.holeCover = o.Named("holeCover");
-  m.holeSpeed = c.holeSpeed;
-  m.MovingHoleFinalPopUp = o.Named("MovingHoleFinalPopUp");
-  m.x10MoveHolePopUp = o.Named("x10MoveHolePopUp");
-  m.amountEarnedText = o.ComponentOn<TextLabel>("amountEarnedText");
-  m.humans10xText = o.ComponentOn<TextLabel>("humans10xText");
-  m.humans10xConfirmedText = o.ComponentOn<TextLabel>("humans10xConfirmedText");
-  m.moveHoleTimer = o.ComponentOn<TextLabel>("moveHoleTimer");
-  m.originalColorMoveHoleButton = c.originalColorMoveHoleButton;
-  m.noThanksMovingHole = o.Named("noThanksMovingHole");
-  m.fingerTutoMoveHole = o.Named("fingerTutoMoveHole");
-  m.textTutoMoveHole = o.Named("textTutoMoveHole");
+  m.events = &events;
+  ui.events = &events;
+
+  fever._mainSceneManager = &m;
+  fever.events = &events;
+  fever.feverButton = o.Named("feverButton");
+  fever.feverImageButton = o.ComponentOn<Image>("feverButton");
+  fever.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
+  fever.feverColor = c.feverColor;
+  fever.feverTimeLeft = c.feverTimeLeft;
+
+  sizeBoost._mainSceneManager = &m;
+  sizeBoost.events = &events;
+  sizeBoost.sizeBoostButton = o.ComponentOn<Button>("sizeBoostButton");
+  sizeBoost.sizeBoostTimeLeft = c.sizeBoostTimeLeft;
+  sizeBoost.sizeBoostCooldown = c.sizeBoostCooldown;
+  sizeBoost.sizeBoostLogo = o.ComponentOn<Image>("sizeBoostLogo");
+  sizeBoost.sizeBoostRVIcon = o.ComponentOn<Image>("sizeBoostRVIcon");
+  sizeBoost.sizeBoostTimer = o.ComponentOn<TextLabel>("sizeBoostTimer");
+  sizeBoost.sizeBoostTimer4mins = o.ComponentOn<TextLabel>("sizeBoostTimer4mins");
+  sizeBoost.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
+  sizeBoost.originalColorSizeBoosteButton = c.originalColorSizeBoosteButton;
+  sizeBoost.sizeBoostColor = c.sizeBoostColor;
+  sizeBoost.sizeBoostSelectedColor = c.sizeBoostSelectedColor;
+  sizeBoost.fingerTutoSizeBoost = o.Named("fingerTutoSizeBoost");
+  sizeBoost.textTutoSizeBoost = o.Named("textTutoSizeBoost");
+
+  hole._mainSceneManager = &m;
+  hole.events = &events;
+  hole.moveHoleButton = o.ComponentOn<Button>("moveHoleButton");
+  hole.moveHoleTimeLeft = c.moveHoleTimeLeft;
+  hole.moveHoleCooldown = c.moveHoleCooldown;
+  hole.moveHoleRemainingCooldown = c.moveHoleRemainingCooldown;
+  hole.moveHoleLogo = o.ComponentOn<Image>("moveHoleLogo");
+  hole.moveHoleRVIcon = o.ComponentOn<Image>("moveHoleRVIcon");
+  hole.movingHole = o.Named("movingHole");
+  hole.holeCover = o.Named("holeCover");
+  hole.MovingHoleFinalPopUp = o.Named("MovingHoleFinalPopUp");
+  hole.x10MoveHolePopUp = o.Named("x10MoveHolePopUp");
+  hole.amountEarnedText = o.ComponentOn<TextLabel>("amountEarnedText");
+  hole.humans10xText = o.ComponentOn<TextLabel>("humans10xText");
+  hole.humans10xConfirmedText = o.ComponentOn<TextLabel>("humans10xConfirmedText");
+  hole.moveHoleTimer = o.ComponentOn<TextLabel>("moveHoleTimer");
+  hole.originalColorMoveHoleButton = c.originalColorMoveHoleButton;
+  hole.noThanksMovingHole = o.Named("noThanksMovingHole");
+  hole.fingerTutoMoveHole = o.Named("fingerTutoMoveHole");
+  hole.textTutoMoveHole = o.Named("textTutoMoveHole");
+
+  tick._mainSceneManager = &m;
+  tick.fever = &fever;
+  tick.sizeBoost = &sizeBoost;
+  tick.movingHole = &hole;
   m.fleeingStickmanCooldown = c.fleeingStickmanCooldown;
   m.fleeingAlertUI = o.Named("fleeingAlertUI");
   m.humansCreated = o.ComponentOn<TextLabel>("humansCreated");
@@ -141,6 +171,10 @@ void PlaySceneBuilder::BuildController() {
   }
   m.hudFeedback = o.ComponentOn<HudFeedback>("HudFeedback");
   objects_.mainSceneManager = &m;
+  objects_.events = &events;
+  objects_.fever = &fever;
+  objects_.sizeBoost = &sizeBoost;
+  objects_.movingHole = &hole;
 
   objects_.checkInternet = &Make("CheckInternet").AddComponent<CheckInternet>();
   objects_.named.emplace("UIManager", &uiObject);

@@ -16,6 +16,10 @@ namespace pitfolk {
 class Camera;
 class CameraController;
 class CheckInternet;
+class FeverTimer;
+class GameEvents;
+class MovingHole;
+class SizeBoost;
 class GameObject;
 class MainSceneManager;
 class ParticleEffect;
@@ -27,6 +31,11 @@ struct PlaySceneObjects {
   CheckInternet* checkInternet = nullptr;
   Camera* camera = nullptr;
   CameraController* cameraController = nullptr;
+  // The scene's events and the boosts beside the controller.
+  GameEvents* events = nullptr;
+  FeverTimer* fever = nullptr;
+  SizeBoost* sizeBoost = nullptr;
+  MovingHole* movingHole = nullptr;
 
   // Pool.listPos: one placeholder per agent.
   std::vector<GameObject*> poolPositions;

@@ -93,6 +93,7 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
                                              population, data.agentColors[i], made));
   }
   if (main != nullptr) main->pool = &pool;
+  pool.mode.movingHole = objects.Named("movingHole");
   objects.named.emplace("Pool", &poolObject);
 
   if (GameObject* hole = objects.Named("hole")) {
@@ -119,7 +120,10 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
   objects.named.emplace("SpawnStickman", &spawnerObject);
 
   GameObject& controllerObject = scene.CreateObject("GameController");
-  controllerObject.AddComponent<GameController>();
+  auto& finger = controllerObject.AddComponent<GameController>();
+  finger.feverButton = objects.Named("feverButton");
+  finger.movingHole = objects.Named("movingHole");
+  finger.holeSpeed = data.controller.holeSpeed;
   objects.named.emplace("GameController", &controllerObject);
 
   // The pointer cursor, drawn over everything and never in a finger's way.

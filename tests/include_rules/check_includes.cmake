@@ -51,6 +51,9 @@ set(may_scenes ${engine} large_number large_number/demo publisher_services ${gam
 set(may_app ${engine} platform/render platform/sdl large_number large_number/demo publisher_services ${game}
   scenes)
 
+# What every feature may read: the game's state and its events.
+set(shared_game game/state game/events)
+
 # Angle-bracket headers of the engine's libraries: the folders that alone may include them.
 set(library_rules
   "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_=platform/render,platform/sdl"
@@ -86,7 +89,7 @@ foreach(file IN LISTS files)
       elseif(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
         break_rule("${file}" "${from} may not include ${to} (\"${header}\")")
       elseif(from STREQUAL "game/flow" AND to IN_LIST game AND NOT to STREQUAL from
-             AND NOT to STREQUAL "game/state" AND NOT name MATCHES "_links\\.cpp$")
+             AND NOT to IN_LIST shared_game AND NOT name MATCHES "_links\\.cpp$")
         break_rule("${file}"
           "game/flow reaches ${to} only from its *_links.cpp files (\"${header}\")")
       endif()

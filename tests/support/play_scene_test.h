@@ -12,8 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/ad_manager.h"
+#include "game/boosts/fever_timer.h"
+#include "game/boosts/moving_hole.h"
+#include "game/boosts/size_boost.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/population/pool.h"
 #include "platform/game_loop.h"
 #include "platform/log.h"
 #include "platform/physics/physics_world.h"
@@ -85,6 +90,40 @@ class PlaySceneTest : public ::testing::Test {
   MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
   UIManager& ui() { return *platform->scenes.FindFirstComponent<UIManager>(); }
   AdManager& ads() { return *platform->scenes.FindFirstComponent<AdManager>(); }
+  FeverTimer& fever() { return *platform->scenes.FindFirstComponent<FeverTimer>(); }
+  SizeBoost& sizeBoost() { return *platform->scenes.FindFirstComponent<SizeBoost>(); }
+  MovingHole& movingHole() { return *platform->scenes.FindFirstComponent<MovingHole>(); }
+  GameEvents& events() { return *platform->scenes.FindFirstComponent<GameEvents>(); }
+
+  // A boost's state laid straight, with its event raised as the boost itself would, so every
+  // feature that hears it (the crowd, the ads, the objectives) follows.
+  void SetFever(bool on) {
+    fever().isFeverActivated = on;
+    if (on) {
+      events().feverStarted.Raise();
+    } else {
+      events().feverEnded.Raise();
+    }
+  }
+  void SetMovingHoleOut(bool out) {
+    movingHole().isMovingHoleActivated = out;
+    if (out) {
+      events().movingHoleOut.Raise();
+    } else {
+      events().movingHoleBack.Raise();
+    }
+  }
+  // The player has dragged the moving hole (or, with false, not yet).
+  void SetMovingHoleTouched(bool touched) {
+    if (touched) {
+      events().movingHoleTouched.Raise();
+      return;
+    }
+    movingHole().startTimerMoveHole = false;
+    if (auto* pool = platform->scenes.FindFirstComponent<Pool>()) {
+      pool->mode.movingHoleTouched = false;
+    }
+  }
 
   Log log;
   PhysicsWorld world;

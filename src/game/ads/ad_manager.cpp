@@ -1,12 +1,9 @@
 #include "game/ads/ad_manager.h"
 
-#include "game/boosts/moving_hole.h"
-#include "game/boosts/size_boost.h"
 #include "game/cohorts/ab_test_manager.h"
 #include "game/cohorts/cohort_features.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
-#include "game/objectives/target_manager.h"
 #include "game/state/save_keys.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/platform.h"
@@ -107,13 +104,26 @@ void AdManager::OnDoubleUpFeverButtonClicked() {
 
 void AdManager::OnRVFeverDoubleUpCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
-  MainSceneManager& msm = *_mainSceneManager;
-  if (msm.feverButton != nullptr) msm.feverButton->SetActive(true);
-  // Pending until pressed, and saved on the way out like every other won fever.
-  TargetManager::isFeverAvailable = true;
-  if (msm.uiManager != nullptr && msm.uiManager->FeverPopUp != nullptr) {
-    msm.uiManager->FeverPopUp->SetActive(false);
+  if (events != nullptr) events->feverDoubleUpWatched.Raise();
+}
+
+void AdManager::OnBoostVideoAsked(BoostVideo video) {
+  switch (video) {
+    case BoostVideo::SizeBoostSkip:
+      OnSkipBoostCooldownClicked();
+      return;
+    case BoostVideo::MoveHoleSkip:
+      OnMoveHoleCooldownClicked();
+      return;
+    case BoostVideo::MoveHoleTenfold:
+      OnMultiplyMoveHoleEarningsClicked();
+      return;
   }
+}
+
+void AdManager::PutOffInterstitial(float seconds) {
+  timeLeftSinceLastAd += seconds;
+  timeSinceStartedGame += seconds;
 }
 
 void AdManager::OnFreeUpgradeClicked() {
@@ -142,9 +152,7 @@ void AdManager::OnSkipBoostCooldownClicked() {
 
 void AdManager::OnSkipBoostCooldownCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
-  _mainSceneManager->watchedAdSizeBoost = 1;
-  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kWatchedAdSizeBoost, 1);
-  SizeBoost(*_mainSceneManager).StartSizeBoost();
+  if (events != nullptr) events->boostVideoWatched.Raise({BoostVideo::SizeBoostSkip});
 }
 
 void AdManager::OnMoveHoleCooldownClicked() {
@@ -153,9 +161,7 @@ void AdManager::OnMoveHoleCooldownClicked() {
 
 void AdManager::OnMoveHoleCooldownCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
-  _mainSceneManager->watchedAdMoveHole = 1;
-  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kWatchedAdMoveHole, 1);
-  MovingHole(*_mainSceneManager).MoveHoleBoost();
+  if (events != nullptr) events->boostVideoWatched.Raise({BoostVideo::MoveHoleSkip});
 }
 
 void AdManager::OnMultiplyMoveHoleEarningsClicked() {
@@ -165,7 +171,7 @@ void AdManager::OnMultiplyMoveHoleEarningsClicked() {
 
 void AdManager::OnMultiplyMoveHoleEarningsClickedCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
-  MovingHole(*_mainSceneManager).GrantTenfoldEarnings();
+  if (events != nullptr) events->boostVideoWatched.Raise({BoostVideo::MoveHoleTenfold});
 }
 
 bool AdManager::RewardedAnswered(bool notSkipped) {

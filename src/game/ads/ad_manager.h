@@ -2,6 +2,7 @@
 // The game's side of advertising in a play scene: the banner, the cohort source, the two
 // interstitial countdowns run every frame, interstitials on early game events, and the rewarded
 // offers with their rewards.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 namespace pitfolk {
 
 class ABTestManager;
+class GameEvents;
+enum class BoostVideo : std::uint8_t;
 class MainSceneManager;
 enum class CohortName : int;
 
@@ -33,6 +36,8 @@ class AdManager : public Component {
   ABTestManager* _abTestManager = nullptr;
   // The main scene controller, taken on the first frame.
   MainSceneManager* _mainSceneManager = nullptr;
+  // Editor-set: the watched answers go out as events (FeverDoubleUpWatched, BoostVideoWatched).
+  GameEvents* events = nullptr;
   // Countdown to the first interstitial of the scene, and between interstitials.
   float timeSinceStartedGame = kStandardInterstitialSeconds;
   float timeLeftSinceLastAd = kStandardInterstitialSeconds;
@@ -83,6 +88,11 @@ class AdManager : public Component {
   // further respin offered.
   void OnRespinWheelClicked();
   void OnRespinWheelCallback(bool notSkipped);
+
+  // A boost's video (BoostVideoAsked): one of the three below.
+  void OnBoostVideoAsked(BoostVideo video);
+  // A free boost puts the next interstitial off (InterstitialPutOff).
+  void PutOffInterstitial(float seconds);
 
   // The size-boost button during a cooldown: a watched video starts the next boost now.
   void OnSkipBoostCooldownClicked();

@@ -9,8 +9,8 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/population/fleeing_launch.h"
+#include "platform/platform.h"
 #include "platform/scene/game_object.h"
-#include "platform/ui/button.h"
 
 namespace pitfolk {
 
@@ -22,52 +22,58 @@ const CohortFeatures& Features(const MainSceneManager& m) {
   }
   return m._adManager->_abTestManager->features();
 }
-
-void HideButtonOf(Button* button) {
-  if (button != nullptr) button->gameObject().SetActive(false);
-}
 }  // namespace
 
+void BoostTick::OnPhysicsStep() {
+  Step(platform().time.deltaTime);
+}
+
 void BoostTick::Step(float dt) {
+  if (_mainSceneManager == nullptr) return;
   MovingHoleStep(dt);
   SizeBoostStep(dt);
-  FeverTimer(m_).Tick(dt);
+  if (fever != nullptr) fever->Tick(dt);
   FleeingStep(dt);
 }
 
 void BoostTick::MovingHoleStep(float dt) {
-  const std::vector<GameObject*>& marks = m_.listObjectivesAchieved;
+  if (movingHole == nullptr) return;
+  const std::vector<GameObject*>& marks = _mainSceneManager->listObjectivesAchieved;
   const bool firstObjectiveReached =
       !marks.empty() && marks[0] != nullptr && marks[0]->activeSelf();
   if (!firstObjectiveReached) {
-    HideButtonOf(m_.moveHoleButton);
+    movingHole->HideButton();
     return;
   }
-  if (Features(m_).movingHole) MovingHole(m_).MoveHoleBehaviour(dt);
+  if (Features(*_mainSceneManager).movingHole) movingHole->MoveHoleBehaviour(dt);
 }
 
 void BoostTick::SizeBoostStep(float dt) {
-  if (m_.numStickmanKilled <= kSizeBoostPopulation) {
-    HideButtonOf(m_.sizeBoostButton);
+  if (sizeBoost == nullptr) return;
+  if (_mainSceneManager->numStickmanKilled <= kSizeBoostPopulation) {
+    sizeBoost->HideButton();
     return;
   }
-  if (Features(m_).sizeBoost) SizeBoost(m_).SizeBoostBehaviour(dt);
+  if (Features(*_mainSceneManager).sizeBoost) sizeBoost->SizeBoostBehaviour(dt);
 }
 
 void BoostTick::FleeingStep(float dt) {
-  if (!m_.GetIsFleeingStickmanActivated()) return;
-  if (m_.fleeingStickmanCurrentCooldown > 0.0f) {
-    m_.fleeingStickmanCurrentCooldown -= dt;
+  MainSceneManager& m = *_mainSceneManager;
+  if (!m.GetIsFleeingStickmanActivated()) return;
+  if (m.fleeingStickmanCurrentCooldown > 0.0f) {
+    m.fleeingStickmanCurrentCooldown -= dt;
     return;
   }
-  const bool shopOpen = m_.uiManager != nullptr && m_.uiManager->ShopUI != nullptr &&
-                        m_.uiManager->ShopUI->activeSelf();
-  if (shopOpen || m_.isFeverActivated || m_.isMovingHoleActivated) {
-    m_.fleeingStickmanCurrentCooldown += kFleeingPostponeSeconds;
+  const bool shopOpen =
+      m.uiManager != nullptr && m.uiManager->ShopUI != nullptr && m.uiManager->ShopUI->activeSelf();
+  const bool feverRuns = fever != nullptr && fever->isFeverActivated;
+  const bool holeOut = movingHole != nullptr && movingHole->isMovingHoleActivated;
+  if (shopOpen || feverRuns || holeOut) {
+    m.fleeingStickmanCurrentCooldown += kFleeingPostponeSeconds;
     return;
   }
-  m_.StartRoutine(StartFleeingStickman(m_));
-  m_.fleeingStickmanCurrentCooldown = m_.fleeingStickmanCooldown;
+  m.StartRoutine(StartFleeingStickman(m));
+  m.fleeingStickmanCurrentCooldown = m.fleeingStickmanCooldown;
 }
 
 }  // namespace pitfolk

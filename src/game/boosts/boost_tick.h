@@ -1,13 +1,19 @@
 #pragma once
-// The controller's physics step ahead of its two-step work counter: the clock of every timed
-// feature. In this order: the moving hole and the size boost, each offered by cohort and
-// progress; the fever's countdown; the fleeing agent's schedule. The order is the multipliers'
-// precedence: a running fever's 10 is written after the size boost's 2.
+// The clock of every timed feature, run on each physics step just ahead of the controller's own
+// step (it sits before the controller on the controller's object). In this order: the moving
+// hole and the size boost, each offered by cohort and progress; the fever's countdown; the
+// fleeing agent's schedule. The order is the multipliers' precedence: a running fever's 10 is
+// written after the size boost's 2.
+#include "platform/scene/component.h"
+
 namespace pitfolk {
 
+class FeverTimer;
 class MainSceneManager;
+class MovingHole;
+class SizeBoost;
 
-class BoostTick {
+class BoostTick : public Component {
  public:
   // The size boost is offered above this population.
   static constexpr unsigned long long kSizeBoostPopulation = 1000;
@@ -15,8 +21,13 @@ class BoostTick {
   // this much, then tries again.
   static constexpr float kFleeingPostponeSeconds = 3.0f;
 
-  explicit BoostTick(MainSceneManager& main) : m_(main) {}
+  // Editor-set; a boost the scene lacks is not ticked.
+  MainSceneManager* _mainSceneManager = nullptr;
+  FeverTimer* fever = nullptr;
+  SizeBoost* sizeBoost = nullptr;
+  MovingHole* movingHole = nullptr;
 
+  void OnPhysicsStep() override;
   // One physics step of `dt` seconds.
   void Step(float dt);
 
@@ -24,8 +35,6 @@ class BoostTick {
   void MovingHoleStep(float dt);
   void SizeBoostStep(float dt);
   void FleeingStep(float dt);
-
-  MainSceneManager& m_;
 };
 
 }  // namespace pitfolk

@@ -2,49 +2,74 @@
 
 #include <algorithm>
 
-#include "game/ads/ad_manager.h"
 #include "game/boosts/boost_particles.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
 
 namespace pitfolk {
 
+void FeverTimer::Describe(Report& report) const {
+  report.Field("feverTimeLeft", feverTimeLeft);
+  report.Field("isFeverActivated", isFeverActivated);
+  report.Field("alreadyShown", alreadyShown);
+  report.Active("feverButton", feverButton);
+  if (feverImageButton != nullptr) {
+    report.Field("feverImageButton.fillAmount", feverImageButton->fillAmount);
+  }
+}
+
+void FeverTimer::StartFever() {
+  if (_mainSceneManager == nullptr) return;
+  MainSceneManager& m = *_mainSceneManager;
+  isFeverActivated = true;
+  m.productionBonusMultiplier = kMultiplier;
+  m.clickedColor = feverColor;
+  BoostParticles::Play(sizeBoostParticlesParent);
+  if (events != nullptr) events->feverStarted.Raise();
+}
+
 void FeverTimer::Tick(float dt) {
-  if (!m_.isFeverActivated) return;
-  if (m_.feverTimeLeft < 0.0f) {
+  if (!isFeverActivated || _mainSceneManager == nullptr) return;
+  if (feverTimeLeft < 0.0f) {
     EndFever();
     return;
   }
-  if (m_._adManager != nullptr) m_._adManager->timerPaused = true;
   // Asked on every step, so a fever started by any path (button, prize, restore) has its beat.
-  m_.platform().audio.SetLoop(SoundCue::FeverLoop, true);
-  m_.feverTimeLeft -= dt;
-  if (m_.feverImageButton != nullptr) {
-    m_.feverImageButton->fillAmount = std::clamp(m_.feverTimeLeft / kFeverSeconds, 0.0f, 1.0f);
+  platform().audio.SetLoop(SoundCue::FeverLoop, true);
+  feverTimeLeft -= dt;
+  if (feverImageButton != nullptr) {
+    feverImageButton->fillAmount = std::clamp(feverTimeLeft / kFeverSeconds, 0.0f, 1.0f);
   }
-  m_.productionBonusMultiplier = kMultiplier;
+  _mainSceneManager->productionBonusMultiplier = kMultiplier;
 }
 
 void FeverTimer::EndFever() {
-  if (m_._adManager != nullptr) m_._adManager->timerPaused = false;
-  if (m_.feverButton != nullptr) m_.feverButton->SetActive(false);
+  MainSceneManager& m = *_mainSceneManager;
+  if (feverButton != nullptr) feverButton->SetActive(false);
   // The double-up is offered after every other fever.
-  if (!m_.alreadyShown) {
-    m_.StartRoutine(ShowFeverPopUp(m_));
-    m_.alreadyShown = true;
+  if (!alreadyShown) {
+    m.StartRoutine(ShowFeverPopUp(m));
+    alreadyShown = true;
   } else {
-    m_.alreadyShown = false;
+    alreadyShown = false;
   }
-  m_.isFeverActivated = false;
-  m_.platform().audio.SetLoop(SoundCue::FeverLoop, false);
-  m_.feverTimeLeft = kFeverSeconds;
-  if (m_.feverImageButton != nullptr) m_.feverImageButton->fillAmount = 1.0f;
-  m_.productionBonusMultiplier = 1.0f;
-  m_.clickedColor = m_.selectedColor;
-  BoostParticles::Stop(m_.sizeBoostParticlesParent);
+  isFeverActivated = false;
+  platform().audio.SetLoop(SoundCue::FeverLoop, false);
+  feverTimeLeft = kFeverSeconds;
+  if (feverImageButton != nullptr) feverImageButton->fillAmount = 1.0f;
+  m.productionBonusMultiplier = 1.0f;
+  m.clickedColor = m.selectedColor;
+  BoostParticles::Stop(sizeBoostParticlesParent);
+  if (events != nullptr) events->feverEnded.Raise();
+}
+
+void FeverTimer::OnDoubleUpWatched() {
+  if (feverButton != nullptr) feverButton->SetActive(true);
 }
 
 Routine FeverTimer::ShowFeverPopUp(MainSceneManager& main) {

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <limits>
 
-#include "game/ads/ad_manager.h"
 #include "game/boosts/boost_button.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
 
 namespace pitfolk {
 
@@ -36,87 +39,133 @@ int32_t MovingHole::Earnings(int32_t swallowed, int32_t perSecond) {
   return static_cast<int32_t>(gift);
 }
 
-BoostButton MovingHole::Button() const {
-  return BoostButton{m_.moveHoleButton, m_.moveHoleLogo, m_.moveHoleRVIcon, m_.moveHoleTimer,
-                     m_.originalColorMoveHoleButton};
+void MovingHole::Describe(Report& report) const {
+  report.Field("moveHoleTimeLeft", moveHoleTimeLeft);
+  report.Field("moveHoleCooldown", moveHoleCooldown);
+  report.Field("moveHoleRemainingCooldown", moveHoleRemainingCooldown);
+  report.Field("numStickmanInHole", numStickmanInHole);
+  report.Field("totalGift", totalGift);
+  report.Field("watchedAdMoveHole", watchedAdMoveHole);
+  report.Field("startTimerMoveHole", startTimerMoveHole);
+  report.Field("isMovingHoleActivated", isMovingHoleActivated);
+  report.Field("alreadyDone2", alreadyDone2);
+  report.Label("amountEarnedText", amountEarnedText);
+  report.Label("humans10xText", humans10xText);
+  report.Label("humans10xConfirmedText", humans10xConfirmedText);
+  report.Label("moveHoleTimer", moveHoleTimer);
+  report.Active("moveHoleButton", ObjectOf(moveHoleButton));
+  report.Active("movingHole", movingHole);
+  report.Active("holeCover", holeCover);
+  report.Active("MovingHoleFinalPopUp", MovingHoleFinalPopUp);
+  report.Active("x10MoveHolePopUp", x10MoveHolePopUp);
+  report.Active("noThanksMovingHole", noThanksMovingHole);
+  report.Active("fingerTutoMoveHole", fingerTutoMoveHole);
+  report.Active("textTutoMoveHole", textTutoMoveHole);
+  // The button's parts: which of icon, video badge and countdown show, and the fill.
+  report.Active("moveHoleLogo", ObjectOf(moveHoleLogo));
+  report.Active("moveHoleRVIcon", ObjectOf(moveHoleRVIcon));
+  report.Active("moveHoleTimer", ObjectOf(moveHoleTimer));
+  if (moveHoleButton != nullptr) {
+    report.Field("moveHoleButton.interactable", moveHoleButton->interactable);
+  }
+  if (moveHoleLogo != nullptr) report.Field("moveHoleLogo.fillAmount", moveHoleLogo->fillAmount);
+}
+
+void MovingHole::HideButton() {
+  if (moveHoleButton != nullptr) moveHoleButton->gameObject().SetActive(false);
+}
+
+void MovingHole::StoreCooldown() {
+  WriteKey(platform().store(), save_keys::kMoveHoleCooldown, moveHoleRemainingCooldown);
+}
+
+void MovingHole::RestoreCooldown(float absence) {
+  const float stored = ReadKey(platform().store(), save_keys::kMoveHoleCooldown);
+  moveHoleRemainingCooldown = stored < absence ? 0.0f : stored - absence;
+}
+
+void MovingHole::RestoreWatchedAd() {
+  watchedAdMoveHole = ReadKey(platform().store(), save_keys::kWatchedAdMoveHole);
+}
+
+BoostButton MovingHole::ButtonLook() const {
+  return BoostButton{moveHoleButton, moveHoleLogo, moveHoleRVIcon, moveHoleTimer,
+                     originalColorMoveHoleButton};
 }
 
 void MovingHole::MoveHoleBehaviour(float dt) {
-  const BoostButton button = Button();
-  button.Show(m_.isMovingHoleActivated, m_.moveHoleRemainingCooldown, m_.watchedAdMoveHole);
+  const BoostButton button = ButtonLook();
+  button.Show(isMovingHoleActivated, moveHoleRemainingCooldown, watchedAdMoveHole);
 
-  if (m_.isMovingHoleActivated) {
-    if (m_.moveHoleTimeLeft < 0.0f) {
+  if (isMovingHoleActivated) {
+    if (moveHoleTimeLeft < 0.0f) {
       EndUse();
       return;
     }
     // Out but not touched yet: it waits, however long, reminding the player now and then.
-    if (!m_.startTimerMoveHole) {
-      m_.moveHoleUntouchedSeconds += dt;
-      if (m_.moveHoleUntouchedSeconds >= kHintAgainSeconds) {
-        m_.moveHoleUntouchedSeconds = 0.0f;
-        SetShown(m_.textTutoMoveHole, true);
+    if (!startTimerMoveHole) {
+      moveHoleUntouchedSeconds += dt;
+      if (moveHoleUntouchedSeconds >= kHintAgainSeconds) {
+        moveHoleUntouchedSeconds = 0.0f;
+        SetShown(textTutoMoveHole, true);
       }
       return;
     }
-    m_.moveHoleTimeLeft -= dt;
-    if (m_.moveHoleLogo != nullptr) {
-      m_.moveHoleLogo->fillAmount = std::clamp(m_.moveHoleTimeLeft / kUseSeconds, 0.0f, 1.0f);
+    moveHoleTimeLeft -= dt;
+    if (moveHoleLogo != nullptr) {
+      moveHoleLogo->fillAmount = std::clamp(moveHoleTimeLeft / kUseSeconds, 0.0f, 1.0f);
     }
     // Nothing left to swallow: the use ends on the next step.
-    if (m_.listStickmanInGame.empty()) m_.moveHoleTimeLeft = -1.0f;
+    if (_mainSceneManager->listStickmanInGame.empty()) moveHoleTimeLeft = -1.0f;
     return;
   }
-  if (m_.moveHoleRemainingCooldown > 0.0f) {
-    m_.moveHoleRemainingCooldown -= dt;
+  if (moveHoleRemainingCooldown > 0.0f) {
+    moveHoleRemainingCooldown -= dt;
     button.Activate();
     return;
   }
   button.Activate();
-  if (FirstTimeButton(m_.platform()) && !m_.alreadyDone2) {
-    m_.alreadyDone2 = true;
-    m_.StartRoutine(ShowHandMoveHole(m_));
+  if (FirstTimeButton(platform()) && !alreadyDone2) {
+    alreadyDone2 = true;
+    _mainSceneManager->StartRoutine(ShowHandMoveHole(*this));
   }
 }
 
 void MovingHole::EndUse() {
-  m_.isMovingHoleActivated = false;
-  m_.moveHoleTimeLeft = kUseSeconds;
-  m_.moveHoleRemainingCooldown = m_.moveHoleCooldown;
-  if (m_.moveHoleLogo != nullptr) m_.moveHoleLogo->fillAmount = 1.0f;
-  SetShown(m_.movingHole, false);
-  SetShown(m_.holeCover, false);
-  m_.startTimerMoveHole = false;
-  m_.totalGift = Earnings(m_.numStickmanInHole, m_.numStickmanInstantiatedPerSec);
-  const uint64_t gift = static_cast<uint64_t>(m_.totalGift);
-  MainSceneManager::ConvertToLargeNumberCurrency(gift, m_.amountEarnedText, m_.amountEarnedLN);
-  MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, m_.humans10xText, m_.humans10xLN);
-  MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, m_.humans10xConfirmedText,
-                                                 m_.humans10xLN);
-  m_.StartRoutine(ShowFinalMoveHolePopUp(m_));
+  isMovingHoleActivated = false;
+  moveHoleTimeLeft = kUseSeconds;
+  moveHoleRemainingCooldown = moveHoleCooldown;
+  if (moveHoleLogo != nullptr) moveHoleLogo->fillAmount = 1.0f;
+  SetShown(movingHole, false);
+  SetShown(holeCover, false);
+  startTimerMoveHole = false;
+  totalGift = Earnings(numStickmanInHole, _mainSceneManager->numStickmanInstantiatedPerSec);
+  const uint64_t gift = static_cast<uint64_t>(totalGift);
+  MainSceneManager::ConvertToLargeNumberCurrency(gift, amountEarnedText, amountEarnedLN);
+  MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xText, humans10xLN);
+  MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xConfirmedText, humans10xLN);
+  if (events != nullptr) events->movingHoleBack.Raise();
+  _mainSceneManager->StartRoutine(ShowFinalMoveHolePopUp(*this));
 }
 
 void MovingHole::OnMoveHoleButtonClicked() {
-  if (m_.moveHoleRemainingCooldown <= 0.0f) {
+  if (moveHoleRemainingCooldown <= 0.0f) {
     MoveHoleBoost();
-    SetShown(m_.fingerTutoMoveHole, false);
-    m_.watchedAdMoveHole = 0;
-    Platform& p = m_.platform();
+    SetShown(fingerTutoMoveHole, false);
+    watchedAdMoveHole = 0;
+    Platform& p = platform();
     if (p.hasStore()) WriteKey(p.store(), save_keys::kWatchedAdMoveHole, 0);
-    if (AdManager* ads = m_._adManager) {
-      ads->timeLeftSinceLastAd += kFreeStartAdDelaySeconds;
-      ads->timeSinceStartedGame += kFreeStartAdDelaySeconds;
-    }
+    if (events != nullptr) events->interstitialPutOff.Raise({kFreeStartAdDelaySeconds});
     return;
   }
-  if (m_._adManager != nullptr) m_._adManager->OnMoveHoleCooldownClicked();
+  if (events != nullptr) events->boostVideoAsked.Raise({BoostVideo::MoveHoleSkip});
 }
 
 void MovingHole::MoveHoleBoost() {
-  Platform& p = m_.platform();
-  if (GameObject* hole = m_.movingHole) {
+  Platform& p = platform();
+  if (GameObject* hole = movingHole) {
     hole->transform().SetPosition(kStartPosition);
-    SetShown(m_.holeCover, true);
+    SetShown(holeCover, true);
     hole->SetActive(true);
     // A pulse left from a use whose hole was never dragged would fight the new one.
     p.tweens.Kill(*hole);
@@ -124,55 +173,75 @@ void MovingHole::MoveHoleBoost() {
         .SetEase(Ease::Linear)
         .SetLoops(-1);
   } else {
-    SetShown(m_.holeCover, true);
+    SetShown(holeCover, true);
   }
-  m_.isMovingHoleActivated = true;
-  m_.moveHoleUntouchedSeconds = 0.0f;
+  isMovingHoleActivated = true;
+  moveHoleUntouchedSeconds = 0.0f;
   // Quitting during a use saves a full cooldown.
-  m_.moveHoleRemainingCooldown = m_.moveHoleCooldown;
+  moveHoleRemainingCooldown = moveHoleCooldown;
   if (FirstTimeButton(p)) {
-    SetShown(m_.textTutoMoveHole, true);
+    SetShown(textTutoMoveHole, true);
     WriteKey(p.store(), save_keys::kFirstTimeButtonMoveHole, 1);
   }
+  if (events != nullptr) events->movingHoleOut.Raise();
+}
+
+void MovingHole::OnTouched() {
+  startTimerMoveHole = true;
+  SetShown(textTutoMoveHole, false);
+}
+
+void MovingHole::OnAgentSwallowed() {
+  ++numStickmanInHole;
+}
+
+void MovingHole::OnVideoWatched(bool tenfold) {
+  if (tenfold) {
+    GrantTenfoldEarnings();
+    return;
+  }
+  watchedAdMoveHole = 1;
+  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kWatchedAdMoveHole, 1);
+  MoveHoleBoost();
 }
 
 void MovingHole::KeepEarningsFinalPopUpMoveHole() {
-  m_.UpdateUI(static_cast<uint64_t>(std::max(m_.totalGift, 0)));
-  SetShown(m_.MovingHoleFinalPopUp, false);
-  m_.totalGift = 0;
-  m_.numStickmanInHole = 0;
+  _mainSceneManager->UpdateUI(static_cast<uint64_t>(std::max(totalGift, 0)));
+  SetShown(MovingHoleFinalPopUp, false);
+  totalGift = 0;
+  numStickmanInHole = 0;
 }
 
 void MovingHole::MultiplyEarningsFinalPopUpMoveHole() {
-  if (m_._adManager != nullptr) m_._adManager->OnMultiplyMoveHoleEarningsClicked();
+  if (events != nullptr) events->boostVideoAsked.Raise({BoostVideo::MoveHoleTenfold});
 }
 
 void MovingHole::GrantTenfoldEarnings() {
-  m_.UpdateUI(10 * static_cast<uint64_t>(std::max(m_.totalGift, 0)));
-  SetShown(m_.MovingHoleFinalPopUp, false);
-  SetShown(m_.x10MoveHolePopUp, true);
-  m_.totalGift = 0;
-  m_.numStickmanInHole = 0;
+  _mainSceneManager->UpdateUI(10 * static_cast<uint64_t>(std::max(totalGift, 0)));
+  SetShown(MovingHoleFinalPopUp, false);
+  SetShown(x10MoveHolePopUp, true);
+  totalGift = 0;
+  numStickmanInHole = 0;
 }
 
-Routine MovingHole::ShowFinalMoveHolePopUp(MainSceneManager& main) {
-  SetShown(main.noThanksMovingHole, false);
+Routine MovingHole::ShowFinalMoveHolePopUp(MovingHole& hole) {
+  SetShown(hole.noThanksMovingHole, false);
   co_await Wait(kPopUpDelaySeconds);
-  if (GameObject* popUp = main.MovingHoleFinalPopUp) {
+  if (GameObject* popUp = hole.MovingHoleFinalPopUp) {
     popUp->transform().SetLocalScale(glm::vec3(0.0f));
     popUp->SetActive(true);
-    main.platform().tweens.Scale(*popUp, glm::vec3(1.0f), kPopUpOpenSeconds).SetEase(Ease::Linear);
-    main.platform().audio.Play(SoundCue::Reward);
+    hole.platform().tweens.Scale(*popUp, glm::vec3(1.0f), kPopUpOpenSeconds).SetEase(Ease::Linear);
+    hole.platform().audio.Play(SoundCue::Reward);
   }
   co_await Wait(kDeclineDelaySeconds);
-  SetShown(main.noThanksMovingHole, true);
+  SetShown(hole.noThanksMovingHole, true);
 }
 
-Routine MovingHole::ShowHandMoveHole(MainSceneManager& main) {
+Routine MovingHole::ShowHandMoveHole(MovingHole& hole) {
   co_await Wait(kHandDelaySeconds);
   // A use started during the wait has taught the button already.
-  if (!FirstTimeButton(main.platform())) co_return;
-  SetShown(main.fingerTutoMoveHole, true);
+  if (!FirstTimeButton(hole.platform())) co_return;
+  SetShown(hole.fingerTutoMoveHole, true);
 }
 
 }  // namespace pitfolk

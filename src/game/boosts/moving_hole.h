@@ -2,20 +2,29 @@
 // The moving hole: a second hole the player drags over the crowd for 15 seconds, counting every
 // agent it swallows; then a pop-up offers the earnings, or ten times as much for a video. Its
 // button is on the HUD once the first objective is reached in the cohorts that have it; its
-// cooldown and video skip work as the size boost's. The state is the controller's; this is its
-// logic.
+// cooldown and video skip work as the size boost's. It raises MovingHoleOut and MovingHoleBack,
+// hears MovingHoleTouched and AgentSwallowed from the crowd, and asks for its videos with
+// BoostVideoAsked.
 #include <cstdint>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "large_number/large_number.h"
 #include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace pitfolk {
 
+class Button;
+class GameEvents;
+class GameObject;
+class Image;
 class MainSceneManager;
+class TextLabel;
 struct BoostButton;
 
-class MovingHole {
+class MovingHole : public Component {
  public:
   static constexpr float kUseSeconds = 15.0f;
   // Where the hole comes out: in the crowd, where it has something to swallow.
@@ -34,7 +43,42 @@ class MovingHole {
   // it would otherwise wait forever, since nothing spawns meanwhile.
   static constexpr float kHintAgainSeconds = 5.0f;
 
-  explicit MovingHole(MainSceneManager& main) : m_(main) {}
+  // Editor-set.
+  MainSceneManager* _mainSceneManager = nullptr;
+  GameEvents* events = nullptr;
+  Button* moveHoleButton = nullptr;
+  Image* moveHoleLogo = nullptr;
+  Image* moveHoleRVIcon = nullptr;
+  TextLabel* moveHoleTimer = nullptr;
+  GameObject* movingHole = nullptr;
+  GameObject* holeCover = nullptr;
+  GameObject* MovingHoleFinalPopUp = nullptr;
+  GameObject* x10MoveHolePopUp = nullptr;
+  TextLabel* amountEarnedText = nullptr;
+  TextLabel* humans10xText = nullptr;
+  TextLabel* humans10xConfirmedText = nullptr;
+  GameObject* noThanksMovingHole = nullptr;
+  GameObject* fingerTutoMoveHole = nullptr;
+  GameObject* textTutoMoveHole = nullptr;
+  glm::vec4 originalColorMoveHoleButton{1.0f};
+
+  // The scene's first use's length (the scene file's); kUseSeconds after it.
+  float moveHoleTimeLeft = 15.0f;
+  float moveHoleCooldown = 0.0f;
+  float moveHoleRemainingCooldown = 0.0f;
+  int32_t numStickmanInHole = 0;
+  int32_t totalGift = 0;
+  // 1 while the use or cooldown under way followed a video skip.
+  int32_t watchedAdMoveHole = 0;
+  // The player has dragged the hole out: its time runs.
+  bool startTimerMoveHole = false;
+  // How long the hole has been out without a touch; its hint comes back after a while.
+  float moveHoleUntouchedSeconds = 0.0f;
+  bool isMovingHoleActivated = false;
+  // The hand hint was started in this scene.
+  bool alreadyDone2 = false;
+
+  void Describe(Report& report) const override;
 
   // One physics step of `dt` seconds: the button's look, then the use or its cooldown.
   void MoveHoleBehaviour(float dt);
@@ -48,19 +92,32 @@ class MovingHole {
   void MultiplyEarningsFinalPopUpMoveHole();
   // The tenfold reward of a watched video.
   void GrantTenfoldEarnings();
+  // A watched video: the cooldown skipped (a use at once) or the tenfold reward.
+  void OnVideoWatched(bool tenfold);
+  // The crowd: the player first dragged the hole; an agent fell in.
+  void OnTouched();
+  void OnAgentSwallowed();
 
-  static Routine ShowFinalMoveHolePopUp(MainSceneManager& main);
-  static Routine ShowHandMoveHole(MainSceneManager& main);
+  static Routine ShowFinalMoveHolePopUp(MovingHole& hole);
+  static Routine ShowHandMoveHole(MovingHole& hole);
 
   // What a use pays: swallowed × (1 + (rate + 1) × 10 / 100) in single precision, truncated;
   // held at the int range.
   [[nodiscard]] static int32_t Earnings(int32_t swallowed, int32_t perSecond);
 
+  // The store: the cooldown left is saved on the way out and read back on restore, shortened by
+  // the absence.
+  void StoreCooldown();
+  void RestoreCooldown(float absence);
+  void RestoreWatchedAd();
+  void HideButton();
+
  private:
-  [[nodiscard]] BoostButton Button() const;
+  [[nodiscard]] BoostButton ButtonLook() const;
   void EndUse();
 
-  MainSceneManager& m_;
+  LargeNumber amountEarnedLN;
+  LargeNumber humans10xLN;
 };
 
 }  // namespace pitfolk

@@ -1,13 +1,15 @@
 #include "game/boosts/size_boost.h"
 
-#include "game/ads/ad_manager.h"
 #include "game/boosts/boost_button.h"
 #include "game/boosts/boost_particles.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
+#include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 
@@ -21,88 +23,144 @@ void SetShown(GameObject* object, bool shown) {
 }
 }  // namespace
 
-BoostButton SizeBoost::Button() const {
-  return BoostButton{m_.sizeBoostButton, m_.sizeBoostLogo, m_.sizeBoostRVIcon, m_.sizeBoostTimer,
-                     m_.originalColorSizeBoosteButton};
+void SizeBoost::Describe(Report& report) const {
+  report.Field("sizeBoostTimeLeft", sizeBoostTimeLeft);
+  report.Field("sizeBoostCooldown", sizeBoostCooldown);
+  report.Field("sizeBoostRemainingCooldown", sizeBoostRemainingCooldown);
+  report.Field("isSizeBoostActivated", isSizeBoostActivated);
+  report.Field("watchedAdSizeBoost", watchedAdSizeBoost);
+  report.Field("alreadyDone", alreadyDone);
+  report.Label("sizeBoostTimer", sizeBoostTimer);
+  report.Label("sizeBoostTimer4mins", sizeBoostTimer4mins);
+  report.Active("sizeBoostButton", ObjectOf(sizeBoostButton));
+  report.Active("sizeBoostParticlesParent", sizeBoostParticlesParent);
+  report.Active("fingerTutoSizeBoost", fingerTutoSizeBoost);
+  report.Active("textTutoSizeBoost", textTutoSizeBoost);
+  // The button's parts: which of icon, video badge and countdowns show.
+  report.Active("sizeBoostLogo", ObjectOf(sizeBoostLogo));
+  report.Active("sizeBoostRVIcon", ObjectOf(sizeBoostRVIcon));
+  report.Active("sizeBoostTimer", ObjectOf(sizeBoostTimer));
+  report.Active("sizeBoostTimer4mins", ObjectOf(sizeBoostTimer4mins));
+  if (sizeBoostButton != nullptr) {
+    report.Field("sizeBoostButton.interactable", sizeBoostButton->interactable);
+  }
+}
+
+BoostButton SizeBoost::ButtonLook() const {
+  return BoostButton{sizeBoostButton, sizeBoostLogo, sizeBoostRVIcon, sizeBoostTimer,
+                     originalColorSizeBoosteButton};
+}
+
+void SizeBoost::HideButton() {
+  if (sizeBoostButton != nullptr) sizeBoostButton->gameObject().SetActive(false);
 }
 
 void SizeBoost::SizeBoostBehaviour(float dt) {
-  const BoostButton button = Button();
-  button.Show(m_.isSizeBoostActivated, m_.sizeBoostRemainingCooldown, m_.watchedAdSizeBoost);
+  MainSceneManager& m = *_mainSceneManager;
+  const BoostButton button = ButtonLook();
+  button.Show(isSizeBoostActivated, sizeBoostRemainingCooldown, watchedAdSizeBoost);
 
-  if (m_.isSizeBoostActivated) {
-    if (m_.sizeBoostTimeLeft < 0.0f) {
+  if (isSizeBoostActivated) {
+    if (sizeBoostTimeLeft < 0.0f) {
       EndSizeBoost();
       return;
     }
-    m_.sizeBoostTimeLeft -= dt;
-    m_.productionBonusMultiplier = kMultiplier;
-    if (m_.sizeBoostTimer4mins != nullptr) {
-      m_.sizeBoostTimer4mins->text = BoostButton::CountdownText(m_.sizeBoostTimeLeft);
+    sizeBoostTimeLeft -= dt;
+    m.productionBonusMultiplier = kMultiplier;
+    if (sizeBoostTimer4mins != nullptr) {
+      sizeBoostTimer4mins->text = BoostButton::CountdownText(sizeBoostTimeLeft);
     }
     // Rewritten every step, so it also covers the fever's colour while both run.
-    m_.clickedColor = m_.sizeBoostSelectedColor;
+    m.clickedColor = sizeBoostSelectedColor;
     return;
   }
-  if (m_.sizeBoostRemainingCooldown > 0.0f) {
-    m_.sizeBoostRemainingCooldown -= dt;
+  if (sizeBoostRemainingCooldown > 0.0f) {
+    sizeBoostRemainingCooldown -= dt;
     button.Activate();
     return;
   }
   button.Activate();
-  Platform& p = m_.platform();
+  Platform& p = platform();
   const bool firstTime =
       p.hasStore() && ReadKey(p.store(), save_keys::kFirstTimeButtonSizeBoost) == 0;
-  if (firstTime && !m_.alreadyDone) {
-    m_.alreadyDone = true;
-    m_.StartRoutine(ShowHandSizeBoost(m_));
+  if (firstTime && !alreadyDone) {
+    alreadyDone = true;
+    m.StartRoutine(ShowHandSizeBoost(*this));
   }
 }
 
 void SizeBoost::EndSizeBoost() {
-  m_.isSizeBoostActivated = false;
-  m_.sizeBoostTimeLeft = kBoostSeconds;
-  m_.sizeBoostRemainingCooldown = m_.sizeBoostCooldown;
-  if (m_.sizeBoostLogo != nullptr) m_.sizeBoostLogo->fillAmount = 1.0f;
-  m_.idleColor = kWhite;
-  m_.clickedColor = m_.selectedColor;
-  m_.productionBonusMultiplier = 1.0f;
-  if (m_.sizeBoostTimer4mins != nullptr) m_.sizeBoostTimer4mins->gameObject().SetActive(false);
-  BoostParticles::Stop(m_.sizeBoostParticlesParent);
+  MainSceneManager& m = *_mainSceneManager;
+  isSizeBoostActivated = false;
+  sizeBoostTimeLeft = kBoostSeconds;
+  sizeBoostRemainingCooldown = sizeBoostCooldown;
+  if (sizeBoostLogo != nullptr) sizeBoostLogo->fillAmount = 1.0f;
+  m.idleColor = kWhite;
+  m.clickedColor = m.selectedColor;
+  m.productionBonusMultiplier = 1.0f;
+  if (sizeBoostTimer4mins != nullptr) sizeBoostTimer4mins->gameObject().SetActive(false);
+  BoostParticles::Stop(sizeBoostParticlesParent);
+  if (events != nullptr) events->sizeBoostEnded.Raise();
 }
 
 void SizeBoost::OnSizeBoostButtonClicked() {
-  if (m_.sizeBoostRemainingCooldown <= 0.0f) {
+  if (sizeBoostRemainingCooldown <= 0.0f) {
     StartSizeBoost();
-    m_.watchedAdSizeBoost = 0;
-    SetShown(m_.fingerTutoSizeBoost, false);
-    Platform& p = m_.platform();
+    watchedAdSizeBoost = 0;
+    SetShown(fingerTutoSizeBoost, false);
+    Platform& p = platform();
     if (p.hasStore()) WriteKey(p.store(), save_keys::kWatchedAdSizeBoost, 0);
     return;
   }
-  if (m_._adManager != nullptr) m_._adManager->OnSkipBoostCooldownClicked();
+  if (events != nullptr) events->boostVideoAsked.Raise({BoostVideo::SizeBoostSkip});
+}
+
+void SizeBoost::OnHintDone() {
+  SetShown(textTutoSizeBoost, false);
+}
+
+void SizeBoost::OnSkipVideoWatched() {
+  watchedAdSizeBoost = 1;
+  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kWatchedAdSizeBoost, 1);
+  StartSizeBoost();
 }
 
 void SizeBoost::StartSizeBoost() {
-  m_.isSizeBoostActivated = true;
-  m_.idleColor = m_.sizeBoostColor;
+  if (_mainSceneManager == nullptr) return;
+  MainSceneManager& m = *_mainSceneManager;
+  isSizeBoostActivated = true;
+  m.idleColor = sizeBoostColor;
   // Quitting during a boost saves a full cooldown.
-  m_.sizeBoostRemainingCooldown = m_.sizeBoostCooldown;
-  BoostParticles::Play(m_.sizeBoostParticlesParent);
-  if (m_.sizeBoostTimer4mins != nullptr) m_.sizeBoostTimer4mins->gameObject().SetActive(true);
-  Platform& p = m_.platform();
+  sizeBoostRemainingCooldown = sizeBoostCooldown;
+  BoostParticles::Play(sizeBoostParticlesParent);
+  if (sizeBoostTimer4mins != nullptr) sizeBoostTimer4mins->gameObject().SetActive(true);
+  Platform& p = platform();
   if (p.hasStore() && ReadKey(p.store(), save_keys::kFirstTimeButtonSizeBoost) == 0) {
-    SetShown(m_.textTutoSizeBoost, true);
+    SetShown(textTutoSizeBoost, true);
     WriteKey(p.store(), save_keys::kFirstTimeButtonSizeBoost, 1);
   }
+  if (events != nullptr) events->sizeBoostStarted.Raise();
 }
 
-Routine SizeBoost::ShowHandSizeBoost(MainSceneManager& main) {
+Routine SizeBoost::ShowHandSizeBoost(SizeBoost& boost) {
   co_await Wait(kHandDelaySeconds);
   // A boost started during the wait has taught the button already.
-  Platform& p = main.platform();
+  Platform& p = boost.platform();
   if (p.hasStore() && ReadKey(p.store(), save_keys::kFirstTimeButtonSizeBoost) != 0) co_return;
-  SetShown(main.fingerTutoSizeBoost, true);
+  SetShown(boost.fingerTutoSizeBoost, true);
+}
+
+void SizeBoost::StoreCooldown() {
+  WriteKey(platform().store(), save_keys::kSizeBoostCooldown, sizeBoostRemainingCooldown);
+}
+
+void SizeBoost::RestoreCooldown(float absence) {
+  const float stored = ReadKey(platform().store(), save_keys::kSizeBoostCooldown);
+  sizeBoostRemainingCooldown = stored < absence ? 0.0f : stored - absence;
+}
+
+void SizeBoost::RestoreWatchedAd() {
+  watchedAdSizeBoost = ReadKey(platform().store(), save_keys::kWatchedAdSizeBoost);
 }
 
 }  // namespace pitfolk

@@ -1,4 +1,5 @@
 #include "game/flow/main_scene_manager.h"
+#include "game/events/game_events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,6 @@ void MainSceneManager::OnFirstFrame() {
     fleeingStickmanCurrentCooldown = kFleeingStickmanStartCooldown;
   }
 
-  startTimerMoveHole = false;
   // Haptics start off in every play scene until the player turns them on.
   hapticsActivated = false;
 }
@@ -111,7 +111,7 @@ void MainSceneManager::OnFocusChange(bool focus) {
     WriteKey(store(), save_keys::kNumStickmanOnScreen,
              static_cast<int32_t>(std::min<std::size_t>(listStickmanInGame.size(),
                                                         std::numeric_limits<int32_t>::max())));
-    StoreCooldowns();
+    if (events != nullptr) events->gameSaving.Raise();
     return;
   }
   if (hasPausedTheGame) {
@@ -123,13 +123,8 @@ void MainSceneManager::OnFocusChange(bool focus) {
 void MainSceneManager::OnQuit() {
   hasPausedTheGame = false;
   if (!hasStarted() || storeWiped_) return;
-  StoreCooldowns();
+  if (events != nullptr) events->gameSaving.Raise();
   SaveCountersAndTime();
-}
-
-void MainSceneManager::StoreCooldowns() {
-  WriteKey(store(), save_keys::kSizeBoostCooldown, sizeBoostRemainingCooldown);
-  WriteKey(store(), save_keys::kMoveHoleCooldown, moveHoleRemainingCooldown);
 }
 
 void MainSceneManager::SaveCountersAndTime() {

@@ -1,8 +1,9 @@
 #pragma once
 // The controller of a play scene and its context: the shared state of the game (counts,
-// currency, production, boost timers, references to the scene's managers and screens), the
-// start-up and restore, the counters, the screen operations and what is saved on focus loss
-// and quit. Every other component of the play scene reads and writes these fields by name.
+// currency, production, references to the scene's managers and screens), the start-up and
+// restore, the counters, the screen operations and what is saved on focus loss and quit. The
+// boosts keep their own state (game/boosts/); the controller tells them of a restore and a save
+// through GameRestored and GameSaving.
 //
 // Operations by concern: main_scene_manager.cpp (start-up, focus, quit),
 // _restore.cpp (restore and offline catch-up, first agents), _counters.cpp (counts, HUD,
@@ -23,6 +24,7 @@
 namespace pitfolk {
 
 class AdManager;
+class GameEvents;
 class Button;
 class FleeingStickmanController;
 class GameObject;
@@ -62,6 +64,7 @@ class MainSceneManager : public SceneContextManager {
   static constexpr float kSummaryCloseDelaySeconds = 1.0f;
 
   UIManager* uiManager = nullptr;
+  GameEvents* events = nullptr;
   ShopManager* _shopManager = nullptr;
   UpgradesManager* _upgradesManager = nullptr;
   AdManager* _adManager = nullptr;
@@ -103,10 +106,8 @@ class MainSceneManager : public SceneContextManager {
   int32_t numStickmenVisibleInGame = 0;
   float stickmanKilledAfterReduction = 0.1f;
   float hoursBeforeReduction = 0.05f;
+  // The agents' tint, idle and held; the boosts change it while they run.
   glm::vec4 selectedColor{1.0f};
-  glm::vec4 feverColor{1.0f};
-  glm::vec4 sizeBoostColor{1.0f};
-  glm::vec4 sizeBoostSelectedColor{1.0f};
   glm::vec4 idleColor{1.0f};
   glm::vec4 clickedColor{1.0f};
 
@@ -131,71 +132,6 @@ class MainSceneManager : public SceneContextManager {
   ParticleEffect* ADNParticles = nullptr;
   ParticleEffect* FeverParticles = nullptr;
   ParticleEffect* x2Particles = nullptr;
-  GameObject* feverButton = nullptr;
-
-  // Timer Fever Mode
-  float feverTimeLeft = 10.0f;
-  Image* feverImageButton = nullptr;
-  bool isFeverActivated = false;
-
-  // Size boost Mode
-  Button* sizeBoostButton = nullptr;
-  float sizeBoostTimeLeft = 10.0f;
-  float sizeBoostCooldown = 0.0f;
-
- private:
-  float sizeBoostRemainingCooldown = 0.0f;
-
- public:
-  Image* sizeBoostLogo = nullptr;
-  Image* sizeBoostRVIcon = nullptr;
-  bool isSizeBoostActivated = false;
-  int32_t watchedAdSizeBoost = 0;
-  TextLabel* sizeBoostTimer = nullptr;
-  TextLabel* sizeBoostTimer4mins = nullptr;
-  GameObject* sizeBoostParticlesParent = nullptr;
-  glm::vec4 originalColorSizeBoosteButton{1.0f};
-  GameObject* fingerTutoSizeBoost = nullptr;
-  GameObject* textTutoSizeBoost = nullptr;
-
-  // Move Hole Mode
-  Button* moveHoleButton = nullptr;
-  float moveHoleTimeLeft = 15.0f;
-  float moveHoleCooldown = 0.0f;
-  float moveHoleRemainingCooldown = 0.0f;
-  Image* moveHoleLogo = nullptr;
-  Image* moveHoleRVIcon = nullptr;
-  GameObject* movingHole = nullptr;
-  GameObject* holeCover = nullptr;
-  float holeSpeed = 0.0f;
-  int32_t numStickmanInHole = 0;
-  GameObject* MovingHoleFinalPopUp = nullptr;
-  GameObject* x10MoveHolePopUp = nullptr;
-  TextLabel* amountEarnedText = nullptr;
-
- private:
-  LargeNumber amountEarnedLN;
-
- public:
-  TextLabel* humans10xText = nullptr;
-  TextLabel* humans10xConfirmedText = nullptr;
-
- private:
-  LargeNumber humans10xLN;
-
- public:
-  int32_t totalGift = 0;
-  int32_t watchedAdMoveHole = 0;
-  TextLabel* moveHoleTimer = nullptr;
-  glm::vec4 originalColorMoveHoleButton{1.0f};
-  GameObject* noThanksMovingHole = nullptr;
-  GameObject* fingerTutoMoveHole = nullptr;
-  GameObject* textTutoMoveHole = nullptr;
-  bool startTimerMoveHole = false;
-  // How long the hole has been out without a touch; its hint comes back after a while.
-  float moveHoleUntouchedSeconds = 0.0f;
-  bool isMovingHoleActivated = false;
-
   // Fleeing stickman
   FleeingStickmanController* fleeingStickmanController = nullptr;
 
@@ -217,10 +153,7 @@ class MainSceneManager : public SceneContextManager {
   bool hapticsActivated = true;
 
  private:
-  bool alreadyShown = false;
   bool hasPausedTheGame = false;
-  bool alreadyDone = false;
-  bool alreadyDone2 = false;
 
  public:
   // The game manager's current context when it is a play scene's, else the first live one in
@@ -229,8 +162,7 @@ class MainSceneManager : public SceneContextManager {
 
   // Hooks.
   void OnFirstFrame() override;
-  // The clock of the timed features; ends by flipping idUpdate
-  // (main_scene_manager_physics_step.cpp).
+  // Flips idUpdate; the timed features tick just before it (game/boosts/boost_tick.h).
   void OnPhysicsStep() override;
   void OnFocusChange(bool focus) override;
   void OnQuit() override;
@@ -272,7 +204,6 @@ class MainSceneManager : public SceneContextManager {
 
   // Read-only views of private state, for the systems that watch it (report, tests).
   [[nodiscard]] int32_t GetNumStickmanOnScreen() const { return numStickmanOnScreen; }
-  [[nodiscard]] float GetSizeBoostRemainingCooldown() const { return sizeBoostRemainingCooldown; }
   [[nodiscard]] bool GetHasPausedTheGame() const { return hasPausedTheGame; }
   [[nodiscard]] bool GetIsFleeingStickmanActivated() const { return isFleeingStickmanActivated; }
   [[nodiscard]] std::optional<double> GetLastSavedTimeAndDate() const {
@@ -280,21 +211,15 @@ class MainSceneManager : public SceneContextManager {
   }
 
  private:
-  // The boosts (src/game/boosts/) run on this controller's own boost state, private fields
-  // included.
-  friend class FeverTimer;
-  friend class MovingHole;
-  friend class SizeBoost;
-
   [[nodiscard]] KeyValueStore& store() const;
   // Both counts and the moment they were saved, so a catch-up after any stop (even a crash)
   // counts from the counts it restores.
   void SaveCountersAndTime();
-  void StoreCooldowns();
   // Absence since the stored save time; false (with a log line) when there is none to trust.
   bool MeasureAbsence();
-  // Both boost cooldowns from the store, shortened by `absence` seconds.
-  void RestoreCooldowns(float absence);
+  // Tells the features that the store was read back: `cooldownsDue` with the absence that
+  // shortens what cools down.
+  void RaiseRestored(bool cooldownsDue, float absence);
   void InstantiateLevel();
   // The human count on its label, also after the game is won.
   void DrawHumanCount();
@@ -313,8 +238,6 @@ class MainSceneManager : public SceneContextManager {
   void SubscribeFirstFactoryBought();
   void ShowShopBuildPage();
   void ShowInterstitialAfterShop();
-  // One physics step of the boosts and the fleeing-agent schedule.
-  void TickBoosts(float dt);
 
   RoutineHandle saveRoutine_;
   RoutineHandle summaryCloseRoutine_;

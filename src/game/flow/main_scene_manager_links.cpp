@@ -4,7 +4,6 @@
 #include "game/flow/main_scene_manager.h"
 
 #include "game/ads/ad_manager.h"
-#include "game/boosts/boost_tick.h"
 #include "game/cohorts/ab_test_manager.h"
 #include "game/cohorts/cohort_features.h"
 #include "game/economy/shop_manager.h"
@@ -51,11 +50,6 @@ bool MainSceneManager::CohortHasFleeingEvent() const {
 CohortName MainSceneManager::PlayerCohort() const {
   if (_adManager == nullptr || _adManager->_abTestManager == nullptr) return CohortName::Control;
   return _adManager->_abTestManager->GetPlayerCohort();
-}
-
-// The boosts' own clock, run at the start of the controller's physics step.
-void MainSceneManager::TickBoosts(float dt) {
-  BoostTick(*this).Step(dt);
 }
 
 // ActivateFleeingStickmanRoutine on the shop's firstFactoryBoughtEvent.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/events/game_events.h"
 #include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/offline_catch_up.h"
@@ -37,13 +38,14 @@ void MainSceneManager::CheckInitialVars() {
   if (numStickmanInstantiatedPerSecText != nullptr) {
     numStickmanInstantiatedPerSecText->text = std::to_string(numStickmanInstantiatedPerSec);
   }
-  watchedAdMoveHole = ReadKey(s, save_keys::kWatchedAdMoveHole);
-  watchedAdSizeBoost = ReadKey(s, save_keys::kWatchedAdSizeBoost);
 
-  if (atLeastOneKilled != 1 || numStickmanKilled < kProductionPhaseCount) return;
+  if (atLeastOneKilled != 1 || numStickmanKilled < kProductionPhaseCount) {
+    RaiseRestored(false, 0.0f);
+    return;
+  }
   if (!MeasureAbsence()) {
     // No absence to trust: the stored cooldowns come back as they were, never as free boosts.
-    RestoreCooldowns(0.0f);
+    RaiseRestored(true, 0.0f);
     return;
   }
 
@@ -69,15 +71,11 @@ void MainSceneManager::CheckInitialVars() {
     if (uiManager != nullptr && uiManager->RecapUI != nullptr) uiManager->RecapUI->SetActive(true);
   }
 
-  RestoreCooldowns(absence);
+  RaiseRestored(true, absence);
 }
 
-void MainSceneManager::RestoreCooldowns(float absence) {
-  KeyValueStore& s = store();
-  const float storedSizeBoost = ReadKey(s, save_keys::kSizeBoostCooldown);
-  sizeBoostRemainingCooldown = storedSizeBoost < absence ? 0.0f : storedSizeBoost - absence;
-  const float storedMoveHole = ReadKey(s, save_keys::kMoveHoleCooldown);
-  moveHoleRemainingCooldown = storedMoveHole < absence ? 0.0f : storedMoveHole - absence;
+void MainSceneManager::RaiseRestored(bool cooldownsDue, float absence) {
+  if (events != nullptr) events->gameRestored.Raise({cooldownsDue, absence});
 }
 
 bool MainSceneManager::MeasureAbsence() {

@@ -1,5 +1,6 @@
 #include "game/flow/ui_manager.h"
 
+#include "game/events/game_events.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/save_manager.h"
@@ -15,6 +16,14 @@
 
 namespace pitfolk {
 
+void UIManager::YesButtonDoubleUpFever() {
+  if (events != nullptr) events->feverDoubleUpAsked.Raise();
+}
+
+void UIManager::HideFeverPopUp() {
+  if (FeverPopUp != nullptr) FeverPopUp->SetActive(false);
+}
+
 GameManager* UIManager::gameManager() {
   if (_gameManager == nullptr) _gameManager = GameManager::Instance();
   return _gameManager;
@@ -22,7 +31,6 @@ GameManager* UIManager::gameManager() {
 
 void UIManager::OnFirstFrame() {
   sceneContext = MainSceneManager::Locate(gameObject().scene());
-  FindAdManager();
   Platform& p = platform();
   if (p.hasStore()) p.audio.SetEnabled(ReadKey(p.store(), save_keys::kSoundOn) != 0);
   if (soundOffMark != nullptr) soundOffMark->SetActive(!p.audio.enabled());

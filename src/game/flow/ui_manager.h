@@ -4,17 +4,16 @@
 
 namespace pitfolk {
 
-class AdManager;
 class Button;
+class GameEvents;
 class GameManager;
 class GameObject;
 class MainSceneManager;
 
 class UIManager : public Component {
- private:
-  AdManager* _adManager = nullptr;
-
  public:
+  // Editor-set: the yes button's ask goes out as FeverDoubleUpAsked.
+  GameEvents* events = nullptr;
   GameObject* handUI = nullptr;
   GameObject* RecapUI = nullptr;
   GameObject* TutoUI = nullptr;
@@ -45,8 +44,10 @@ class UIManager : public Component {
   void OnNextLevelButtonClicked();
   void OnRetryButtonClicked();
   void OnStatsButtonClicked();
-  // The fever pop-up's yes button: asks the ad manager for the double-up video.
+  // The fever pop-up's yes button: asks for the double-up video (FeverDoubleUpAsked).
   void YesButtonDoubleUpFever();
+  // The double-up video was watched: its pop-up goes.
+  void HideFeverPopUp();
   // DisableButton: the haptics-off mark bound with the button.
   void OnHapticsButtonClicked(GameObject* DisableButton);
   // Sound on or off; the choice is stored and comes back with the next start.
@@ -56,8 +57,6 @@ class UIManager : public Component {
 
  private:
   GameManager* gameManager();
-  // The scene's ad manager (ui_manager_links.cpp).
-  void FindAdManager();
 };
 
 }  // namespace pitfolk

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/ads/ad_manager.h"
-#include "game/boosts/boost_particles.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/state/save_keys.h"
@@ -21,7 +21,6 @@
 namespace pitfolk {
 
 namespace {
-constexpr float kFeverMultiplier = 10.0f;
 
 void SetText(TextLabel* label, const std::string& text) {
   if (label != nullptr) label->text = text;
@@ -139,16 +138,16 @@ void TargetManager::OnUpdate() {
       ShowReachedMarkers(population);
     }
   }
-  if (isFeverAvailable) Show(m->feverButton);
+  if (isFeverAvailable) Show(feverButton);
 }
 
 void TargetManager::CelebrateCompletion(std::size_t k) {
   MainSceneManager& m = *_mainSceneManager;
   SetText(m.humansCreated, GroupedDigits(listObjectives[k]));
   if (k < listObjectivesText.size()) SetText(objectiveCompletedPlaying, listObjectivesText[k]);
-  Show(m.feverButton);
+  Show(feverButton);
   // Held as pending, so it is saved on the way out; during a fever the button is that fever's.
-  if (!m.isFeverActivated) isFeverAvailable = true;
+  if (!feverRunning) isFeverAvailable = true;
   if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
   platform().audio.Play(SoundCue::Reward);
   if (_adManager != nullptr) _adManager->ShowEarlyInterstitial();
@@ -168,12 +167,7 @@ void TargetManager::ShowReachedMarkers(uint64_t population) {
 
 void TargetManager::FeverButtonClicked() {
   isFeverAvailable = false;
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr) return;
-  m->isFeverActivated = true;
-  m->productionBonusMultiplier = kFeverMultiplier;
-  m->clickedColor = m->feverColor;
-  BoostParticles::Play(m->sizeBoostParticlesParent);
+  if (events != nullptr) events->feverAsked.Raise();
 }
 
 void TargetManager::OnFocusChange(bool focus) {

@@ -14,6 +14,7 @@
 namespace pitfolk {
 
 class AdManager;
+class GameEvents;
 class GameObject;
 class MainSceneManager;
 class TextLabel;
@@ -26,6 +27,11 @@ class TargetManager : public Component {
 
   MainSceneManager* _mainSceneManager = nullptr;
   AdManager* _adManager = nullptr;
+  GameEvents* events = nullptr;
+  // Editor-set: the fever button, shown while a won fever waits on it.
+  GameObject* feverButton = nullptr;
+  // A fever runs (FeverStarted, FeverEnded): a completion then wins no second fever.
+  bool feverRunning = false;
   // Population thresholds, ascending, and one caption each (editor-set).
   std::vector<uint64_t> listObjectives;
   std::vector<std::string> listObjectivesText;
@@ -56,7 +62,9 @@ class TargetManager : public Component {
   void OnQuit() override;
   void Describe(Report& report) const override;
 
-  // The fever button (and the reward wheel): starts a fever; its length is the controller's.
+  // A watched double-up video: the fever button holds a fever again.
+  static void OnFeverDoubleUpWon() { isFeverAvailable = true; }
+  // The fever button (and the reward wheel): asks for a fever (FeverAsked).
   void FeverButtonClicked();
   // The objectives passed while away: markers, recap rows, one pending fever, the stored count.
   void UpdateStatsTab();

@@ -9,9 +9,11 @@
 #include <glm/geometric.hpp>
 
 #include "game/camera/main_camera.h"
+#include "game/events/game_events.h"
 #include "game/flow/check_internet.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/population/pool.h"
 #include "game/population/population_links.h"
 #include "game/population/stickman.h"
 #include "game/state/save_keys.h"
@@ -38,9 +40,6 @@ void Play(ParticleEffect* effect) {
 }
 void Stop(ParticleEffect* effect) {
   if (effect != nullptr) effect->Stop();
-}
-void Hide(GameObject* object) {
-  if (object != nullptr) object->SetActive(false);
 }
 
 }  // namespace
@@ -102,6 +101,12 @@ void GameController::RemoveFingerHandlers() {
   downSubscription_ = holdSubscription_ = upSubscription_ = releaseSubscription_ = 0;
 }
 
+const CrowdMode& GameController::Mode() const {
+  static const CrowdMode kNone;
+  const MainSceneManager* m = _mainSceneManager;
+  return m != nullptr && m->pool != nullptr ? m->pool->mode : kNone;
+}
+
 Camera* GameController::MainCamera() const {
   return FindMainCamera(platform());
 }
@@ -118,11 +123,8 @@ void GameController::OnFingerDown(const Finger& finger) {
   if (camera == nullptr) return;
   // The hole wins over an agent standing in front of it: a small target under a crowd would
   // otherwise be nearly impossible to grab.
-  if (m->isMovingHoleActivated) {
-    if (FingerOnMovingHole(finger)) {
-      m->startTimerMoveHole = true;
-      Hide(m->textTutoMoveHole);
-    }
+  if (Mode().movingHoleOut) {
+    if (FingerOnMovingHole(finger) && m->events != nullptr) m->events->movingHoleTouched.Raise();
     return;
   }
   const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
@@ -131,11 +133,11 @@ void GameController::OnFingerDown(const Finger& finger) {
 
   if (hit->layer == kAgentLayer) {
     MarkPlaying();
-    if (m->isFeverActivated) {
+    if (Mode().feverRunning) {
       Play(m->FeverParticles);
-    } else if (m->isSizeBoostActivated) {
+    } else if (Mode().sizeBoostRunning) {
       Play(m->x2Particles);
-      Hide(m->textTutoSizeBoost);
+      if (m->events != nullptr) m->events->sizeBoostHintDone.Raise();
     } else {
       Stop(m->x2Particles);
       Stop(m->FeverParticles);
@@ -146,7 +148,7 @@ void GameController::OnFingerDown(const Finger& finger) {
     const UIManager* ui = m->uiManager;
     const bool screenOpen = ui != nullptr && (ScreenShown(ui->ShopUI) || ScreenShown(ui->RecapUI));
     // The factory opens the shop only while no fever is on offer.
-    const bool opens = (hit->CompareTag("Factory") && !ScreenShown(m->feverButton)) ||
+    const bool opens = (hit->CompareTag("Factory") && !ScreenShown(feverButton)) ||
                        hit->CompareTag("Hospital") || hit->CompareTag("Laboratory");
     if (!screenOpen && opens) m->OnShopButtonClicked();
   }
@@ -157,8 +159,8 @@ void GameController::OnFingerHold(const Finger& finger) {
   Platform& p = platform();
   if (m == nullptr || !m->gameHasStarted || !p.hasPhysics()) return;
   if (m->uiManager != nullptr && ScreenShown(m->uiManager->RecapUI)) return;
-  if (m->isMovingHoleActivated) {
-    if (m->startTimerMoveHole) SteerMovingHole(finger);
+  if (Mode().movingHoleOut) {
+    if (Mode().movingHoleTouched) SteerMovingHole(finger);
     return;
   }
   const Camera* camera = MainCamera();
@@ -174,11 +176,11 @@ void GameController::OnFingerHold(const Finger& finger) {
 
   const glm::vec3 center = hit->gameObject->transform().position();
   float radius = kTouchRadius;
-  if (m->isFeverActivated) {
+  if (Mode().feverRunning) {
     radius = kFeverTouchRadius;
     Play(m->FeverParticles);
   } else {
-    if (m->isSizeBoostActivated) {
+    if (Mode().sizeBoostRunning) {
       Play(m->x2Particles);
       Stop(m->ADNParticles);
     } else {
@@ -200,7 +202,7 @@ void GameController::OnFingerHold(const Finger& finger) {
 void GameController::SteerMovingHole(const Finger& finger) {
   MainSceneManager& m = *_mainSceneManager;
   Platform& p = platform();
-  GameObject* hole = m.movingHole;
+  GameObject* hole = movingHole;
   if (hole == nullptr) return;
   hole->transform().SetLocalScale(glm::vec3(kSteeredHoleScale));
   const Camera* camera = MainCamera();
@@ -216,13 +218,12 @@ void GameController::SteerMovingHole(const Finger& finger) {
   const float distance = glm::distance(from, to);
   // Already there: it stays.
   if (!(distance > 0.0f)) return;
-  const float t = std::clamp(m.holeSpeed / distance * p.time.deltaTime, 0.0f, 1.0f);
+  const float t = std::clamp(holeSpeed / distance * p.time.deltaTime, 0.0f, 1.0f);
   hole->transform().SetPosition(from + (to - from) * t);
 }
 
 bool GameController::FingerOnMovingHole(const Finger& finger) const {
-  const MainSceneManager& m = *_mainSceneManager;
-  const GameObject* hole = m.movingHole;
+  const GameObject* hole = movingHole;
   const Camera* camera = MainCamera();
   if (hole == nullptr || camera == nullptr || !hole->activeInHierarchy()) return false;
   float radius = 0.0f;
@@ -358,6 +359,7 @@ void GameController::Describe(Report& report) const {
   report.Field("GameController.alreadyDone", alreadyDone);
   report.Field("initialPosFinger.x", initialPosFinger.x);
   report.Field("initialPosFinger.y", initialPosFinger.y);
+  report.Field("holeSpeed", holeSpeed);
 }
 
 }  // namespace pitfolk

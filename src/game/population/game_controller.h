@@ -21,6 +21,7 @@ class CheckInternet;
 class Collider;
 class Stickman;
 class TargetManager;
+struct CrowdMode;
 struct Finger;
 
 class GameController : public Component {
@@ -53,6 +54,11 @@ class GameController : public Component {
   int32_t alreadyDone = 0;
   // Editor-set reference to the objectives.
   TargetManager* _targetManager = nullptr;
+  // Editor-set: the fever button (a factory tap opens the shop only while it is hidden), and
+  // the moving hole the finger steers at holeSpeed once it is grabbed.
+  GameObject* feverButton = nullptr;
+  GameObject* movingHole = nullptr;
+  float holeSpeed = 0.0f;
 
   ~GameController() override;
 
@@ -86,6 +92,8 @@ class GameController : public Component {
   void RemoveFingerHandlers();
   Routine ReleaseAfter(float seconds);
   [[nodiscard]] Camera* MainCamera() const;
+  // The crowd's boost mode (the pool's); all false without a pool.
+  [[nodiscard]] const CrowdMode& Mode() const;
   [[nodiscard]] bool ScreenShown(const GameObject* screen) const;
 
   std::uint64_t downSubscription_ = 0;

@@ -13,8 +13,22 @@ class GameObject;
 class MainSceneManager;
 class Stickman;
 
+// What the running boosts change for the crowd, as their events tell it (scenes/ connects
+// them): a fever makes the agents walk faster; while the moving hole is out they face it and
+// nothing spawns, and once it is dragged they fall into it.
+struct CrowdMode {
+  bool feverRunning = false;
+  bool sizeBoostRunning = false;
+  bool movingHoleOut = false;
+  bool movingHoleTouched = false;
+  // The moving hole, editor-set.
+  GameObject* movingHole = nullptr;
+};
+
 class Pool : public Component {
  public:
+  CrowdMode mode;
+
   // Idle agents, all inactive.
   std::vector<Stickman*> list;
   // Editor-set placeholders, one per agent to make; only their world positions are used.

@@ -17,6 +17,13 @@
 
 namespace pitfolk {
 
+namespace {
+// Nothing spawns while the moving hole is out.
+bool HoleOut(const MainSceneManager& m) {
+  return m.pool != nullptr && m.pool->mode.movingHoleOut;
+}
+}  // namespace
+
 void SpawnStickman::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   StartRoutine(Production());
@@ -39,7 +46,7 @@ void SpawnStickman::InstantiateStickman() {
   for (int i = 0; i < n; ++i) {
     // The cap is tested in every repetition, so placements stop as soon as the field is full.
     if (static_cast<int>(m->listStickmanInGame.size()) >= m->numStickmenVisibleInGame ||
-        m->isMovingHoleActivated) {
+        HoleOut(*m)) {
       continue;
     }
     const int r = random.Range(0, 10);
@@ -111,7 +118,7 @@ Routine SpawnStickman::AutoJumpStickman() {
 
 void SpawnStickman::AutoJump() {
   MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || !AutoJumpBought(*m) || m->isMovingHoleActivated) return;
+  if (m == nullptr || !AutoJumpBought(*m) || HoleOut(*m)) return;
   const int32_t p = m->numStickmanInstantiatedPerSec;
   const int32_t passes = p < 48 ? p / 3 : 15;
   if (passes < 1) return;

@@ -90,7 +90,7 @@ void Stickman::OnUpdate() {
     Fall();
   }
 
-  if (m->isFeverActivated) {
+  if (Mode().feverRunning) {
     walkSpeed = kFeverWalkSpeed;
   } else if (!isFleeing) {
     walkSpeed = kWalkSpeed;
@@ -117,7 +117,8 @@ void Stickman::FaceTarget() {
     t.LookAt({own.x + (own.x - hole.x), own.y, own.z + (own.z - hole.z)});
     return;
   }
-  GameObject* target = m.isMovingHoleActivated ? m.movingHole : m.hole;
+  const CrowdMode& mode = Mode();
+  GameObject* target = mode.movingHoleOut ? mode.movingHole : m.hole;
   if (target == nullptr) return;
   const glm::vec3 p = target->transform().position();
   t.LookAt({p.x, own.y, p.z});
@@ -233,6 +234,12 @@ bool Stickman::RanOffTheField() const {
   const glm::vec3 own = transform().position();
   const glm::vec3 hole = HolePosition();
   return glm::distance(glm::vec2(own.x, own.z), glm::vec2(hole.x, hole.z)) > kPitReach;
+}
+
+const CrowdMode& Stickman::Mode() const {
+  static const CrowdMode kNone;
+  const MainSceneManager* m = _mainSceneManager;
+  return m != nullptr && m->pool != nullptr ? m->pool->mode : kNone;
 }
 
 glm::vec3 Stickman::HolePosition() const {

@@ -23,6 +23,7 @@ class GameObject;
 class MainSceneManager;
 class MeshRenderer;
 class Rigidbody;
+struct CrowdMode;
 struct Finger;
 
 class Stickman final : public Component {
@@ -124,6 +125,8 @@ class Stickman final : public Component {
   // A fleeing agent falling somewhere else than into the pit (nor into the moving hole).
   [[nodiscard]] bool RanOffTheField() const;
   [[nodiscard]] glm::vec3 HolePosition() const;
+  // The crowd's boost mode (the pool's); all false without a pool.
+  [[nodiscard]] const CrowdMode& Mode() const;
   void Unsubscribe();
 
   // The template's own colour, the way a texture shows under the state's tint.

@@ -5,8 +5,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/events/game_events.h"
 #include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "platform/animator.h"
 #include "platform/physics/collider.h"
@@ -24,9 +26,9 @@ void Stickman::OnPhysicsStep() {
     FleeingBehavior();
     return;
   }
-  if (m->isMovingHoleActivated) {
+  if (Mode().movingHoleOut) {
     SetWalkingAnimation(false);
-    if (m->startTimerMoveHole) RaycastDown();
+    if (Mode().movingHoleTouched) RaycastDown();
   } else {
     RaycastDown();
   }
@@ -101,14 +103,14 @@ Routine Stickman::RepulsiveBehaviour() {
 
 void Stickman::OnTriggerEnter(Collider& /*other*/) {
   MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || !m->startTimerMoveHole) return;
+  if (m == nullptr || !Mode().movingHoleTouched) return;
   if (_capsuleCollider != nullptr) _capsuleCollider->SetEnabled(false);
   gameObject().layer = kFallingLayer;
   if (_rigidbody != nullptr) {
     _rigidbody->SetConstraints(RigidbodyConstraints::None);
     _rigidbody->AddTorque(kMovingHoleTorque * transform().right());
   }
-  ++m->numStickmanInHole;
+  if (m->events != nullptr) m->events->agentSwallowed.Raise();
 }
 
 }  // namespace pitfolk

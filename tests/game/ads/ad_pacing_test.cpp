@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "game/ads/ad_manager.h"
+#include "game/boosts/fever_timer.h"
 #include "game/cohorts/ab_test_manager.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/state/save_keys.h"
@@ -16,6 +18,8 @@
 #include "platform/platform.h"
 #include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
+#include "scenes/play_scene_events.h"
+#include "scenes/play_scene_objects.h"
 #include "support/fake_publisher_services.h"
 
 namespace pitfolk {
@@ -39,12 +43,24 @@ class AdPacing : public ::testing::Test {
     holder.SetActive(false);
     ui = &s.CreateObject("UIManager", &holder).AddComponent<UIManager>();
     ui->FeverPopUp = &s.CreateObject("FeverPopUp");
-    main = &s.CreateObject("MainSceneManager", &holder).AddComponent<MainSceneManager>();
+    GameObject& controller = s.CreateObject("MainSceneManager", &holder);
+    auto& events = controller.AddComponent<GameEvents>();
+    fever = &controller.AddComponent<FeverTimer>();
+    main = &controller.AddComponent<MainSceneManager>();
     main->uiManager = ui;
-    main->feverButton = &s.CreateObject("feverButton");
-    main->feverButton->SetActive(false);
+    fever->feverButton = &s.CreateObject("feverButton");
+    fever->feverButton->SetActive(false);
     s.CreateObject("ABTestManager").AddComponent<ABTestManager>();
-    ad = &s.CreateObject("AdManager").AddComponent<AdManager>();
+    GameObject& adObject = s.CreateObject("AdManager");
+    ad = &adObject.AddComponent<AdManager>();
+    ad->events = &events;
+    // The watched answer reaches the fever and the screens as in a built scene.
+    PlaySceneObjects objects;
+    objects.uiManager = ui;
+    objects.events = &events;
+    objects.fever = fever;
+    objects.named.emplace("AdManager", &adObject);
+    ConnectPlaySceneEvents(objects);
   }
   // Loads the scene and runs its first frames (none: the values of the creation step).
   void Start(const std::string& cohort, int frames = 1) {
@@ -65,6 +81,7 @@ class AdPacing : public ::testing::Test {
   GameLoop loop;
   UIManager* ui = nullptr;
   MainSceneManager* main = nullptr;
+  FeverTimer* fever = nullptr;
   AdManager* ad = nullptr;
 };
 
@@ -129,9 +146,9 @@ TEST_F(AdPacing, WatchedDoubleUpBringsTheFeverButtonBackAndClosesThePopUp) {
   const float between = ad->timeLeftSinceLastAd;
   ad->OnDoubleUpFeverButtonClicked();
   ASSERT_EQ(services.placements, std::vector<std::string>{"DoubleUpFeverButtonRV"});
-  EXPECT_FALSE(main->feverButton->activeSelf()) << "nothing before the video ends";
+  EXPECT_FALSE(fever->feverButton->activeSelf()) << "nothing before the video ends";
   services.AnswerRewarded(true);
-  EXPECT_TRUE(main->feverButton->activeSelf());
+  EXPECT_TRUE(fever->feverButton->activeSelf());
   EXPECT_FALSE(ui->FeverPopUp->activeSelf());
   EXPECT_EQ(Logged("Ad watched"), 1);
   EXPECT_FLOAT_EQ(ad->timeSinceStartedGame, first + 15.0f);
@@ -145,7 +162,7 @@ TEST_F(AdPacing, SkippedDoubleUpLeavesThePopUpAndTheTimers) {
   const float first = ad->timeSinceStartedGame;
   ad->OnDoubleUpFeverButtonClicked();
   services.AnswerRewarded(false);
-  EXPECT_FALSE(main->feverButton->activeSelf());
+  EXPECT_FALSE(fever->feverButton->activeSelf());
   EXPECT_TRUE(ui->FeverPopUp->activeSelf());
   EXPECT_EQ(Logged("Ad skipped or unavailable"), 1);
   EXPECT_EQ(Logged("Ad watched"), 0);

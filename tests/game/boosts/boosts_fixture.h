@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boosts/boost_tick.h"
 #include "game/objectives/target_manager.h"
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
@@ -85,6 +86,7 @@ class BoostsTest : public PlaySceneTest {
   // One physics step of the controller, as the loop runs it.
   void Step() {
     platform->time.deltaTime = Time::kFixedDeltaTime;
+    platform->scenes.FindFirstComponent<BoostTick>()->OnPhysicsStep();
     msm().OnPhysicsStep();
   }
 

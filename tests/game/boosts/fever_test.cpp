@@ -26,9 +26,9 @@ class Fever : public BoostsTest {
 TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {
   MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
   StartFever();
-  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_TRUE(fever().isFeverActivated);
   EXPECT_FALSE(TargetManager::isFeverAvailable);
-  EXPECT_EQ(m.clickedColor, m.feverColor);
+  EXPECT_EQ(m.clickedColor, fever().feverColor);
   EXPECT_TRUE(AuraPlaying());
 
   Seconds(5.0);
@@ -36,12 +36,12 @@ TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
   EXPECT_TRUE(ads().timerPaused);
   Seconds(4.8);
-  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_TRUE(fever().isFeverActivated);
   EXPECT_NEAR(Fill(), 0.02f, 0.02f);
 
   Seconds(0.3);
-  EXPECT_FALSE(m.isFeverActivated);
-  EXPECT_FLOAT_EQ(m.feverTimeLeft, 10.0f);
+  EXPECT_FALSE(fever().isFeverActivated);
+  EXPECT_FLOAT_EQ(fever().feverTimeLeft, 10.0f);
   EXPECT_FLOAT_EQ(Fill(), 1.0f);
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
   EXPECT_EQ(m.clickedColor, m.selectedColor);
@@ -51,26 +51,26 @@ TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {
 }
 
 TEST_F(Fever, TheFirstFeverOfASceneLastsTheSceneValue) {
-  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
-  m.feverTimeLeft = 3.0f;
+  OpenWithPopulation(2000, std::nullopt);
+  fever().feverTimeLeft = 3.0f;
   StartFever();
   Seconds(2.9);
-  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_TRUE(fever().isFeverActivated);
   Seconds(0.2);
-  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FALSE(fever().isFeverActivated);
   // The next one lasts 10 s.
   StartFever();
   Seconds(9.9);
-  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_TRUE(fever().isFeverActivated);
   Seconds(0.2);
-  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FALSE(fever().isFeverActivated);
 }
 
 TEST_F(Fever, PopUpComesASecondAfterTheEndAndItsDeclineTwoSecondsLater) {
   OpenWithPopulation(2000, std::nullopt);
   StartFever();
   Seconds(10.1);
-  ASSERT_FALSE(msm().isFeverActivated);
+  ASSERT_FALSE(fever().isFeverActivated);
   Seconds(0.8);
   EXPECT_FALSE(Shown("FeverPopUp"));
   Seconds(0.3);
@@ -99,7 +99,7 @@ TEST_F(Fever, TheDoubleUpIsOfferedAfterEveryOtherFever) {
 }
 
 TEST_F(Fever, AWatchedDoubleUpBringsTheButtonBackForOneMoreFever) {
-  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  OpenWithPopulation(2000, std::nullopt);
   StartFever();
   Seconds(13.5);
   ASSERT_TRUE(Shown("FeverPopUp"));
@@ -109,7 +109,7 @@ TEST_F(Fever, AWatchedDoubleUpBringsTheButtonBackForOneMoreFever) {
   EXPECT_EQ(Logged("Ad watched"), 1);
   EXPECT_FALSE(Shown("FeverPopUp"));
   ASSERT_TRUE(Press("feverButton"));
-  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_TRUE(fever().isFeverActivated);
 }
 
 TEST_F(Fever, TheDoubleUpFeverIsPendingAndSurvivesTheGameGoingToTheBackground) {
@@ -127,16 +127,16 @@ TEST_F(Fever, TheDoubleUpFeverIsPendingAndSurvivesTheGameGoingToTheBackground) {
 }
 
 TEST_F(Fever, PressingDuringAFeverUsesThePendingFeverWithoutExtendingIt) {
-  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  OpenWithPopulation(2000, std::nullopt);
   StartFever();
   Seconds(4.0);
-  const float left = m.feverTimeLeft;
+  const float left = fever().feverTimeLeft;
   TargetManager::isFeverAvailable = true;
   ASSERT_TRUE(Press("feverButton"));
-  EXPECT_FLOAT_EQ(m.feverTimeLeft, left);
+  EXPECT_FLOAT_EQ(fever().feverTimeLeft, left);
   EXPECT_FALSE(TargetManager::isFeverAvailable);
   Seconds(6.2);
-  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FALSE(fever().isFeverActivated);
   EXPECT_FALSE(Shown("feverButton"));
 }
 
@@ -156,7 +156,7 @@ TEST_F(Fever, EveryHumanInTheHoleCreditsTenTimesDuringAFever) {
     std::string error;
     ASSERT_TRUE(controller->HoldAgent(1.5f, error)) << error;
     Seconds(4.0);
-    ASSERT_EQ(m.isFeverActivated, c.fever);
+    ASSERT_EQ(fever().isFeverActivated, c.fever);
     const uint64_t fallen = onField - m.listStickmanInGame.size();
     ASSERT_GT(fallen, 0u);
     EXPECT_EQ(m.numStickmanKilled - before, c.perHuman * fallen);

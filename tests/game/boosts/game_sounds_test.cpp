@@ -102,7 +102,7 @@ TEST_F(GameSounds, TheSoundButtonTogglesStoresAndIsRememberedByTheNextScene) {
 }
 
 TEST_F(GameSounds, TheFeverLoopRunsWithTheFeverSurvivesMutingAndEndsWithTheScene) {
-  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+  OpenWithPopulation(2000, std::nullopt);
   EXPECT_FALSE(audio().loopWanted(SoundCue::FeverLoop));
   TargetManager::isFeverAvailable = true;
   Frames(1);
@@ -117,7 +117,7 @@ TEST_F(GameSounds, TheFeverLoopRunsWithTheFeverSurvivesMutingAndEndsWithTheScene
   EXPECT_TRUE(audio().looping(SoundCue::FeverLoop));
 
   Seconds(10.5);
-  ASSERT_FALSE(m.isFeverActivated);
+  ASSERT_FALSE(fever().isFeverActivated);
   EXPECT_FALSE(audio().loopWanted(SoundCue::FeverLoop));
 
   TargetManager::isFeverAvailable = true;

@@ -43,8 +43,8 @@ class MovingHoleTest : public BoostsTest {
   }
   // The use ends on the step after the time runs out.
   void EndUseNow() {
-    msm().startTimerMoveHole = true;
-    msm().moveHoleTimeLeft = -1.0f;
+    SetMovingHoleTouched(true);
+    movingHole().moveHoleTimeLeft = -1.0f;
     Frames(1);
   }
 };
@@ -66,12 +66,13 @@ TEST_F(MovingHoleTest, OfferedOnceTheFirstObjectiveIsReachedInTheCohortsThatHave
     Reboot(c.cohort);
     store->DeleteAll();
     SeedCooldowns(0.0f, 50.0f);
-    MainSceneManager& m = OpenWithPopulation(c.population, c.cohort);
-    const float restored = m.moveHoleRemainingCooldown;
+    OpenWithPopulation(c.population, c.cohort);
+    const float restored = movingHole().moveHoleRemainingCooldown;
     Seconds(2.0);
     EXPECT_EQ(Shown("moveHoleButton"), c.offered);
     // The cooldown runs only while the hole is offered.
-    EXPECT_NEAR(m.moveHoleRemainingCooldown, c.offered ? restored - 2.0f : restored, 0.05f);
+    EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, c.offered ? restored - 2.0f : restored,
+                0.05f);
   }
 }
 
@@ -85,17 +86,17 @@ TEST_F(MovingHoleTest, TheObjectiveReachedInPlayBringsTheButton) {
 }
 
 TEST_F(MovingHoleTest, TheHoleComesOutPulsingAndWaitsForItsFirstTouch) {
-  MainSceneManager& m = OpenReady();
+  OpenReady();
   Frames(2);
   const float firstAd = ads().timeSinceStartedGame;
   const float betweenAds = ads().timeLeftSinceLastAd;
   ASSERT_TRUE(Press("moveHoleButton"));
-  EXPECT_TRUE(m.isMovingHoleActivated);
+  EXPECT_TRUE(movingHole().isMovingHoleActivated);
   EXPECT_TRUE(Shown("movingHole"));
   EXPECT_TRUE(Shown("holeCover"));
   EXPECT_EQ(Named("movingHole").transform().position(), MovingHole::kStartPosition);
   EXPECT_GE(platform->tweens.countOn(Named("movingHole")), 1u);
-  EXPECT_NEAR(m.moveHoleRemainingCooldown, m.moveHoleCooldown, 0.01f);
+  EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, movingHole().moveHoleCooldown, 0.01f);
   // A free start puts the next interstitial off by 20 s.
   EXPECT_FLOAT_EQ(ads().timeSinceStartedGame, firstAd + 20.0f);
   EXPECT_FLOAT_EQ(ads().timeLeftSinceLastAd, betweenAds + 20.0f);
@@ -106,8 +107,8 @@ TEST_F(MovingHoleTest, TheHoleComesOutPulsingAndWaitsForItsFirstTouch) {
 
   // Never touched: it stays out and its time does not run.
   Seconds(30.0);
-  EXPECT_TRUE(m.isMovingHoleActivated);
-  EXPECT_FLOAT_EQ(m.moveHoleTimeLeft, 15.0f);
+  EXPECT_TRUE(movingHole().isMovingHoleActivated);
+  EXPECT_FLOAT_EQ(movingHole().moveHoleTimeLeft, 15.0f);
   EXPECT_FALSE(HoleButton().interactable);
 }
 
@@ -124,7 +125,7 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
       {"just outside the rim", 25.0f, true},
       {"well outside the rim", 70.0f, false},
   };
-  MainSceneManager& m = OpenReady();
+  OpenReady();
   ASSERT_TRUE(Press("moveHoleButton"));
   Frames(2);
   GameObject& hole = Named("movingHole");
@@ -132,7 +133,7 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
     platform->tweens.Kill(hole);
     hole.transform().SetPosition(MovingHole::kStartPosition);
     hole.transform().SetLocalScale(glm::vec3(1.0f));
-    m.startTimerMoveHole = false;
+    SetMovingHoleTouched(false);
     Named("textTutoMoveHole").SetActive(true);
     const glm::vec3 centre = hole.transform().position();
     const float radius =
@@ -143,7 +144,7 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
         c.pixelsRightOfRim < 0.0f ? mid : glm::vec2(rimX + c.pixelsRightOfRim, mid.y);
     platform->input.TouchDown(0, at);
     Frames(1);
-    EXPECT_EQ(m.startTimerMoveHole, c.grabbed) << c.where;
+    EXPECT_EQ(movingHole().startTimerMoveHole, c.grabbed) << c.where;
     EXPECT_EQ(Shown("textTutoMoveHole"), !c.grabbed) << c.where;
     platform->input.TouchUp(0);
     Frames(1);
@@ -151,7 +152,7 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
 }
 
 TEST_F(MovingHoleTest, AnUntouchedHoleShowsItsHintAgainAfterFiveSeconds) {
-  MainSceneManager& m = OpenReady();
+  OpenReady();
   ASSERT_TRUE(Press("moveHoleButton"));
   Frames(1);
   Named("textTutoMoveHole").SetActive(false);
@@ -159,7 +160,7 @@ TEST_F(MovingHoleTest, AnUntouchedHoleShowsItsHintAgainAfterFiveSeconds) {
   EXPECT_FALSE(Shown("textTutoMoveHole"));
   Seconds(1.0);
   EXPECT_TRUE(Shown("textTutoMoveHole"));
-  EXPECT_FALSE(m.startTimerMoveHole);
+  EXPECT_FALSE(movingHole().startTimerMoveHole);
 }
 
 TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSeconds) {
@@ -172,7 +173,7 @@ TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSecond
   const glm::vec2 onHole = ScreenOf(start + glm::vec3(0.0f, 0.07f, -0.75f));
   platform->input.TouchDown(0, onHole);
   Frames(1);
-  ASSERT_TRUE(m.startTimerMoveHole);
+  ASSERT_TRUE(movingHole().startTimerMoveHole);
   EXPECT_FALSE(Shown("textTutoMoveHole"));
   // Dragged to the right across the crowd.
   const glm::vec2 target = ScreenOf(start + glm::vec3(2.0f, 0.0f, 1.0f));
@@ -187,22 +188,23 @@ TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSecond
 
   // It runs 15 s from the touch, or until the crowd is all swallowed.
   float elapsed = 31.0f * kFrame;
-  while (m.isMovingHoleActivated && elapsed < 16.0f) {
+  while (movingHole().isMovingHoleActivated && elapsed < 16.0f) {
     Frames(1);
     elapsed += kFrame;
   }
-  ASSERT_FALSE(m.isMovingHoleActivated);
+  ASSERT_FALSE(movingHole().isMovingHoleActivated);
   EXPECT_LE(elapsed, 15.2f);
   if (!m.listStickmanInGame.empty()) {
     EXPECT_GE(elapsed, 14.9f);
   }
   EXPECT_FALSE(Shown("movingHole"));
   EXPECT_FALSE(Shown("holeCover"));
-  EXPECT_FALSE(m.startTimerMoveHole);
-  EXPECT_FLOAT_EQ(m.moveHoleTimeLeft, 15.0f);
-  ASSERT_GT(m.numStickmanInHole, 0);
-  const int32_t gift = MovingHole::Earnings(m.numStickmanInHole, m.numStickmanInstantiatedPerSec);
-  EXPECT_EQ(m.totalGift, gift);
+  EXPECT_FALSE(movingHole().startTimerMoveHole);
+  EXPECT_FLOAT_EQ(movingHole().moveHoleTimeLeft, 15.0f);
+  ASSERT_GT(movingHole().numStickmanInHole, 0);
+  const int32_t gift =
+      MovingHole::Earnings(movingHole().numStickmanInHole, m.numStickmanInstantiatedPerSec);
+  EXPECT_EQ(movingHole().totalGift, gift);
   EXPECT_EQ(Text("amountEarnedText"), std::to_string(gift));
   EXPECT_EQ(Text("humans10xText"), std::to_string(10 * gift));
 
@@ -221,8 +223,8 @@ TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSecond
   EXPECT_EQ(m.numStickmanKilled, before + static_cast<uint64_t>(gift));
   EXPECT_EQ(m.currency, currency + static_cast<uint64_t>(gift));
   EXPECT_FALSE(Shown("MovingHoleFinalPopUp"));
-  EXPECT_EQ(m.totalGift, 0);
-  EXPECT_EQ(m.numStickmanInHole, 0);
+  EXPECT_EQ(movingHole().totalGift, 0);
+  EXPECT_EQ(movingHole().numStickmanInHole, 0);
 }
 
 TEST_F(MovingHoleTest, TheTenfoldVideoPaysTenTimesAndADeclinedOneLeavesThePopUp) {
@@ -237,11 +239,11 @@ TEST_F(MovingHoleTest, TheTenfoldVideoPaysTenTimesAndADeclinedOneLeavesThePopUp)
     Ads(c.watched ? "watch" : "skip");
     ASSERT_TRUE(Press("moveHoleButton"));
     m.numStickmanInstantiatedPerSec = 9;
-    m.numStickmanInHole = 20;
+    movingHole().numStickmanInHole = 20;
     EndUseNow();
     // Production would credit on its own from here on.
     m.numStickmanInstantiatedPerSec = 0;
-    EXPECT_EQ(m.totalGift, 40);
+    EXPECT_EQ(movingHole().totalGift, 40);
     EXPECT_EQ(Text("amountEarnedText"), "40");
     EXPECT_EQ(Text("humans10xText"), "400");
     Seconds(1.0);
@@ -262,8 +264,8 @@ TEST_F(MovingHoleTest, TheTenfoldVideoPaysTenTimesAndADeclinedOneLeavesThePopUp)
       ASSERT_TRUE(Press("noThanksMovingHole"));
     }
     EXPECT_EQ(m.numStickmanKilled - before, c.paid);
-    EXPECT_EQ(m.totalGift, 0);
-    EXPECT_EQ(m.numStickmanInHole, 0);
+    EXPECT_EQ(movingHole().totalGift, 0);
+    EXPECT_EQ(movingHole().numStickmanInHole, 0);
   }
 }
 
@@ -271,19 +273,19 @@ TEST_F(MovingHoleTest, AnEmptyFieldEndsTheUseOnTheNextStep) {
   MainSceneManager& m = OpenReady(kMovingHoleCohort, 0);
   ASSERT_TRUE(m.listStickmanInGame.empty());
   ASSERT_TRUE(Press("moveHoleButton"));
-  m.startTimerMoveHole = true;
+  SetMovingHoleTouched(true);
   Step();
-  EXPECT_FLOAT_EQ(m.moveHoleTimeLeft, -1.0f);
-  EXPECT_TRUE(m.isMovingHoleActivated);
+  EXPECT_FLOAT_EQ(movingHole().moveHoleTimeLeft, -1.0f);
+  EXPECT_TRUE(movingHole().isMovingHoleActivated);
   Step();
-  EXPECT_FALSE(m.isMovingHoleActivated);
-  EXPECT_EQ(m.totalGift, 0);
+  EXPECT_FALSE(movingHole().isMovingHoleActivated);
+  EXPECT_EQ(movingHole().totalGift, 0);
   Seconds(0.7);
   EXPECT_TRUE(Shown("MovingHoleFinalPopUp"));
 }
 
 TEST_F(MovingHoleTest, AVideoSkipPutsTheHoleOutAndTheNextCooldownMustBeWaited) {
-  MainSceneManager& m = OpenReady();
+  OpenReady();
   ASSERT_TRUE(Press("moveHoleButton"));
   EndUseNow();
   Seconds(3.0);
@@ -296,8 +298,8 @@ TEST_F(MovingHoleTest, AVideoSkipPutsTheHoleOutAndTheNextCooldownMustBeWaited) {
   const float firstAd = ads().timeSinceStartedGame;
   ASSERT_TRUE(Press("moveHoleButton"));
   Frames(2);
-  EXPECT_TRUE(m.isMovingHoleActivated);
-  EXPECT_EQ(m.watchedAdMoveHole, 1);
+  EXPECT_TRUE(movingHole().isMovingHoleActivated);
+  EXPECT_EQ(movingHole().watchedAdMoveHole, 1);
   EXPECT_EQ(StoredInt(save_keys::kWatchedAdMoveHole), 1);
   // A video start puts the next interstitial off by the video's 15 s, not the free start's 20
   // (the countdown has run the two frames).
@@ -307,7 +309,7 @@ TEST_F(MovingHoleTest, AVideoSkipPutsTheHoleOutAndTheNextCooldownMustBeWaited) {
   Seconds(3.0);
   ASSERT_TRUE(Press("noThanksMovingHole"));
   Seconds(102.0);
-  EXPECT_NEAR(m.moveHoleRemainingCooldown, 75.0f, 0.2f);
+  EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, 75.0f, 0.2f);
   EXPECT_FALSE(HoleButton().interactable);
   EXPECT_TRUE(Shown("moveHoleTimer"));
   EXPECT_FALSE(Shown("moveHoleLogo"));
@@ -343,8 +345,8 @@ TEST_F(MovingHoleTest, AFleeingAgentDueWhileTheHoleIsOutWaitsInStepsOfThree) {
   EXPECT_GT(m.fleeingStickmanCurrentCooldown, 0.0f);
   EXPECT_LE(m.fleeingStickmanCurrentCooldown, 3.0f);
   // The hole put away: the agent runs on the next due step.
-  m.moveHoleTimeLeft = -1.0f;
-  m.startTimerMoveHole = true;
+  movingHole().moveHoleTimeLeft = -1.0f;
+  SetMovingHoleTouched(true);
   Seconds(3.1);
   EXPECT_TRUE(Shown("fleeingAlertUI"));
   EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, m.fleeingStickmanCooldown, 3.2f);

@@ -30,7 +30,7 @@ class SizeBoostTest : public BoostsTest {
   Button& BoostButtonOf() { return *Named("sizeBoostButton").GetComponent<Button>(); }
   glm::vec4 Tint() { return Named("sizeBoostButton").GetComponent<Image>()->color; }
   bool AuraPlaying() { return Named("SizeBoostAura").GetComponent<ParticleEffect>()->isPlaying; }
-  float Cooldown() { return msm().GetSizeBoostRemainingCooldown(); }
+  float Cooldown() { return sizeBoost().GetSizeBoostRemainingCooldown(); }
 };
 
 TEST_F(SizeBoostTest, OfferedAbove1000HumansInTheCohortsThatHaveIt) {
@@ -62,43 +62,43 @@ TEST_F(SizeBoostTest, OfferedAbove1000HumansInTheCohortsThatHaveIt) {
 TEST_F(SizeBoostTest, TheFirstBoostOfALaunchRunsFourMinutesAsEveryLaterOne) {
   for (const char* scene : {"Main", "Main_Cats"}) {
     store->DeleteAll();
-    MainSceneManager& m = Open(kSizeBoostCohort, scene);
-    EXPECT_FLOAT_EQ(m.sizeBoostTimeLeft, 240.0f) << scene;
+    Open(kSizeBoostCohort, scene);
+    EXPECT_FLOAT_EQ(sizeBoost().sizeBoostTimeLeft, 240.0f) << scene;
   }
 }
 
 TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
   MainSceneManager& m = OpenWithPopulation(2000, kSizeBoostCohort);
   // A short boost keeps the test short; the length itself is the test above.
-  m.sizeBoostTimeLeft = 10.0f;
+  sizeBoost().sizeBoostTimeLeft = 10.0f;
   Frames(2);
   ASSERT_TRUE(Shown("sizeBoostButton"));
   EXPECT_TRUE(BoostButtonOf().interactable);
   EXPECT_FALSE(Shown("sizeBoostRVIcon"));
   EXPECT_TRUE(Shown("sizeBoostLogo"));
   EXPECT_FALSE(Shown("sizeBoostTimer"));
-  EXPECT_EQ(Tint(), m.originalColorSizeBoosteButton);
+  EXPECT_EQ(Tint(), sizeBoost().originalColorSizeBoosteButton);
 
   ASSERT_TRUE(Press("sizeBoostButton"));
-  EXPECT_TRUE(m.isSizeBoostActivated);
-  EXPECT_EQ(m.idleColor, m.sizeBoostColor);
+  EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
+  EXPECT_EQ(m.idleColor, sizeBoost().sizeBoostColor);
   EXPECT_TRUE(AuraPlaying());
   EXPECT_TRUE(Shown("sizeBoostTimer4mins"));
   Frames(1);
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 2.0f);
-  EXPECT_EQ(m.clickedColor, m.sizeBoostSelectedColor);
+  EXPECT_EQ(m.clickedColor, sizeBoost().sizeBoostSelectedColor);
   EXPECT_FALSE(BoostButtonOf().interactable);
   EXPECT_EQ(Text("sizeBoostTimer4mins"), "00:09");
 
   // It lasts the 10 s set above.
   Seconds(9.8);
-  EXPECT_TRUE(m.isSizeBoostActivated);
+  EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
   Seconds(0.3);
-  EXPECT_FALSE(m.isSizeBoostActivated);
+  EXPECT_FALSE(sizeBoost().isSizeBoostActivated);
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
   EXPECT_EQ(m.idleColor, glm::vec4(1.0f));
   EXPECT_EQ(m.clickedColor, m.selectedColor);
-  EXPECT_FLOAT_EQ(m.sizeBoostTimeLeft, 240.0f);
+  EXPECT_FLOAT_EQ(sizeBoost().sizeBoostTimeLeft, 240.0f);
   EXPECT_NEAR(Cooldown(), 300.0f, 0.3f);
   EXPECT_FALSE(Shown("sizeBoostTimer4mins"));
   EXPECT_FALSE(AuraPlaying());
@@ -111,31 +111,31 @@ TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
 }
 
 TEST_F(SizeBoostTest, VideoSkipsAndWaitedCooldownsAlternate) {
-  MainSceneManager& m = OpenWithPopulation(2000, kSizeBoostCohort);
-  m.sizeBoostTimeLeft = 10.0f;
+  OpenWithPopulation(2000, kSizeBoostCohort);
+  sizeBoost().sizeBoostTimeLeft = 10.0f;
   ASSERT_TRUE(Press("sizeBoostButton"));
   Seconds(10.5);
-  ASSERT_FALSE(m.isSizeBoostActivated);
+  ASSERT_FALSE(sizeBoost().isSizeBoostActivated);
 
   // Declined: nothing changes.
   ASSERT_TRUE(Press("sizeBoostButton"));
   Frames(2);
   EXPECT_EQ(Logged("Ad skipped or unavailable"), 1);
-  EXPECT_FALSE(m.isSizeBoostActivated);
-  EXPECT_EQ(m.watchedAdSizeBoost, 0);
+  EXPECT_FALSE(sizeBoost().isSizeBoostActivated);
+  EXPECT_EQ(sizeBoost().watchedAdSizeBoost, 0);
 
   Ads("watch");
   ASSERT_TRUE(Press("sizeBoostButton"));
   Frames(2);
   EXPECT_EQ(Logged("Ad watched"), 1);
-  EXPECT_TRUE(m.isSizeBoostActivated);
-  EXPECT_EQ(m.watchedAdSizeBoost, 1);
+  EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
+  EXPECT_EQ(sizeBoost().watchedAdSizeBoost, 1);
   EXPECT_EQ(StoredInt(save_keys::kWatchedAdSizeBoost), 1);
   // Every boost after the scene's first lasts four minutes.
   EXPECT_EQ(Text("sizeBoostTimer4mins"), "03:59");
 
   Seconds(240.2);
-  ASSERT_FALSE(m.isSizeBoostActivated);
+  ASSERT_FALSE(sizeBoost().isSizeBoostActivated);
   // After a video skip the cooldown must be waited out, its countdown on the button.
   Seconds(225.0);
   EXPECT_NEAR(Cooldown(), 75.0f, 0.3f);
@@ -150,8 +150,8 @@ TEST_F(SizeBoostTest, VideoSkipsAndWaitedCooldownsAlternate) {
   Seconds(75.2);
   EXPECT_TRUE(BoostButtonOf().interactable);
   ASSERT_TRUE(Press("sizeBoostButton"));
-  EXPECT_TRUE(m.isSizeBoostActivated);
-  EXPECT_EQ(m.watchedAdSizeBoost, 0);
+  EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
+  EXPECT_EQ(sizeBoost().watchedAdSizeBoost, 0);
   EXPECT_EQ(StoredInt(save_keys::kWatchedAdSizeBoost), 0);
 }
 
@@ -161,10 +161,10 @@ TEST_F(SizeBoostTest, ARunningFeverWinsOverTheBoostAndItsEndLeavesOneUntilTheNex
   Call("TargetManager.FeverButtonClicked");
   Step();
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
-  EXPECT_EQ(m.clickedColor, m.sizeBoostSelectedColor);
-  m.feverTimeLeft = -0.01f;
+  EXPECT_EQ(m.clickedColor, sizeBoost().sizeBoostSelectedColor);
+  fever().feverTimeLeft = -0.01f;
   Step();
-  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FALSE(fever().isFeverActivated);
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
   Step();
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 2.0f);
@@ -191,7 +191,7 @@ TEST_F(SizeBoostTest, TheHintsComeOnceAndTheirFlagIsStored) {
   EXPECT_FALSE(Shown("fingerTutoSizeBoost"));
   ASSERT_TRUE(Press("sizeBoostButton"));
   EXPECT_FALSE(Shown("textTutoSizeBoost"));
-  EXPECT_TRUE(msm().isSizeBoostActivated);
+  EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
   (void)m;
 }
 
@@ -222,10 +222,10 @@ TEST_F(SizeBoostTest, CooldownsComeBackReducedByTheTimeAway) {
     SCOPED_TRACE(c.away);
     store->DeleteAll();
     SeedCooldowns(100.0f, 100.0f);
-    MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
+    OpenWithPopulation(2000, std::nullopt);
     // The scene's first frame came one frame after the save.
     ASSERT_NEAR(Cooldown(), 100.0f, 0.05f);
-    ASSERT_NEAR(m.moveHoleRemainingCooldown, 100.0f, 0.05f);
+    ASSERT_NEAR(movingHole().moveHoleRemainingCooldown, 100.0f, 0.05f);
     // The saved time of day keeps whole seconds: leave just past one (the frame that delivers
     // the focus loss comes first).
     const double now = platform->clock.NowUnixSeconds();
@@ -233,27 +233,28 @@ TEST_F(SizeBoostTest, CooldownsComeBackReducedByTheTimeAway) {
     loop->QueueFocus(false);
     Frames(1);
     EXPECT_FLOAT_EQ(ReadKey(*store, save_keys::kSizeBoostCooldown), Cooldown());
-    EXPECT_FLOAT_EQ(ReadKey(*store, save_keys::kMoveHoleCooldown), m.moveHoleRemainingCooldown);
+    EXPECT_FLOAT_EQ(ReadKey(*store, save_keys::kMoveHoleCooldown),
+                    movingHole().moveHoleRemainingCooldown);
     platform->clock.Shift(c.away);
     loop->QueueFocus(true);
     Frames(1);
     EXPECT_NEAR(Cooldown(), c.left, 0.1f);
-    EXPECT_NEAR(m.moveHoleRemainingCooldown, c.left, 0.1f);
+    EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, c.left, 0.1f);
   }
 }
 
 TEST_F(SizeBoostTest, QuittingDuringABoostAndComingBackAfterTheCooldownFindsItReady) {
-  MainSceneManager& m = OpenWithPopulation(2000, kSizeBoostCohort);
+  OpenWithPopulation(2000, kSizeBoostCohort);
   ASSERT_TRUE(Press("sizeBoostButton"));
   Seconds(3.0);
   loop->Quit();
   Frames(1);
-  EXPECT_FLOAT_EQ(ReadKey(*store, save_keys::kSizeBoostCooldown), m.sizeBoostCooldown);
+  EXPECT_FLOAT_EQ(ReadKey(*store, save_keys::kSizeBoostCooldown), sizeBoost().sizeBoostCooldown);
 
   platform->clock.Shift(400.0);
   ASSERT_TRUE(platform->scenes.LoadSceneNow("Main"));
   Frames(3);
-  EXPECT_FALSE(msm().isSizeBoostActivated);
+  EXPECT_FALSE(sizeBoost().isSizeBoostActivated);
   EXPECT_FLOAT_EQ(Cooldown(), 0.0f);
   EXPECT_TRUE(BoostButtonOf().interactable);
   EXPECT_FALSE(Shown("sizeBoostRVIcon"));

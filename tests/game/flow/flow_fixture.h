@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/boosts/boost_tick.h"
+#include "game/boosts/moving_hole.h"
+#include "game/boosts/size_boost.h"
+#include "game/events/game_events.h"
 #include "game/flow/check_internet.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
@@ -23,6 +27,8 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/text_label.h"
 #include "publisher_services/tarvik_plexa.h"
+#include "scenes/play_scene_events.h"
+#include "scenes/play_scene_objects.h"
 
 namespace pitfolk::test {
 
@@ -134,17 +140,37 @@ class FlowTest : public ::testing::Test {
     ui.SuccesUI = screen("SuccesUI", false);
     ui.handUI = screen("handUI", false);
     ui.InternetErrorPopUp = screen("InternetErrorPopUp", false);
-    auto& m = s.CreateObject("MainSceneManager").AddComponent<MainSceneManager>();
+    GameObject& controller = s.CreateObject("MainSceneManager");
+    auto& events = controller.AddComponent<GameEvents>();
+    auto& sizeBoost = controller.AddComponent<SizeBoost>();
+    auto& hole = controller.AddComponent<MovingHole>();
+    auto& tick = controller.AddComponent<BoostTick>();
+    auto& m = controller.AddComponent<MainSceneManager>();
+    tick._mainSceneManager = &m;
+    tick.sizeBoost = &sizeBoost;
+    tick.movingHole = &hole;
     m.uiManager = &ui;
+    m.events = &events;
+    sizeBoost._mainSceneManager = &m;
+    sizeBoost.events = &events;
+    sizeBoost.sizeBoostCooldown = 300.0f;
+    hole._mainSceneManager = &m;
+    hole.events = &events;
     m.stickmanKilledText = label("stickmanKilledText");
     m.currencyText = label("currencyText");
     m.stickmanCreated = label("stickmanCreated");
     m.numStickmanInstantiatedPerSecText = label("numStickmanInstantiatedPerSecText");
     m.shopButton = screen("shopButton", true);
     m.numStickmenVisibleInGame = 150;
-    m.sizeBoostCooldown = 300.0f;
     for (int i = 0; i < 3; ++i) m.listObjectivesAchieved.push_back(screen("mark", false));
     s.CreateObject("CheckInternet").AddComponent<CheckInternet>();
+    PlaySceneObjects objects;
+    objects.mainSceneManager = &m;
+    objects.uiManager = &ui;
+    objects.events = &events;
+    objects.sizeBoost = &sizeBoost;
+    objects.movingHole = &hole;
+    ConnectPlaySceneEvents(objects);
   }
 
   void RunFrames(int n) {
@@ -161,6 +187,8 @@ class FlowTest : public ::testing::Test {
     RunFrames(1);
     return msm();
   }
+  SizeBoost& sizeBoost() { return *platform->scenes.FindFirstComponent<SizeBoost>(); }
+  MovingHole& movingHole() { return *platform->scenes.FindFirstComponent<MovingHole>(); }
   MainSceneManager& msm() {
     auto* m = platform->scenes.FindFirstComponent<MainSceneManager>();
     EXPECT_NE(m, nullptr);

@@ -88,9 +88,9 @@ TEST_F(Flow, CooldownsShrinkByTheTimeAway) {
     SaveProductionGame(1000, 0, 0, c.away);
     WriteKey(*store, save_keys::kSizeBoostCooldown, 100.0f);
     WriteKey(*store, save_keys::kMoveHoleCooldown, 100.0f);
-    MainSceneManager& m = Open();
-    EXPECT_NEAR(m.GetSizeBoostRemainingCooldown(), c.left, 0.05f) << c.away;
-    EXPECT_NEAR(m.moveHoleRemainingCooldown, c.left, 0.05f) << c.away;
+    Open();
+    EXPECT_NEAR(sizeBoost().GetSizeBoostRemainingCooldown(), c.left, 0.05f) << c.away;
+    EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, c.left, 0.05f) << c.away;
   }
 }
 
@@ -225,7 +225,7 @@ TEST_F(Flow, FocusLossSavesTimeAgentsAndCooldownsAndReturnCreditsTheAbsence) {
   SaveProductionGame(1000, 0, 1, 0.0);
   MainSceneManager& m = Open();
   m.UpdateUI(20);
-  m.moveHoleRemainingCooldown = 50.0f;
+  movingHole().moveHoleRemainingCooldown = 50.0f;
   loop->QueueFocus(false);
   RunFrames(1);
   EXPECT_TRUE(m.GetHasPausedTheGame());
@@ -239,7 +239,7 @@ TEST_F(Flow, FocusLossSavesTimeAgentsAndCooldownsAndReturnCreditsTheAbsence) {
   RunFrames(1);
   EXPECT_FALSE(m.GetHasPausedTheGame());
   EXPECT_NEAR(static_cast<double>(m.numStickmanKilled), 1020.0 + 60.0, 1.0);
-  EXPECT_FLOAT_EQ(m.moveHoleRemainingCooldown, 0.0f);
+  EXPECT_FLOAT_EQ(movingHole().moveHoleRemainingCooldown, 0.0f);
 }
 
 // Mended: after a crash, the catch-up counted from the last focus loss, crediting again time
@@ -270,8 +270,8 @@ TEST_F(Flow, ClockSetBackCreditsNothingAndKeepsTheCooldowns) {
   EXPECT_EQ(m.currency, 10u);
   EXPECT_FLOAT_EQ(m.timeInSeconds, 0.0f);
   // Neither a free size boost nor the scene's default for the hole: the stored ones, unreduced.
-  EXPECT_NEAR(m.GetSizeBoostRemainingCooldown(), 100.0f, 0.05f);
-  EXPECT_NEAR(m.moveHoleRemainingCooldown, 40.0f, 0.05f);
+  EXPECT_NEAR(sizeBoost().GetSizeBoostRemainingCooldown(), 100.0f, 0.05f);
+  EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, 40.0f, 0.05f);
   EXPECT_FALSE(ui().RecapUI->activeSelf());
   EXPECT_TRUE(LogHas("s behind the last save: no offline production credited"));
 }
@@ -284,7 +284,7 @@ TEST_F(Flow, AbsentOrUnreadableSaveTimeGivesNoCatchUpAndOneLine) {
     const std::size_t before = log.lines().size();
     MainSceneManager& m = Open();
     EXPECT_EQ(m.numStickmanKilled, 1000u) << text;
-    EXPECT_NEAR(m.GetSizeBoostRemainingCooldown(), 100.0f, 0.05f) << text;
+    EXPECT_NEAR(sizeBoost().GetSizeBoostRemainingCooldown(), 100.0f, 0.05f) << text;
     std::size_t lines = 0;
     for (std::size_t i = before; i < log.lines().size(); ++i) {
       if (log.lines()[i].find("no offline production credited") != std::string::npos) ++lines;

@@ -109,14 +109,14 @@ TEST_F(ShopAndAds, WatchedDoubleUpBringsTheFeverButtonBackAndClosesTheOffer) {
   OpenPlaying();
   GameObject& popUp = Named("FeverPopUp");
   popUp.SetActive(true);
-  ASSERT_FALSE(msm().feverButton->activeSelf());
+  ASSERT_FALSE(fever().feverButton->activeSelf());
   services->SetRewardedPolicy(Policy::Watch);
   ASSERT_TRUE(Press("YesButtonDoubleUpFever"));
   EXPECT_EQ(services->card(), LocalPublisherServices::Card::RewardedVideo);
   EXPECT_EQ(services->cardPlacement(), "DoubleUpFeverButtonRV");
   const float first = ads().timeSinceStartedGame;
   Frames(1);
-  EXPECT_TRUE(msm().feverButton->activeSelf());
+  EXPECT_TRUE(fever().feverButton->activeSelf());
   EXPECT_FALSE(popUp.activeSelf());
   EXPECT_EQ(Logged("Ad watched"), 1);
   // Pushed back by 15 s, less the frame the countdown has run.
@@ -131,7 +131,7 @@ TEST_F(ShopAndAds, SkippedDoubleUpKeepsTheOfferUntilNoThanks) {
   ASSERT_TRUE(Press("YesButtonDoubleUpFever"));
   Frames(1);
   EXPECT_TRUE(popUp.activeSelf());
-  EXPECT_FALSE(msm().feverButton->activeSelf());
+  EXPECT_FALSE(fever().feverButton->activeSelf());
   EXPECT_EQ(Logged("Ad skipped or unavailable"), 1);
   EXPECT_EQ(Logged("Ad watched"), 0);
 
@@ -140,7 +140,7 @@ TEST_F(ShopAndAds, SkippedDoubleUpKeepsTheOfferUntilNoThanks) {
   Named("noThanksButton").SetActive(true);
   ASSERT_TRUE(Press("noThanksButton"));
   EXPECT_FALSE(popUp.activeSelf());
-  EXPECT_FALSE(msm().feverButton->activeSelf());
+  EXPECT_FALSE(fever().feverButton->activeSelf());
   EXPECT_EQ(services->rewardedAnswered(), 1);
 }
 

@@ -110,7 +110,7 @@ TEST_F(Objectives, ACompletionWhilePlayingShowsTheScreenTheFeverButtonAndAnInter
 
   ASSERT_TRUE(Press("ObjectiveAchievedCloseButton"));
   ASSERT_TRUE(Press("feverButton"));
-  EXPECT_TRUE(m.isFeverActivated);
+  EXPECT_TRUE(fever().isFeverActivated);
   EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
 }
 
@@ -283,7 +283,7 @@ TEST_F(Objectives, AnObjectiveReachedDuringAFeverLeavesNoExtraFever) {
   Frames(1);
   EXPECT_TRUE(Shown("ObjectiveAchievedUI"));
   Seconds(10.5);
-  EXPECT_FALSE(m.isFeverActivated);
+  EXPECT_FALSE(fever().isFeverActivated);
   EXPECT_FALSE(Shown("feverButton"));
   Frames(3);
   EXPECT_FALSE(Shown("feverButton"));

@@ -120,13 +120,13 @@ TEST_F(Agent, FeverSpeedsEveryoneUpAndAFleeingAgentKeepsItsSpeedAfterIt) {
   Stickman& agent = Alone();
   Stickman& runner = Place({-3.0f, 0.8f, 3.0f});
   Frames(1);
-  MainSceneManager& m = msm();
+  msm();
   runner.StartFleeing();
-  m.isFeverActivated = true;
+  SetFever(true);
   Frames(1);
   EXPECT_FLOAT_EQ(agent.walkSpeed, 5.0f);
   EXPECT_FLOAT_EQ(runner.walkSpeed, 5.0f);
-  m.isFeverActivated = false;
+  SetFever(false);
   Frames(1);
   EXPECT_FLOAT_EQ(agent.walkSpeed, 2.2f);
   EXPECT_FLOAT_EQ(runner.walkSpeed, 5.0f);

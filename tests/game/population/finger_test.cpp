@@ -199,14 +199,14 @@ TEST_F(BuildingTap, ALaboratoryOpensTheShopAndAFactoryOnlyWithoutTheFeverButton)
   EXPECT_TRUE(shop->activeSelf());
   shop->SetActive(false);
 
-  m.feverButton->SetActive(true);
+  fever().feverButton->SetActive(true);
   Tap(BuildingPoint(SpawnStickman::kFactory));
   EXPECT_FALSE(shop->activeSelf());
   Tap(BuildingPoint(SpawnStickman::kCouple));  // "Hospital"
   EXPECT_TRUE(shop->activeSelf());
   shop->SetActive(false);
 
-  m.feverButton->SetActive(false);
+  fever().feverButton->SetActive(false);
   Tap(BuildingPoint(SpawnStickman::kFactory));
   EXPECT_TRUE(shop->activeSelf());
 }
@@ -234,12 +234,12 @@ TEST_F(BuildingTap, TouchingAnAgentStartsTheDnaEffectAndMarksPlay) {
 
 class MovingHole : public PopulationTest {
  protected:
-  GameObject& PutOut(MainSceneManager& m, glm::vec3 at) {
-    m.isMovingHoleActivated = true;
-    m.movingHole->transform().SetPosition(at);
-    m.movingHole->SetActive(true);
+  GameObject& PutOut(MainSceneManager& /*m*/, glm::vec3 at) {
+    SetMovingHoleOut(true);
+    movingHole().movingHole->transform().SetPosition(at);
+    movingHole().movingHole->SetActive(true);
     Frames(1);
-    return *m.movingHole;
+    return *movingHole().movingHole;
   }
 };
 
@@ -249,7 +249,7 @@ TEST_F(MovingHole, HoldingDoesNothingUntilTheHoleIsTouched) {
   Stickman* agent = controller().AgentNearestHole();
   platform->input.TouchDown(0, ScreenOf({3.0f, 0.8f, 3.0f}));
   Frames(5);
-  EXPECT_FALSE(m.startTimerMoveHole);
+  EXPECT_FALSE(movingHole().startTimerMoveHole);
   EXPECT_NEAR(hole.transform().position().x, 0.05f, 1e-6f);
   EXPECT_FALSE(agent->isWalking);
   EXPECT_FALSE(m.fingerTouching);
@@ -260,13 +260,13 @@ TEST_F(MovingHole, HoldingDoesNothingUntilTheHoleIsTouched) {
 TEST_F(MovingHole, ATouchStartsItsTimerAndTheFingerDragsItAtItsSpeed) {
   MainSceneManager& m = OpenPlaying();
   ClearField();
-  m.holeSpeed = 4.0f;
-  m.textTutoMoveHole->SetActive(true);
+  platform->scenes.FindFirstComponent<GameController>()->holeSpeed = 4.0f;
+  movingHole().textTutoMoveHole->SetActive(true);
   GameObject& hole = PutOut(m, {0.0f, 0.8f, 3.0f});
   platform->input.TouchDown(0, ScreenOf({0.0f, 0.85f, 3.0f}));
   Frames(1);
-  EXPECT_TRUE(m.startTimerMoveHole);
-  EXPECT_FALSE(m.textTutoMoveHole->activeSelf());
+  EXPECT_TRUE(movingHole().startTimerMoveHole);
+  EXPECT_FALSE(movingHole().textTutoMoveHole->activeSelf());
   EXPECT_EQ(hole.transform().localScale(), glm::vec3(1.25f));
 
   // The finger 2 units away: about 4/30 of a unit per frame toward it, never past it.
@@ -291,11 +291,11 @@ TEST_F(MovingHole, AnAgentEnteringTheRunningHoleFallsAndIsCountedThenCredited) {
   ClearField();
   Stickman& agent = Place({3.0f, 0.8f, 3.0f});
   GameObject& hole = PutOut(m, {0.0f, 0.73f, 3.0f});
-  m.startTimerMoveHole = true;
+  SetMovingHoleTouched(true);
   const uint64_t before = m.numStickmanKilled;
   hole.transform().SetPosition({3.0f, 0.73f, 3.0f});
   Frames(2);
-  EXPECT_EQ(m.numStickmanInHole, 1);
+  EXPECT_EQ(movingHole().numStickmanInHole, 1);
   EXPECT_EQ(agent.gameObject().layer, Stickman::kFallingLayer);
   Seconds(1.5);
   EXPECT_FALSE(agent.gameObject().activeSelf());

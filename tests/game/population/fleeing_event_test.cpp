@@ -151,8 +151,8 @@ TEST_F(FleeingEvent, ADueLaunchWaitsInStepsOfThreeWhileTheShopIsOpenOrAFeverRuns
       m.OnShopButtonClicked();
       ASSERT_TRUE(m.uiManager->ShopUI->activeSelf());
     }
-    m.isFeverActivated = !shop;
-    m.feverTimeLeft = 1000.0f;
+    SetFever(!shop);
+    fever().feverTimeLeft = 1000.0f;
     m.fleeingStickmanCurrentCooldown = 0.0f;
     Seconds(10.0);
     EXPECT_FALSE(alert().activeSelf()) << (shop ? "shop" : "fever");
@@ -161,7 +161,7 @@ TEST_F(FleeingEvent, ADueLaunchWaitsInStepsOfThreeWhileTheShopIsOpenOrAFeverRuns
     if (shop) {
       m.uiManager->ShopUI->SetActive(false);
     } else {
-      m.isFeverActivated = false;
+      SetFever(false);
     }
     Seconds(3.1);
     EXPECT_TRUE(alert().activeSelf()) << (shop ? "shop" : "fever");

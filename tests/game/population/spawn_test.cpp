@@ -61,7 +61,7 @@ TEST_F(Spawn, AFullFieldOrAMovingHolePlacesNothingButStillCredits) {
   EXPECT_EQ(m.listStickmanInGame.size(), 25u);
 
   m.numStickmenVisibleInGame = 150;
-  m.isMovingHoleActivated = true;
+  SetMovingHoleOut(true);
   EXPECT_EQ(Tick(), 100u);
   EXPECT_EQ(m.listStickmanInGame.size(), 25u);
 }
@@ -249,11 +249,11 @@ TEST_F(AutoJump, PassesAndCreditsFollowTheRate) {
 TEST_F(AutoJump, NothingWithoutThePurchaseOrWithAMovingHoleOut) {
   MainSceneManager& m = OpenBought(2);
   m.numStickmanInstantiatedPerSec = 30;
-  m.isMovingHoleActivated = true;
+  SetMovingHoleOut(true);
   const uint64_t before = m.numStickmanKilled;
   spawner().AutoJump();
   EXPECT_EQ(m.numStickmanKilled, before);
-  m.isMovingHoleActivated = false;
+  SetMovingHoleOut(false);
   m._upgradesManager->AutoJumpButton->gameObject().SetActive(true);  // not bought
   spawner().AutoJump();
   EXPECT_EQ(m.numStickmanKilled, before);

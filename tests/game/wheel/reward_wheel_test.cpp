@@ -420,7 +420,7 @@ TEST_F(RewardWheel, AWonFeverWaitsOnTheButtonOrStartsTheOneAlreadyWaiting) {
     TargetManager::isFeverAvailable = waiting;
     wheel().FeverReward();
     EXPECT_TRUE(TargetManager::isFeverAvailable) << waiting;
-    EXPECT_EQ(m.isFeverActivated, waiting);
+    EXPECT_EQ(fever().isFeverActivated, waiting);
     EXPECT_FLOAT_EQ(m.productionBonusMultiplier, waiting ? 10.0f : 1.0f);
     EXPECT_EQ(Text("rewardnameText"), "1 Fever!");
     Frames(1);

@@ -1,0 +1,96 @@
+#pragma once
+// The play scene's events: what one feature tells the others without knowing them. A feature
+// raises an event on the scene's GameEvents; src/scenes/ connects every event to its handlers
+// when it builds the scene (scenes/play_scene_events.cpp), so a newcomer reads who hears what in
+// one place. A handler runs at once, inside Raise, in the order the handlers were connected.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace pitfolk {
+
+// One event type's handlers. Raising an event nobody hears does nothing.
+template <class Event>
+class Signal {
+ public:
+  using Handler = std::function<void(const Event&)>;
+
+  void Connect(Handler handler) { handlers_.push_back(std::move(handler)); }
+  void Raise(const Event& event = Event{}) const {
+    // By index: a handler may connect another while the event is raised.
+    for (std::size_t i = 0; i < handlers_.size(); ++i) handlers_[i](event);
+  }
+  [[nodiscard]] std::size_t size() const { return handlers_.size(); }
+
+ private:
+  std::vector<Handler> handlers_;
+};
+
+// The fever: asked for (its button, a prize), started, ended.
+struct FeverAsked {};
+struct FeverStarted {};
+struct FeverEnded {};
+// The fever's double-up offer: the pop-up's yes, and the video watched to the end.
+struct FeverDoubleUpAsked {};
+struct FeverDoubleUpWatched {};
+
+// The size boost and the moving hole.
+struct SizeBoostStarted {};
+struct SizeBoostEnded {};
+// The player touched the crowd during a size boost: its hint has done its work.
+struct SizeBoostHintDone {};
+struct MovingHoleOut {};
+// The player first dragged the hole out: its time runs from now.
+struct MovingHoleTouched {};
+struct MovingHoleBack {};
+// An agent fell into the moving hole.
+struct AgentSwallowed {};
+
+// Rewarded videos a boost asks for, and their watched answers.
+enum class BoostVideo : std::uint8_t { SizeBoostSkip, MoveHoleSkip, MoveHoleTenfold };
+struct BoostVideoAsked {
+  BoostVideo video;
+};
+struct BoostVideoWatched {
+  BoostVideo video;
+};
+
+// A free boost puts the next interstitial off by this much.
+struct InterstitialPutOff {
+  float seconds = 0.0f;
+};
+
+// The game flow: the store was read back (start-up, focus back); the absence, when there is one
+// to credit, shortens what cools down. Saving: focus lost or quitting.
+struct GameRestored {
+  bool cooldownsDue = false;
+  float absenceSeconds = 0.0f;
+};
+struct GameSaving {};
+
+class GameEvents : public Component {
+ public:
+  Signal<FeverAsked> feverAsked;
+  Signal<FeverStarted> feverStarted;
+  Signal<FeverEnded> feverEnded;
+  Signal<FeverDoubleUpAsked> feverDoubleUpAsked;
+  Signal<FeverDoubleUpWatched> feverDoubleUpWatched;
+  Signal<SizeBoostStarted> sizeBoostStarted;
+  Signal<SizeBoostEnded> sizeBoostEnded;
+  Signal<SizeBoostHintDone> sizeBoostHintDone;
+  Signal<MovingHoleOut> movingHoleOut;
+  Signal<MovingHoleTouched> movingHoleTouched;
+  Signal<MovingHoleBack> movingHoleBack;
+  Signal<AgentSwallowed> agentSwallowed;
+  Signal<BoostVideoAsked> boostVideoAsked;
+  Signal<BoostVideoWatched> boostVideoWatched;
+  Signal<InterstitialPutOff> interstitialPutOff;
+  Signal<GameRestored> gameRestored;
+  Signal<GameSaving> gameSaving;
+};
+
+}  // namespace pitfolk

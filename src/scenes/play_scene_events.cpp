@@ -1,0 +1,136 @@
+// The one place that connects a play scene's events to their handlers. A feature raises its
+// events without knowing who hears them; a handler missing from the scene is not connected.
+#include "scenes/play_scene_events.h"
+
+#include "game/ads/ad_manager.h"
+#include "game/boosts/fever_timer.h"
+#include "game/boosts/moving_hole.h"
+#include "game/boosts/size_boost.h"
+#include "game/events/game_events.h"
+#include "game/flow/ui_manager.h"
+#include "game/objectives/target_manager.h"
+#include "game/population/pool.h"
+#include "scenes/play_scene_objects.h"
+
+namespace pitfolk {
+
+namespace {
+
+struct Hearers {
+  AdManager* ads = nullptr;
+  TargetManager* objectives = nullptr;
+  Pool* crowd = nullptr;
+  UIManager* screens = nullptr;
+  FeverTimer* fever = nullptr;
+  SizeBoost* sizeBoost = nullptr;
+  MovingHole* movingHole = nullptr;
+};
+
+// The fever: asked for by the objectives (its button, a prize); while it runs the ads' countdowns
+// stand still, a completed objective wins no second fever and the crowd walks faster.
+void ConnectFever(GameEvents& e, const Hearers& h) {
+  if (FeverTimer* fever = h.fever)
+    e.feverAsked.Connect([fever](const FeverAsked&) { fever->StartFever(); });
+  e.feverStarted.Connect([h](const FeverStarted&) {
+    if (h.ads != nullptr) h.ads->timerPaused = true;
+    if (h.objectives != nullptr) h.objectives->feverRunning = true;
+    if (h.crowd != nullptr) h.crowd->mode.feverRunning = true;
+  });
+  e.feverEnded.Connect([h](const FeverEnded&) {
+    if (h.ads != nullptr) h.ads->timerPaused = false;
+    if (h.objectives != nullptr) h.objectives->feverRunning = false;
+    if (h.crowd != nullptr) h.crowd->mode.feverRunning = false;
+  });
+  if (AdManager* ads = h.ads)
+    e.feverDoubleUpAsked.Connect(
+        [ads](const FeverDoubleUpAsked&) { ads->OnDoubleUpFeverButtonClicked(); });
+  e.feverDoubleUpWatched.Connect([h](const FeverDoubleUpWatched&) {
+    if (h.fever != nullptr) h.fever->OnDoubleUpWatched();
+    // Pending until pressed, and saved on the way out like every other won fever.
+    TargetManager::OnFeverDoubleUpWon();
+    if (h.screens != nullptr) h.screens->HideFeverPopUp();
+  });
+}
+
+// The size boost and the moving hole change what the crowd does; the crowd tells the moving
+// hole when it is first dragged and when an agent falls in.
+void ConnectBoosts(GameEvents& e, const Hearers& h) {
+  if (Pool* crowd = h.crowd) {
+    e.sizeBoostStarted.Connect(
+        [crowd](const SizeBoostStarted&) { crowd->mode.sizeBoostRunning = true; });
+    e.sizeBoostEnded.Connect(
+        [crowd](const SizeBoostEnded&) { crowd->mode.sizeBoostRunning = false; });
+    e.movingHoleOut.Connect([crowd](const MovingHoleOut&) { crowd->mode.movingHoleOut = true; });
+    e.movingHoleBack.Connect([crowd](const MovingHoleBack&) {
+      crowd->mode.movingHoleOut = false;
+      crowd->mode.movingHoleTouched = false;
+    });
+  }
+  e.movingHoleTouched.Connect([h](const MovingHoleTouched&) {
+    if (h.movingHole != nullptr) h.movingHole->OnTouched();
+    if (h.crowd != nullptr) h.crowd->mode.movingHoleTouched = true;
+  });
+  if (MovingHole* hole = h.movingHole) {
+    e.agentSwallowed.Connect([hole](const AgentSwallowed&) { hole->OnAgentSwallowed(); });
+  }
+  if (SizeBoost* boost = h.sizeBoost) {
+    e.sizeBoostHintDone.Connect([boost](const SizeBoostHintDone&) { boost->OnHintDone(); });
+  }
+}
+
+// The boosts' rewarded videos go through the ad pacing; a watched one comes back to its boost.
+void ConnectVideos(GameEvents& e, const Hearers& h) {
+  if (AdManager* ads = h.ads) {
+    e.boostVideoAsked.Connect([ads](const BoostVideoAsked& a) { ads->OnBoostVideoAsked(a.video); });
+    e.interstitialPutOff.Connect(
+        [ads](const InterstitialPutOff& p) { ads->PutOffInterstitial(p.seconds); });
+  }
+  e.boostVideoWatched.Connect([h](const BoostVideoWatched& w) {
+    switch (w.video) {
+      case BoostVideo::SizeBoostSkip:
+        if (h.sizeBoost != nullptr) h.sizeBoost->OnSkipVideoWatched();
+        return;
+      case BoostVideo::MoveHoleSkip:
+        if (h.movingHole != nullptr) h.movingHole->OnVideoWatched(false);
+        return;
+      case BoostVideo::MoveHoleTenfold:
+        if (h.movingHole != nullptr) h.movingHole->OnVideoWatched(true);
+        return;
+    }
+  });
+}
+
+// The controller's restore and save: the boosts read back and keep their own cooldowns.
+void ConnectStore(GameEvents& e, const Hearers& h) {
+  e.gameRestored.Connect([h](const GameRestored& r) {
+    if (h.movingHole != nullptr) h.movingHole->RestoreWatchedAd();
+    if (h.sizeBoost != nullptr) h.sizeBoost->RestoreWatchedAd();
+    if (!r.cooldownsDue) return;
+    if (h.sizeBoost != nullptr) h.sizeBoost->RestoreCooldown(r.absenceSeconds);
+    if (h.movingHole != nullptr) h.movingHole->RestoreCooldown(r.absenceSeconds);
+  });
+  e.gameSaving.Connect([h](const GameSaving&) {
+    if (h.sizeBoost != nullptr) h.sizeBoost->StoreCooldown();
+    if (h.movingHole != nullptr) h.movingHole->StoreCooldown();
+  });
+}
+
+}  // namespace
+
+void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
+  if (o.events == nullptr) return;
+  Hearers h;
+  h.ads = o.ComponentOn<AdManager>("AdManager");
+  h.objectives = o.ComponentOn<TargetManager>("TargetManager");
+  h.crowd = o.ComponentOn<Pool>("Pool");
+  h.screens = o.uiManager;
+  h.fever = o.fever;
+  h.sizeBoost = o.sizeBoost;
+  h.movingHole = o.movingHole;
+  ConnectFever(*o.events, h);
+  ConnectBoosts(*o.events, h);
+  ConnectVideos(*o.events, h);
+  ConnectStore(*o.events, h);
+}
+
+}  // namespace pitfolk
