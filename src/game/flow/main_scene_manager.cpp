@@ -41,10 +41,12 @@ void MainSceneManager::OnFirstFrame() {
   clickedColor = selectedColor;
 
   CheckInitialVars();
+  // Drawn once whatever "alreadyDone" holds: after a win the label keeps its text above 99999,
+  // and a new scene's text is only the placeholder.
+  DrawHumanCount();
   // A game won and left before its summary was closed: the summary comes back, or the next game
   // could never begin.
   if (ReadKey(store(), save_keys::kAlreadyDone) != 0 && numStickmanKilled > kSuccessPopulation) {
-    DrawHumanCount();
     ShowFinalSummary();
   }
 

@@ -1,6 +1,8 @@
 // The end of a game: the population passing 6,999,999,999, or the development key "w".
 #include "game/flow/ui_manager.h"
+#include "game/state/split_count.h"
 #include "platform/input/key.h"
+#include "platform/ui/text_label.h"
 #include "population_fixture.h"
 
 namespace pitfolk::test {
@@ -43,6 +45,21 @@ TEST_F(Success, TheWKeyWinsAtOnce) {
   EXPECT_EQ(controller().alreadyDone, 1);
   EXPECT_EQ(store->GetInt("alreadyDone", 0), 1);
   EXPECT_TRUE(m.uiManager->SuccesUI->activeSelf());
+}
+
+// "w" wins at any count; the game is then marked won for good. Coming back before the summary
+// is closed, the HUD shows the count, not the scene's placeholder.
+TEST_F(Success, AfterAWinBelowTheGoalTheCountIsDrawnAtTheNextStart) {
+  SplitCount::Save(*store, save_keys::kHumanCount, 250000);
+  MainSceneManager& won = OpenPlaying();
+  platform->input.KeyDown(Key::W);
+  Frames(1);
+  ASSERT_EQ(store->GetInt("alreadyDone", 0), 1);
+  ASSERT_EQ(won.stickmanKilledText->text, "250.00K/7 Billion");
+
+  MainSceneManager& back = OpenPlaying();
+  EXPECT_EQ(back.numStickmanKilled, 250000u);
+  EXPECT_EQ(back.stickmanKilledText->text, "250.00K/7 Billion");
 }
 
 }  // namespace
