@@ -185,9 +185,16 @@ void ShopManager::OnUpdate() {
       shopHint->SetActive(onlyBuyingLeft && !shopOpen);
     }
   }
-  if ((_mainSceneManager->numStickmanKilled >= kPulseFromHumans || onlyBuyingLeft) &&
-      alreadyBoughtItem == 0 && !alreadyDone) {
-    alreadyDone = true;
+  // The pulse from 400 humans and the hint's pulse start once each, on flags of their own: the
+  // hint must not use up the pulse a player who opened the shop and bought nothing gets at 400.
+  const bool pulseDue = _mainSceneManager->numStickmanKilled >= kPulseFromHumans &&
+                        alreadyBoughtItem == 0 && !alreadyDone;
+  const bool hintPulseDue = onlyBuyingLeft && !hintPulseStarted_;
+  if (pulseDue) alreadyDone = true;
+  if (hintPulseDue) hintPulseStarted_ = true;
+  if (pulseDue || hintPulseDue) {
+    // One pulse at a time: a new one takes over from the scale it finds.
+    platform().tweens.Kill(*shopButton);
     platform()
         .tweens.Scale(*shopButton, glm::vec3(kPulseScale), kPulseSeconds)
         .SetEase(Ease::Linear)
@@ -453,9 +460,12 @@ Routine ShopManager::CloseAndOpenShop() {
   GameObject* shop = _mainSceneManager != nullptr && _mainSceneManager->uiManager != nullptr
                          ? _mainSceneManager->uiManager->ShopUI
                          : nullptr;
+  // Only a shop the player had open comes back: a building won on the wheel must not open the
+  // shop over the wheel's result.
+  const bool wasOpen = shop != nullptr && shop->activeSelf();
   if (shop != nullptr) shop->SetActive(false);
   co_await Wait(kCloseShopSeconds);
-  if (shop != nullptr) shop->SetActive(true);
+  if (wasOpen) shop->SetActive(true);
 }
 
 bool ShopManager::RunOperation(std::string_view operation) {
@@ -509,6 +519,7 @@ void ShopManager::Describe(Report& report) const {
   report.Field("building3", building3);
   // The upgrade shop and the controller have fields of the same names.
   report.Field("ShopManager.alreadyDone", alreadyDone);
+  report.Field("ShopManager.hintPulseStarted", hintPulseStarted_);
   report.Field("ShopManager.justWatchAdCouple", justWatchAdCouple);
   report.Field("ShopManager.justWatchAdLabo", justWatchAdLabo);
   report.Field("ShopManager.justWatchAdFactory", justWatchAdFactory);

@@ -166,7 +166,7 @@ class ShopManager : public Component {
   void UpdateStats();
   void UpdateStickmanPerSec();
 
-  // Hides the shop screen for one second; the screen comes back even if it was closed before.
+  // Hides the shop screen for one second; it comes back only if it was open.
   Routine CloseAndOpenShop();
 
   // What a scene-bound button or a script's "call ShopManager.<operation>" runs; false for a
@@ -182,6 +182,8 @@ class ShopManager : public Component {
  private:
   // Redraws the build tab's row lines when a count or a productivity changed.
   void RefreshRowInfo();
+  // The shop hint's pulse has been started (once a scene; alreadyDone is the pulse from 400).
+  bool hintPulseStarted_ = false;
   int32_t shownOwned_[3] = {-1, -1, -1};
   int32_t shownPerBuilding_[3] = {-1, -1, -1};
 

@@ -120,14 +120,30 @@ TEST_F(Shop, FirstCoupleHidesTheShopForOneSecondAndShowsTheBuildingOnce) {
   EXPECT_EQ(shop->couplesOwned, 2);
 }
 
-TEST_F(Shop, TheShopComesBackEvenIfItWasClosedBefore) {
-  Start();
-  ASSERT_FALSE(shopUI->activeSelf());
-  Currency(100000);
-  shop->BuyFactoryButton();
-  EXPECT_EQ(StoredInt(save_keys::kFactoryBought), 1);
-  Seconds(1.1f);
-  EXPECT_TRUE(shopUI->activeSelf());
+// The first building of a kind hides the shop for a second; only a shop that was open comes back.
+// A couple won on the wheel must not open the shop over the wheel's result.
+TEST_F(Shop, AFirstBuildingBringsTheShopBackOnlyIfItWasOpen) {
+  struct Case {
+    const char* how;
+    bool shopOpen;
+    void (ShopManager::*acquire)();
+  };
+  const Case cases[] = {
+      {"a factory bought with the shop open", true, &ShopManager::BuyFactoryButton},
+      {"a factory bought with the shop closed", false, &ShopManager::BuyFactoryButton},
+      {"a couple won on the wheel", false, &ShopManager::AddCouple},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    store->DeleteAll();
+    Start();
+    shopUI->SetActive(c.shopOpen);
+    Currency(100000);
+    (shop->*c.acquire)();
+    EXPECT_FALSE(shopUI->activeSelf());
+    Seconds(1.1f);
+    EXPECT_EQ(shopUI->activeSelf(), c.shopOpen);
+  }
 }
 
 TEST_F(Shop, FirstLaboratoryBoughtRaisesTheEventOnceAndGrantedOnesNever) {
@@ -264,7 +280,8 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
     main->numStickmanInstantiatedPerSec = c.perSecond;
     Frames(2);
     EXPECT_EQ(shopHint->activeSelf(), c.pointed) << c.situation;
-    EXPECT_EQ(shop->alreadyDone, c.pointed) << c.situation;
+    EXPECT_EQ(platform.tweens.countOn(*shopButton), c.pointed ? 1u : 0u) << c.situation;
+    EXPECT_FALSE(shop->alreadyDone) << c.situation << ": the pulse at 400 is still to come";
     if (c.pointed) {
       // The shop open: the hand has done its work there.
       OpenShop();
@@ -274,6 +291,35 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
     }
     main->listStickmanInGame.clear();
   }
+}
+
+// The hint for a player who can only buy pulses the button on its own: a returning player below
+// 400 humans who opened the shop and bought nothing still gets the pulse at 400.
+TEST_F(Shop, TheBuyingHintLeavesThePulseAtFourHundredToCome) {
+  Start();
+  main->listStickmanInGame.clear();
+  main->numStickmanKilled = 151;
+  Currency(150);
+  Frames(2);
+  ASSERT_TRUE(shopHint->activeSelf());
+  ASSERT_EQ(platform.tweens.countOn(*shopButton), 1u) << "the hint pulses the button";
+  EXPECT_FALSE(shop->alreadyDone);
+
+  // Opened, looked at, closed without buying: the button settles and stays still.
+  main->OnShopButtonClicked();
+  Seconds(0.2f);
+  main->OnShopButtonClicked();
+  Seconds(1.0f);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 0u);
+  EXPECT_EQ(shopButton->transform().localScale(), glm::vec3(1.0f));
+
+  main->UpdateUI(249);
+  ASSERT_EQ(main->numStickmanKilled, 400u);
+  Frames(1);
+  EXPECT_TRUE(shop->alreadyDone);
+  EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u);
+  Seconds(0.25f);
+  EXPECT_GT(shopButton->transform().localScale().x, 1.05f) << "the pulse at 400 runs";
 }
 
 // "x10" and "Max" buy one unit at a time through the buy operation, each at its own price,
