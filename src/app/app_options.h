@@ -14,6 +14,8 @@ struct AppOptions {
   std::optional<std::string> cohort;
   int screenWidth = 540;
   int screenHeight = 960;
+  // --screen was given: the window takes exactly that size.
+  bool screenGiven = false;
   std::string scriptPath;
   std::string reportPath;  // "-" for stdout
   std::optional<double> nowUnixSeconds;

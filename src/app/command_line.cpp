@@ -104,6 +104,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, AppOp
     }
     options.screenWidth = w;
     options.screenHeight = h;
+    options.screenGiven = true;
   }
   if (!now.empty()) {
     double t = 0;

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     window.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
   window.width = options.screenWidth;
   window.height = options.screenHeight;
+  // A player's window fits the desktop; a screenshot keeps the size it asked for.
+  window.fitDesktop = !options.screenGiven && options.screenshotPath.empty();
   window.screenshotPath = options.screenshotPath;
   window.seconds = options.seconds;
   return RunWindowed(session.platform(), session.loop(), window);

@@ -3,19 +3,21 @@
 #include "platform/fixed_step_world.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_layout.h"
 
 namespace pitfolk {
 
 GameLoop::GameLoop(Platform& platform) : platform_(platform) {
-  // A finger that starts on a button is the button's: pressed on down, clicked on
-  // an up over the same button.
+  // A finger that starts on a button is the button's: pressed on down, clicked on an up over
+  // the same button (refused there when it cannot be pressed). A finger that starts on any
+  // other element of the UI (a panel, a screen's backdrop) is the UI's and does nothing.
   platform_.input.SetUiHandlers(
       [this](glm::vec2 p) {
-        Button* b = UILayout::ButtonAt(platform_.scenes, p, platform_.screen);
+        Button* b = UILayout::TopButtonAt(platform_.scenes, p, platform_.screen);
         if (b == nullptr) return UILayout::BlocksFingers(platform_.scenes, p, platform_.screen);
         pressed_ = b;
-        b->pressed = true;
+        b->pressed = b->interactable;
         return true;
       },
       [this](glm::vec2 p) {
@@ -23,8 +25,17 @@ GameLoop::GameLoop(Platform& platform) : platform_(platform) {
         pressed_ = nullptr;
         if (b == nullptr) return;
         b->pressed = false;
-        if (UILayout::ButtonAt(platform_.scenes, p, platform_.screen) == b) b->Click();
+        if (UILayout::TopButtonAt(platform_.scenes, p, platform_.screen) != b) return;
+        if (b->interactable) {
+          b->Click();
+        } else {
+          b->Refuse();
+        }
       });
+  platform_.input.SetFieldCovered([this] {
+    const auto* queue = platform_.scenes.FindFirstComponent<DialogQueue>();
+    return queue != nullptr && queue->Front() != nullptr;
+  });
 }
 
 void GameLoop::QueueFocus(bool hasFocus) {

@@ -11,6 +11,7 @@
 #include "game/hud/progress_bar_ui.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
@@ -47,6 +48,16 @@ void PlaySceneBuilder::BuildScreens() {
   BuildShop(canvas);
   BuildPopUps(canvas);
   BuildRewardWheel(canvas);
+  // Every screen over the whole display takes its turn: one is shown at a time.
+  auto& queue = canvas.AddComponent<DialogQueue>();
+  for (GameObject* child : canvas.children()) {
+    const auto* backdrop = child->GetComponent<Image>();
+    const auto* rect = child->GetComponent<UIRect>();
+    if (backdrop == nullptr || !backdrop->blocksFingers || rect == nullptr || !rect->stretch) {
+      continue;
+    }
+    queue.Add(child->AddComponent<Dialog>());
+  }
 }
 
 void PlaySceneBuilder::BuildHud(GameObject& canvas) {

@@ -106,15 +106,27 @@ TEST_F(FingerTest, FingerStartingOnAButtonIsTheUisClick) {
   EXPECT_EQ(Count(FingerEvent::Release), 1) << "every lift is a release, the UI's too";
   EXPECT_EQ(seen.back().finger.screenPosition, glm::vec2(50, 50));
 
-  // Released away from the button: no click. Not interactable: the field gets it.
+  // Released away from the button: no click.
   e.platform.input.TouchDown(0, {50, 50});
   e.Frames(1);
   e.platform.input.TouchMove(0, {400, 400});
   e.platform.input.TouchUp(0);
   e.Frames(1);
   EXPECT_EQ(clicks, 1);
+  // Not interactable: still the UI's, not the field's; the tap is refused, not clicked.
+  int refused = 0;
+  button->AddRefusedListener([&] { ++refused; });
   button->interactable = false;
   e.platform.input.TouchDown(0, {50, 50});
+  e.Frames(1);
+  EXPECT_FALSE(button->pressed) << "a button that cannot be pressed does not look pressed";
+  e.platform.input.TouchUp(0);
+  e.Frames(1);
+  EXPECT_EQ(Count(FingerEvent::Down), 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(refused, 1);
+  // Away from the button the field has the finger.
+  e.platform.input.TouchDown(0, {300, 300});
   e.Frames(1);
   EXPECT_EQ(Count(FingerEvent::Down), 1);
 }

@@ -128,7 +128,7 @@ TEST_F(GameScenes, AStoredMainCatsOpensDirectlyWithoutTheTutorial) {
   const Report2 r = Describe();
   EXPECT_EQ(r.labels.at("stickmanKilledText"), "1/8 Billion");
   EXPECT_FALSE(r.active.at("TutoUI"));
-  EXPECT_EQ(r.fields.at("gameHasStarted"), 0.0);
+  EXPECT_EQ(r.fields.at("gameHasStarted"), 1.0) << "no tutorial holds the fingers back";
 }
 
 TEST_F(GameScenes, ButtonsOfTheSceneRunTheirOperations) {

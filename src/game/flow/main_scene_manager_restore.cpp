@@ -117,8 +117,10 @@ Routine MainSceneManager::CheckInitialStickmen() {
     while (PoolHasAgents()) {
       if (!PlaceAgentFromPool()) break;
     }
-    gameHasStarted = false;
+    // Input waits behind the tutorial only where there is one: in the other scene (the one a won
+    // game opens) the first hold would do nothing until a finger had been lifted once.
     if (ActiveSceneIsMain(platform()) && uiManager != nullptr && uiManager->TutoUI != nullptr) {
+      gameHasStarted = false;
       uiManager->TutoUI->SetActive(true);
     }
   }

@@ -90,6 +90,8 @@ void FingerInput::Dispatch(float dt) {
     Fire(FingerEvent::Down, f);
   }
 
+  const bool held = std::any_of(raw_.begin(), raw_.end(), [](const Raw& r) { return r.live; });
+  const bool covered = held && fieldCovered_ && fieldCovered_();
   for (Raw& r : raw_) {
     if (!r.live) continue;
     auto it = std::find_if(fingers_.begin(), fingers_.end(),
@@ -105,7 +107,7 @@ void FingerInput::Dispatch(float dt) {
     const Finger copy = f;
     if (r.up) {
       Fire(FingerEvent::Up, copy);
-    } else {
+    } else if (!covered) {
       Fire(FingerEvent::Update, copy);
     }
   }

@@ -43,6 +43,9 @@ class FingerInput {
     uiPress_ = std::move(press);
     uiRelease_ = std::move(release);
   }
+  // Whether a screen covers the field now: a finger held on the field since before it opened
+  // gets no update events while it is shown (its up still comes).
+  void SetFieldCovered(std::function<bool()> covered) { fieldCovered_ = std::move(covered); }
 
   // Step 1 of the frame: delivers down, update (every held finger) and up events.
   void Dispatch(float dt);
@@ -74,6 +77,7 @@ class FingerInput {
   int nextIndex_ = 0;
   UiPress uiPress_;
   UiRelease uiRelease_;
+  std::function<bool()> fieldCovered_;
   bool keysDown_[static_cast<int>(Key::Count)] = {};
   bool keysThisFrame_[static_cast<int>(Key::Count)] = {};
   glm::vec2 pointer_{0.0f};

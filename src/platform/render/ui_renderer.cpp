@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_theme.h"
@@ -209,6 +210,8 @@ void UiRenderer::DrawText(const void* owner, const std::string& text, const Scre
 
 void UiRenderer::DrawObject(Platform& platform, GameObject& object) {
   if (!object.activeInHierarchy() || object.isDestroyed()) return;
+  // A screen waiting for the one before it to close is not drawn yet.
+  if (const auto* d = object.GetComponent<Dialog>(); d != nullptr && d->waiting()) return;
   if (object.GetComponent<UIRect>() != nullptr) {
     const Screen& screen = platform.screen;
     const ScreenRect rect = UILayout::RectOf(object, screen);

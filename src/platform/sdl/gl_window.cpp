@@ -2,6 +2,10 @@
 
 #include "platform/render/gl.h"
 
+#include <algorithm>
+
+#include "platform/window_fit.h"
+
 #include <SDL.h>
 
 namespace pitfolk {
@@ -16,7 +20,8 @@ GlWindow::~GlWindow() {
   Close();
 }
 
-bool GlWindow::Open(const std::string& title, int width, int height, std::string& error) {
+bool GlWindow::Open(const std::string& title, int width, int height, std::string& error,
+                    bool fitDesktop) {
   Close();
   // Mouse and touch stay apart: the mouse is one finger of its own, and real
   // touches must not arrive a second time as a mouse.
@@ -36,13 +41,33 @@ bool GlWindow::Open(const std::string& title, int width, int height, std::string
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  PixelRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  SDL_Rect usable{};
+  const bool fit = fitDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0;
+  // A title bar's height until the window manager tells the real one.
+  constexpr int kGuessedFrameTop = 32;
+  if (fit) {
+    place = FitPortraitWindow({usable.x, usable.y, usable.w, usable.h}, width, height,
+                              kGuessedFrameTop);
+  }
+  window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open an OpenGL ES window: ") + SDL_GetError();
     Close();
     return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (fit && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      (top != kGuessedFrameTop || left != 0 || bottom != 0)) {
+    place = FitPortraitWindow({usable.x, usable.y, usable.w, usable.h}, width, height, top,
+                              std::max(left, right), bottom);
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {

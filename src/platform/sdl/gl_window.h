@@ -16,8 +16,11 @@ class GlWindow {
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;
 
-  // False with a message saying what is missing (a display, a GLES 3.0 driver).
-  bool Open(const std::string& title, int width, int height, std::string& error);
+  // False with a message saying what is missing (a display, a GLES 3.0 driver). With
+  // `fitDesktop` the window keeps the shape of width x height but shrinks to fit the desktop's
+  // usable area (panels left out, its title bar on screen), centred in it.
+  bool Open(const std::string& title, int width, int height, std::string& error,
+            bool fitDesktop = false);
   void Close();
 
   void SetVsync(bool on);

@@ -50,7 +50,8 @@ class RealClock {
 int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options) {
   GlWindow window;
   std::string error;
-  if (!window.Open(options.title, options.width, options.height, error)) return Fail(error);
+  if (!window.Open(options.title, options.width, options.height, error, options.fitDesktop))
+    return Fail(error);
   Renderer renderer;
   if (!renderer.Init(error)) return Fail("the renderer does not start: " + error);
 

@@ -12,6 +12,9 @@ class Platform;
 struct WindowOptions {
   int width = 540;
   int height = 960;
+  // The size above is a wish: the window shrinks, in its shape, to the desktop's usable area.
+  // Off when a size was asked for on the command line (screenshots are taken at it).
+  bool fitDesktop = false;
   // Set: play `seconds` of game time at a fixed frame time, save the last frame as
   // PNG and return 0.
   std::string screenshotPath;

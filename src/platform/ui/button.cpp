@@ -15,4 +15,11 @@ bool Button::Click() {
   return true;
 }
 
+bool Button::Refuse() {
+  if (interactable || !isActiveAndEnabled() || onRefused_.empty()) return false;
+  const auto handlers = onRefused_;
+  for (const auto& h : handlers) h();
+  return true;
+}
+
 }  // namespace pitfolk

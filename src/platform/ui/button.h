@@ -25,13 +25,20 @@ class Button final : public Component {
   bool clickSound = true;
 
   void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
+  // What a tap on it does while it is not interactable (a price not yet affordable).
+  void AddRefusedListener(std::function<void()> handler) {
+    onRefused_.push_back(std::move(handler));
+  }
   void RemoveAllListeners() { onClick_.clear(); }
   // What a player's tap does; false when the button would ignore it.
   bool Click();
+  // A player's tap while it is not interactable: runs the refused handlers; false when none.
+  bool Refuse();
   [[nodiscard]] int clickCount() const { return clickCount_; }
 
  private:
   std::vector<std::function<void()>> onClick_;
+  std::vector<std::function<void()>> onRefused_;
   int clickCount_ = 0;
 };
 

@@ -1,16 +1,20 @@
 #include "platform/ui/ui_layout.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 
 namespace pitfolk {
 
 namespace {
-const Canvas* CanvasAbove(const GameObject& o) {
-  for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+const Canvas* CanvasAbove(const GameObject* o) {
+  for (const GameObject* p = o; p != nullptr; p = p->parent()) {
     if (const auto* c = p->GetComponent<Canvas>()) return c;
   }
   return nullptr;
@@ -18,7 +22,7 @@ const Canvas* CanvasAbove(const GameObject& o) {
 }  // namespace
 
 float UILayout::ScaleFactor(const GameObject& object, const Screen& screen) {
-  const Canvas* canvas = CanvasAbove(object);
+  const Canvas* canvas = CanvasAbove(&object);
   const float reference = canvas != nullptr ? canvas->referenceResolution.x : 1080.0f;
   return reference > 0.0f ? static_cast<float>(screen.width) / reference : 1.0f;
 }
@@ -55,73 +59,69 @@ ScreenRect UILayout::RectOf(const GameObject& object, const Screen& screen) {
 
 namespace {
 
-// What a tap at a point meets on the canvases of the highest sort order that has anything there.
+// What a tap at a point meets: the last element drawn there that is a button or keeps fingers
+// from the field.
 struct TopHit {
   bool any = false;
   int sortOrder = 0;
   Button* button = nullptr;
-  bool blocked = false;
 };
 
-int SortOrderOf(const GameObject& o) {
-  const Canvas* c = CanvasAbove(o);
-  return c != nullptr ? c->sortOrder : 0;
+// Depth first, in the renderer's order: a later element lies over an earlier one.
+void HitIn(GameObject& o, glm::vec2 point, const Screen& screen, int sortOrder, TopHit& top) {
+  if (!o.activeInHierarchy()) return;
+  // A screen waiting for its turn is neither drawn nor touched.
+  if (const auto* d = o.GetComponent<Dialog>(); d != nullptr && d->waiting()) return;
+  if (o.GetComponent<UIRect>() != nullptr) {
+    auto* b = o.GetComponent<Button>();
+    const auto* i = o.GetComponent<Image>();
+    const bool button = b != nullptr && b->enabled();
+    const bool blocks = i != nullptr && i->enabled() && i->blocksFingers;
+    if ((button || blocks) && UILayout::RectOf(o, screen).Contains(point)) {
+      top.any = true;
+      top.sortOrder = sortOrder;
+      top.button = button ? b : nullptr;
+    }
+  }
+  const auto& children = o.children();
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    HitIn(*children[k], point, screen, sortOrder, top);
+  }
 }
 
 TopHit HitAt(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
-  TopHit top;
-  int sceneIndex = 0;
-  int buttonScene = -1;
-  // Whether an element of this sort order counts; a higher one starts over.
-  auto counts = [&](int order) {
-    if (!top.any || order > top.sortOrder) {
-      top = TopHit{};
-      top.any = true;
-      top.sortOrder = order;
-      buttonScene = -1;
-      return true;
-    }
-    return order == top.sortOrder;
-  };
-  // Within one sort order, the first scene with a button under the point has it, and in that
-  // scene the last one drawn.
-  scenes.ForEachScene([&](Scene& scene) {
-    std::vector<Button*> buttons;
-    scene.FindComponents(buttons);
-    for (Button* b : buttons) {
-      if (!b->interactable || !b->isActiveAndEnabled()) continue;
-      if (!UILayout::RectOf(b->gameObject(), screen).Contains(point)) continue;
-      if (!counts(SortOrderOf(b->gameObject()))) continue;
-      if (buttonScene == -1 || buttonScene == sceneIndex) {
-        top.button = b;
-        buttonScene = sceneIndex;
-      }
-    }
-    std::vector<Image*> images;
-    scene.FindComponents(images);
-    for (Image* i : images) {
-      if (!i->blocksFingers || !i->isActiveAndEnabled()) continue;
-      if (!UILayout::RectOf(i->gameObject(), screen).Contains(point)) continue;
-      if (counts(SortOrderOf(i->gameObject()))) top.blocked = true;
-    }
-    ++sceneIndex;
+  // The canvases as the renderer draws them: by sort order, then scene by scene; a canvas inside
+  // another draws in its parent's pass.
+  std::vector<Canvas*> canvases;
+  scenes.ForEachScene([&](Scene& scene) { scene.FindComponents(canvases); });
+  std::erase_if(canvases, [](const Canvas* c) {
+    return !c->enabled() || CanvasAbove(c->gameObject().parent()) != nullptr;
   });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  TopHit top;
+  for (Canvas* c : canvases) HitIn(c->gameObject(), point, screen, c->sortOrder, top);
   return top;
 }
 
 }  // namespace
 
 Button* UILayout::ButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
+  Button* b = HitAt(scenes, point, screen).button;
+  return b != nullptr && b->interactable ? b : nullptr;
+}
+
+Button* UILayout::TopButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
   return HitAt(scenes, point, screen).button;
 }
 
 bool UILayout::BlocksFingers(SceneManager& scenes, glm::vec2 point, const Screen& screen) {
-  return HitAt(scenes, point, screen).blocked;
+  return HitAt(scenes, point, screen).any;
 }
 
 bool UILayout::Covered(SceneManager& scenes, const Button& button, const Screen& screen) {
   const TopHit top = HitAt(scenes, RectOf(button.gameObject(), screen).center(), screen);
-  return top.any && top.sortOrder > SortOrderOf(button.gameObject());
+  return top.any && top.button != &button;
 }
 
 }  // namespace pitfolk

@@ -26,14 +26,17 @@ class UILayout {
   static ScreenRect RectOf(const GameObject& object, const Screen& screen);
   // Canvas units to pixels for the canvas above the object.
   static float ScaleFactor(const GameObject& object, const Screen& screen);
-  // Topmost active, interactable button under the point (last drawn wins). Only the canvas of
-  // the highest sort order that has a button or a finger-blocking element there counts: a card
-  // drawn over everything keeps taps from the game's buttons beneath it.
+  // What a tap meets is the last element drawn under the point that is a button or keeps fingers
+  // from the field (a panel, a screen's backdrop), over every canvas in drawing order: a pop-up
+  // takes every tap over it, also over the buttons beneath it. Screens waiting their turn are
+  // skipped.
+  // The button a tap there would press: none when it is not interactable.
   static Button* ButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen);
-  // Whether the point lies on any element that keeps fingers from the field.
+  // The button a tap there meets, interactable or not.
+  static Button* TopButtonAt(SceneManager& scenes, glm::vec2 point, const Screen& screen);
+  // Whether a tap there belongs to the UI (a button or a finger-blocking element).
   static bool BlocksFingers(SceneManager& scenes, glm::vec2 point, const Screen& screen);
-  // Whether a canvas of a higher sort order than the button's covers the button's centre with
-  // a button or a finger-blocking element (a tap there would not reach it).
+  // Whether a tap at the button's centre would meet something else.
   static bool Covered(SceneManager& scenes, const Button& button, const Screen& screen);
 };
 

@@ -33,7 +33,8 @@ TEST_F(Flow, MainCatsHasNoTutorialAndAnEightBillionGoal) {
   MainSceneManager& m = Open("Main_Cats");
   EXPECT_EQ(m.stickmanKilledText->text, "1/8 Billion");
   RunFrames(2);
-  EXPECT_FALSE(m.gameHasStarted);
+  // No tutorial to wait behind: the fresh game takes fingers at once.
+  EXPECT_TRUE(m.gameHasStarted);
   EXPECT_FALSE(ui().TutoUI->activeSelf());
 }
 

@@ -44,6 +44,23 @@ TEST_F(FingerPlay, HoldingTheCrowdInAFreshGameSendsAgentsDownEachCreditedOnce) {
   }
 }
 
+// A new game in the scene with no tutorial (the one a won game opens) plays from the first
+// touch: the first hold walks the crowd without a tap before it.
+TEST_F(FingerPlay, TheFirstHoldOfANewGameWithoutATutorialWalksTheCrowd) {
+  MainSceneManager& m = Open("Main_Cats");
+  Frames(2);
+  ASSERT_FALSE(m.listStickmanInGame.empty());
+  EXPECT_FALSE(m.uiManager->TutoUI->activeSelf());
+  EXPECT_TRUE(m.gameHasStarted) << "nothing to wait for: no tutorial is shown";
+  const Stickman& agent = *m.listStickmanInGame.front();
+  platform->input.TouchDown(0, ScreenOf(agent));
+  Frames(5);
+  EXPECT_TRUE(m.fingerTouching);
+  EXPECT_TRUE(agent.isWalking);
+  platform->input.TouchUp(0);
+  Frames(1);
+}
+
 TEST_F(FingerPlay, HoldingEmptyGroundMovesNobodyAndLeavesTheTouchFlag) {
   MainSceneManager& m = OpenPlaying();
   Seconds(1.0);
