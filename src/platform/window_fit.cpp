@@ -5,8 +5,8 @@
 
 namespace pitfolk {
 
-PixelRect FitPortraitWindow(PixelRect usable, int wantedW, int wantedH, int frameTop,
-                            int frameSide, int frameBottom) {
+PixelRect FitPortraitWindow(PixelRect usable, int wantedW, int wantedH, int frameTop, int frameSide,
+                            int frameBottom) {
   // A little air between the window and the panels, as a desktop places its windows.
   constexpr int kMargin = 8;
   constexpr int kSmallest = 160;

@@ -2,9 +2,9 @@
 // order they were opened, neither drawn nor touched, while what opened them has already happened.
 #include <string>
 
-#include "boosts/target_manager.h"
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/objectives/target_manager.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui_layout.h"

@@ -1,16 +1,16 @@
 // Every screen over the display takes every finger: a grid of taps and holds over each one, at
-// three phone shapes and in the window on a 1366 x 768 desktop, presses no button of the screens beneath it and
-// walks no human of the crowd.
+// three phone shapes and in the window on a 1366 x 768 desktop, presses no button of the screens
+// beneath it and walks no human of the crowd.
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "game_flow/save_keys.h"
-#include "game_flow/split_count.h"
+#include "game/population/stickman.h"
+#include "game/state/save_keys.h"
+#include "game/state/split_count.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/window_fit.h"
-#include "population/stickman.h"
 #include "support/play_scene_test.h"
 
 namespace pitfolk::test {
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DialogTaps,
                          [](const auto& info) {
                            const Shape s = std::get<1>(info.param);
                            return std::string(std::get<0>(info.param)) +
-                                  (s.desktop ? "_desktop" : "_") +
-                                  std::to_string(s.width) + "x" + std::to_string(s.height);
+                                  (s.desktop ? "_desktop" : "_") + std::to_string(s.width) + "x" +
+                                  std::to_string(s.height);
                          });
 
 }  // namespace
