@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DialogTaps,
                                             ::testing::Values(Shape{360, 640}, Shape{390, 844},
                                                               Shape{412, 915},
                                                               Shape{1366, 768, true})),
-                         [](const auto& info) {
-                           const Shape s = std::get<1>(info.param);
-                           return std::string(std::get<0>(info.param)) +
+                         [](const auto& shapeInfo) {
+                           const Shape s = std::get<1>(shapeInfo.param);
+                           return std::string(std::get<0>(shapeInfo.param)) +
                                   (s.desktop ? "_desktop" : "_") + std::to_string(s.width) + "x" +
                                   std::to_string(s.height);
                          });
