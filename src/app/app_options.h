@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "scenes/scene_override.h"
 
 namespace pitfolk {
 
@@ -26,6 +29,8 @@ struct AppOptions {
   bool showFps = false;
   // The keyboard's development keys (space, "w", "h") reach the game in a window or a page.
   bool devKeys = false;
+  // Scene values changed for this run (the balancing lab's --set).
+  std::vector<SceneOverride> sceneOverrides;
 };
 
 }  // namespace pitfolk

@@ -99,6 +99,7 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   game.cohort = options.cohort;
   // A player in the window sees every ad as a card; headless runs keep the scripted answers.
   game.adCards = !options.headless;
+  game.sceneOverrides = options.sceneOverrides;
   if (!RegisterGameScenes(p, game, error)) return false;
   std::string first = scene_names::kPreload;
   if (!options.scene.empty()) first = options.scene;
@@ -107,6 +108,13 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool CheckSceneFiles(const AppOptions& options, std::string& error) {
+  GameOptions game;
+  game.assetsDir = options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir;
+  game.sceneOverrides = options.sceneOverrides;
+  return CheckPlayScenes(game, error);
 }
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {

@@ -45,6 +45,10 @@ class GameSession {
   std::string dataDir_;
 };
 
+// Reads and checks the play scenes as Open would (with options.sceneOverrides), playing
+// nothing: the balancing lab checks its --set values once before it starts its games.
+bool CheckSceneFiles(const AppOptions& options, std::string& error);
+
 // The headless run: exit code 0 on success, 1 on a failure at start or when the last save
 // failed, 2 on bad input.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);

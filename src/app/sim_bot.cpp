@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -45,11 +48,19 @@ struct Plan {
 // return), so four short sessions a day progress nearly as fast as six longer ones, at half
 // the cost of simulating them.
 Plan PlanOf(SimStrategy s) {
-  return s == SimStrategy::Idle ? Plan{3, 60.0} : Plan{4, 180.0};
+  return s == SimStrategy::Idle || s == SimStrategy::Checkin ? Plan{3, 60.0} : Plan{4, 180.0};
+}
+
+bool Holds(SimStrategy s) {
+  return s != SimStrategy::Idle && s != SimStrategy::Checkin;
+}
+bool Buys(SimStrategy s) {
+  return s == SimStrategy::Greedy || s == SimStrategy::Ads || s == SimStrategy::Checkin;
 }
 
 // What can be bought, where it is shown and what its label says.
 struct Offer {
+  const char* kind;  // the purchase event's name
   const char* button;
   const char* price;
   const char* tab;
@@ -58,18 +69,19 @@ struct Offer {
 };
 
 constexpr Offer kOffers[] = {
-    {"buyCoupleButton", "couplePriceText", "buildTab", "buildContent", nullptr},
-    {"buyLaboratoryButton", "laboratoryPriceText", "buildTab", "buildContent", nullptr},
-    {"buyFactoryButton", "factoryPriceText", "buildTab", "buildContent", nullptr},
-    {"productivityCoupleButton", "productivityCouplePriceText", "speedUpTab", "speedUpContent",
-     "FreePurchaseUpgradeCouple"},
-    {"productivityLaboratoryButton", "productivityLaboratoryPriceText", "speedUpTab",
-     "speedUpContent", "FreePurchaseUpgradeLaboratory"},
-    {"productivityFactoryButton", "productivityFactoryPriceText", "speedUpTab", "speedUpContent",
-     "FreePurchaseUpgradeFactory"},
-    {"productivityFingerButton", "productivityFingerPriceText", "speedUpTab", "speedUpContent",
-     "FreePurchaseUpgradeFinger"},
-    {"AutoJumpButton", "autoJumpText", "speedUpTab", "speedUpContent", nullptr},
+    {"couple", "buyCoupleButton", "couplePriceText", "buildTab", "buildContent", nullptr},
+    {"laboratory", "buyLaboratoryButton", "laboratoryPriceText", "buildTab", "buildContent",
+     nullptr},
+    {"factory", "buyFactoryButton", "factoryPriceText", "buildTab", "buildContent", nullptr},
+    {"couple speed-up", "productivityCoupleButton", "productivityCouplePriceText", "speedUpTab",
+     "speedUpContent", "FreePurchaseUpgradeCouple"},
+    {"laboratory speed-up", "productivityLaboratoryButton", "productivityLaboratoryPriceText",
+     "speedUpTab", "speedUpContent", "FreePurchaseUpgradeLaboratory"},
+    {"factory speed-up", "productivityFactoryButton", "productivityFactoryPriceText", "speedUpTab",
+     "speedUpContent", "FreePurchaseUpgradeFactory"},
+    {"finger speed-up", "productivityFingerButton", "productivityFingerPriceText", "speedUpTab",
+     "speedUpContent", "FreePurchaseUpgradeFinger"},
+    {"auto jump", "AutoJumpButton", "autoJumpText", "speedUpTab", "speedUpContent", nullptr},
 };
 
 // Screens that wait for a press, closed the way a player who wants to go on playing does.
@@ -84,11 +96,16 @@ constexpr const char* kVideoButtons[] = {"YesButtonDoubleUpFever", "respinButton
 
 class Bot {
  public:
-  Bot(SimStrategy strategy, const SimOptions& options) : strategy_(strategy), options_(options) {}
+  Bot(SimStrategy strategy, CohortName cohort, std::uint64_t seed, const SimOptions& options)
+      : strategy_(strategy), cohort_(cohort), seed_(seed), options_(options) {}
 
   SimResult Run() {
     SimResult result;
     result.strategy = strategy_;
+    result.cohort = cohort_;
+    result.seed = seed_;
+    result.variant = options_.Variant();
+    result.stop = SimStop::Error;
     const auto wallStart = std::chrono::steady_clock::now();
     std::string error;
     if (!Open(error)) {
@@ -106,15 +123,21 @@ class Bot {
     }
     ReadObjectives();
     if (strategy_ == SimStrategy::Ads) Act("ads", {"watch"});
+    bool stalled = false;
     while (!done_ && gameSeconds_ < end) {
       Play(std::min(plan.sessionSeconds, end - gameSeconds_));
       if (done_ || gameSeconds_ >= end) break;
+      // Checked as the player puts the phone away: the day's chances are behind it.
+      if ((stalled = Stalled())) break;
       Away(std::min(away, end - gameSeconds_));
     }
     Sample();
+    CollectVideos();
     result.samples = std::move(samples_);
     result.milestones = std::move(milestones_);
+    result.events = std::move(events_);
     result.goalReached = done_;
+    result.stop = done_ ? SimStop::Goal : stalled ? SimStop::Stalled : SimStop::Hours;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
@@ -141,8 +164,9 @@ class Bot {
       return false;
     }
     for (int attempt = 0; attempt < 100 && dataDir_.empty(); ++attempt) {
-      const auto dir = base / ("pitfolk-sim-" + std::to_string(::getpid()) + "-" +
-                               SimStrategyName(strategy_) + "-" + std::to_string(attempt));
+      const auto dir =
+          base / ("pitfolk-sim-" + std::to_string(::getpid()) + "-" + SimStrategyName(strategy_) +
+                  "-" + std::to_string(seed_) + "-" + std::to_string(attempt));
       if (std::filesystem::create_directory(dir, ec)) dataDir_ = dir.string();
     }
     if (dataDir_.empty()) {
@@ -152,8 +176,9 @@ class Bot {
     AppOptions app;
     app.headless = true;
     app.dataDir = dataDir_;
-    app.seed = options_.seed;
-    app.cohort = options_.cohort;
+    app.seed = seed_;
+    app.cohort = SimCohortText(cohort_);
+    app.sceneOverrides = options_.sets;
     app.nowUnixSeconds = kStartUnixSeconds;
     app.frameTime = kFrame;
     session_ = std::make_unique<GameSession>();
@@ -249,8 +274,8 @@ class Bot {
     const double stop = gameSeconds_ + seconds;
     double nextHold = gameSeconds_;
     double nextShop = gameSeconds_ + kShopEvery;
-    const bool holds = strategy_ != SimStrategy::Idle;
-    const bool buys = strategy_ == SimStrategy::Greedy || strategy_ == SimStrategy::Ads;
+    const bool holds = Holds(strategy_);
+    const bool buys = Buys(strategy_);
     int frame = 0;
     while (!done_ && gameSeconds_ < stop) {
       // One press at a time, screens in the way first. A player looks about three times a
@@ -282,6 +307,7 @@ class Bot {
     Act("up");
     Act("focus", {"lost"});
     Frame();
+    CollectVideos();
     open_ = false;
     P().clock.Shift(seconds);
     gameSeconds_ += seconds;
@@ -289,6 +315,51 @@ class Bot {
     Act("focus", {"gained"});
     open_ = true;
     Frame();
+  }
+
+  // Nothing this player does can change the game any more: no production, nothing it would buy
+  // is affordable, nothing on the field it would send in, no boost or video it would take.
+  bool Stalled() {
+    MainSceneManager* m = Manager();
+    if (m == nullptr || m->numStickmanInstantiatedPerSec > 0) return false;
+    if (Holds(strategy_) &&
+        (!m->listStickmanInGame.empty() || m->GetIsFleeingStickmanActivated())) {
+      return false;
+    }
+    if (Buys(strategy_) && (Cheapest() != nullptr || Pressable("feverButton") != nullptr ||
+                            Pressable("sizeBoostButton") != nullptr)) {
+      return false;
+    }
+    if (strategy_ == SimStrategy::Ads) {
+      for (const char* b : kVideoButtons) {
+        if (Pressable(b) != nullptr) return false;
+      }
+    }
+    return true;
+  }
+
+  // Rewarded videos watched to the end, from the publisher services' event file, placed on
+  // the game's time line: within one opening the engine's clock and ours differ by a constant.
+  void CollectVideos() {
+    std::ifstream in(dataDir_ + "/events.jsonl", std::ios::binary);
+    if (!in) return;
+    in.seekg(eventsRead_);
+    const double gameOffset = gameSeconds_ - P().time.time;
+    const double playOffset = playSeconds_ - P().time.time;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line still being written
+      eventsRead_ += static_cast<std::streamoff>(line.size() + 1);
+      if (line.find("rewarded_finished") == std::string::npos) continue;
+      const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+      if (!e.is_object() || e.value("event", "") != "rewarded_finished" ||
+          !e.value("watched", false)) {
+        continue;
+      }
+      const double at = e.value("gameSeconds", 0.0);
+      events_.push_back(SimEvent{SimEvent::Kind::Video, at + gameOffset, at + playOffset,
+                                 e.value("placement", "")});
+    }
   }
 
   bool ClearScreens() {
@@ -351,11 +422,16 @@ class Bot {
     if (!Shown(offer->content)) return Press(offer->tab);
     if (!Press(offer->button)) return false;
     ++purchases_;
+    events_.push_back(SimEvent{SimEvent::Kind::Purchase, gameSeconds_, playSeconds_, offer->kind});
     return true;
   }
 
   SimStrategy strategy_;
+  CohortName cohort_;
+  std::uint64_t seed_;
   const SimOptions& options_;
+  std::vector<SimEvent> events_;
+  std::streamoff eventsRead_ = 0;
   std::string dataDir_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<ScriptPlayer> player_;
@@ -419,9 +495,40 @@ bool ParseShownAmount(const std::string& text, double& amount) {
   return true;
 }
 
-SimResult RunSimulatedPlayer(SimStrategy strategy, const SimOptions& options) {
-  Bot bot(strategy, options);
+SimResult RunSimulatedPlayer(SimStrategy strategy, CohortName cohort, std::uint64_t seed,
+                             const SimOptions& options) {
+  Bot bot(strategy, cohort, seed, options);
   return bot.Run();
+}
+
+SimResult RunSimulatedPlayer(SimStrategy strategy, const SimOptions& options) {
+  return RunSimulatedPlayer(strategy,
+                            options.cohorts.empty() ? CohortName::Control : options.cohorts.front(),
+                            options.seed, options);
+}
+
+const char* SimStopName(SimStop stop) {
+  switch (stop) {
+    case SimStop::Goal:
+      return "goal";
+    case SimStop::Hours:
+      return "hours";
+    case SimStop::Stalled:
+      return "stalled";
+    case SimStop::Error:
+      return "error";
+  }
+  return "error";
+}
+
+bool SimStopFromName(const std::string& name, SimStop& stop) {
+  for (SimStop s : {SimStop::Goal, SimStop::Hours, SimStop::Stalled, SimStop::Error}) {
+    if (name == SimStopName(s)) {
+      stop = s;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace pitfolk

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/sim_plot.h"
+#include "app/sim_summary.h"
 
 namespace pitfolk {
 
 namespace {
 
-std::string Count(std::uint64_t n) {
+std::string CountText(std::uint64_t n) {
   std::string digits = std::to_string(n);
   std::string out;
   const int lead = static_cast<int>(digits.size() % 3);
@@ -19,7 +24,7 @@ std::string Count(std::uint64_t n) {
   return out;
 }
 
-std::string Short(std::uint64_t n) {
+std::string ShortText(std::uint64_t n) {
   const char* names[] = {"", "K", "M", "B", "T"};
   double v = static_cast<double>(n);
   int k = 0;
@@ -33,20 +38,6 @@ std::string Short(std::uint64_t n) {
   return text;
 }
 
-const char* Colour(SimStrategy s) {
-  switch (s) {
-    case SimStrategy::Idle:
-      return "#7f7f7f";
-    case SimStrategy::Finger:
-      return "#1f77b4";
-    case SimStrategy::Greedy:
-      return "#d62728";
-    case SimStrategy::Ads:
-      return "#2ca02c";
-  }
-  return "#000000";
-}
-
 std::string Fixed(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -54,6 +45,13 @@ std::string Fixed(double v) {
 }
 
 }  // namespace
+
+std::string SimReport::Count(std::uint64_t n) {
+  return CountText(n);
+}
+std::string SimReport::Short(std::uint64_t n) {
+  return ShortText(n);
+}
 
 std::string SimReport::Duration(double seconds) {
   const auto total = static_cast<long long>(std::llround(std::max(0.0, seconds)));
@@ -108,106 +106,209 @@ void SimReport::WriteCsv(const std::vector<SimResult>& results, std::ostream& ou
 }
 
 void SimReport::WriteSvg(const std::vector<SimResult>& results, std::ostream& out) {
-  constexpr double kWidth = 960.0;
-  constexpr double kHeight = 560.0;
-  constexpr double kLeft = 80.0;
-  constexpr double kRight = 30.0;
-  constexpr double kTop = 50.0;
-  constexpr double kBottom = 60.0;
-  double lastSeconds = 3600.0;
-  std::uint64_t top = 10;
-  for (const SimResult& r : results) {
-    for (const SimSample& s : r.samples) {
-      lastSeconds = std::max(lastSeconds, s.gameSeconds);
-      top = std::max(top, s.population);
+  const SimSummary summary(results);
+  std::vector<SimPlotSeries> series;
+  std::vector<std::uint64_t> objectives;
+  for (const SimGroup& g : summary.groups()) {
+    std::string name = std::string(CohortNameText(g.cohort)) + " " + SimStrategyName(g.strategy);
+    if (!g.variant.empty()) name += " (" + g.variant + ")";
+    series.push_back(SimPlotSeries{name, SimPlot::Colour(static_cast<int>(series.size())), &g});
+    for (const SimGroupMilestone& m : g.milestones) {
+      if (m.objective) objectives.push_back(m.population);
     }
   }
-  const bool inDays = lastSeconds > 2.0 * 86400.0;
-  const double unit = inDays ? 86400.0 : 3600.0;
-  const double span = lastSeconds / unit;
-  const int decades =
-      std::max(1, static_cast<int>(std::ceil(std::log10(static_cast<double>(top)))));
-  auto x = [&](double seconds) {
-    return kLeft + (kWidth - kLeft - kRight) * (seconds / unit) / span;
+  std::sort(objectives.begin(), objectives.end());
+  objectives.erase(std::unique(objectives.begin(), objectives.end()), objectives.end());
+  SimPlot::Write(out, "Population over game time", SimQuantity::Population, series, summary.goal(),
+                 objectives);
+}
+
+namespace {
+
+std::string Html(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '&') {
+      out += "&amp;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Time(double v) {
+  return std::isfinite(v) ? SimReport::Duration(v) : "never";
+}
+
+std::string Cell(const SimSpread& s) {
+  if (s.games <= 1) return Time(s.median);
+  return Time(s.median) + "<br><small>" + Time(s.lowest) + " &ndash; " + Time(s.highest) +
+         "</small>";
+}
+
+std::string Number(const SimSpread& s) {
+  auto n = [](double v) {
+    return std::isfinite(v) ? SimReport::Count(static_cast<std::uint64_t>(std::llround(v)))
+                            : std::string("&ndash;");
   };
-  auto y = [&](std::uint64_t population) {
-    const double v = std::log10(std::max<double>(1.0, static_cast<double>(population)));
-    return kTop + (kHeight - kTop - kBottom) * (1.0 - v / decades);
+  if (s.games <= 1 || s.lowest == s.highest) return n(s.median);
+  return n(s.median) + " <small>(" + n(s.lowest) + "&ndash;" + n(s.highest) + ")</small>";
+}
+
+std::vector<std::uint64_t> Objectives(const SimSummary& summary) {
+  std::vector<std::uint64_t> out;
+  for (const SimGroup& g : summary.groups()) {
+    for (const SimGroupMilestone& m : g.milestones) {
+      if (m.objective) out.push_back(m.population);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void Figures(const SimSummary& summary, const std::string& title,
+             const std::vector<SimPlotSeries>& series, std::ostream& out) {
+  const std::vector<std::uint64_t> objectives = Objectives(summary);
+  out << "<h3>" << Html(title) << "</h3>\n<div class=\"plots\">\n";
+  SimPlot::Write(out, "Population: " + title, SimQuantity::Population, series, summary.goal(),
+                 objectives);
+  SimPlot::Write(out, "DNA: " + title, SimQuantity::Currency, series, 0, {});
+  SimPlot::Write(out, "Production rate: " + title, SimQuantity::Rate, series, 0, {});
+  out << "</div>\n";
+}
+
+}  // namespace
+
+void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out) {
+  const SimSummary summary(games);
+  const std::vector<CohortName> cohorts = summary.Cohorts();
+  const std::vector<SimStrategy> strategies = summary.Strategies();
+  std::size_t seeds = 0;
+  for (const SimGroup& g : summary.groups()) seeds = std::max(seeds, g.games.size());
+  out << "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      << "<title>Pitfolk balancing report</title>\n<style>\n"
+      << "body{font-family:sans-serif;margin:24px;color:#222}\n"
+      << "table{border-collapse:collapse;margin:8px 0 24px}\n"
+      << "th,td{border:1px solid #ccc;padding:3px 8px;text-align:right;vertical-align:top}\n"
+      << "th{background:#f2f2f2}\ntd.l,th.l{text-align:left}\nsmall{color:#666}\n"
+      << ".ratio{color:#555;font-size:90%}\n.plots svg{display:block;margin:4px 0 12px}\n"
+      << "</style>\n</head>\n<body>\n<h1>Pitfolk balancing report</h1>\n<p>" << games.size()
+      << " games: ";
+  for (std::size_t i = 0; i < cohorts.size(); ++i) {
+    out << (i ? ", " : "") << CohortNameText(cohorts[i]);
+  }
+  out << " &times; ";
+  for (std::size_t i = 0; i < strategies.size(); ++i) {
+    out << (i ? ", " : "") << SimStrategyName(strategies[i]);
+  }
+  out << " &times; " << seeds << (seeds == 1 ? " seed" : " seeds") << ". Goal "
+      << Count(summary.goal())
+      << ". Times are game time (time away included) and, below them in the tables, the range "
+         "over the seeds; play time is the time with the game open.</p>\n";
+  for (const std::string& variant : summary.Variants()) {
+    const std::string scene = variant.empty() ? "shipped scene values" : "scene values " + variant;
+    out << "<h2>" << Html(scene) << "</h2>\n<h3>Where the games ended</h3>\n<table>\n"
+        << "<tr><th class=\"l\">cohort</th><th class=\"l\">strategy</th><th class=\"l\">"
+           "stopReason</th><th>population</th><th>game time</th><th>play time</th>"
+           "<th>purchases</th><th>videos</th></tr>\n";
+    for (SimStrategy s : strategies) {
+      for (CohortName c : cohorts) {
+        const SimGroup* g = summary.Find(variant, c, s);
+        if (g == nullptr) continue;
+        out << "<tr><td class=\"l\">" << CohortNameText(c) << "</td><td class=\"l\">"
+            << SimStrategyName(s) << "</td><td class=\"l\">" << g->stops << "</td><td>"
+            << Number(g->finalPopulation) << "</td><td>" << Cell(g->endGame) << "</td><td>"
+            << Cell(g->endPlay) << "</td><td>" << Number(g->purchases) << "</td><td>"
+            << Number(g->videos) << "</td></tr>\n";
+      }
+    }
+    out << "</table>\n<h3>Plots</h3>\n";
+    const CohortName first =
+        std::find(cohorts.begin(), cohorts.end(), CohortName::Control) != cohorts.end()
+            ? CohortName::Control
+            : cohorts.front();
+    if (strategies.size() > 1) {
+      std::vector<SimPlotSeries> series;
+      for (SimStrategy s : strategies) {
+        if (const SimGroup* g = summary.Find(variant, first, s)) {
+          series.push_back(
+              SimPlotSeries{SimStrategyName(s), SimPlot::Colour(static_cast<int>(s)), g});
+        }
+      }
+      Figures(summary, std::string("every strategy, ") + std::string(CohortNameText(first)), series,
+              out);
+    }
+    for (SimStrategy s : strategies) {
+      if (cohorts.size() <= 1 && strategies.size() > 1) break;
+      std::vector<SimPlotSeries> series;
+      for (CohortName c : cohorts) {
+        if (const SimGroup* g = summary.Find(variant, c, s)) {
+          series.push_back(SimPlotSeries{std::string(CohortNameText(c)),
+                                         SimPlot::Colour(static_cast<int>(c)), g});
+        }
+      }
+      Figures(summary, std::string("every cohort, ") + SimStrategyName(s), series, out);
+    }
+    out << "<h3>Time to each objective</h3>\n";
+    for (SimStrategy s : strategies) {
+      out << "<h4>" << SimStrategyName(s) << "</h4>\n<table>\n<tr><th>population</th>";
+      for (CohortName c : cohorts) out << "<th>" << CohortNameText(c) << "</th>";
+      out << "</tr>\n";
+      const SimGroup* any = nullptr;
+      for (CohortName c : cohorts) any = any ? any : summary.Find(variant, c, s);
+      if (any == nullptr) continue;
+      for (const SimGroupMilestone& row : any->milestones) {
+        out << "<tr><td>" << Count(row.population)
+            << (row.objective ? "" : "<br><small>mark</small>") << "</td>";
+        for (CohortName c : cohorts) {
+          const SimGroup* g = summary.Find(variant, c, s);
+          const SimGroupMilestone* m = nullptr;
+          for (const SimGroupMilestone& x : g ? g->milestones : std::vector<SimGroupMilestone>{}) {
+            if (x.population == row.population) m = &x;
+          }
+          if (m == nullptr) {
+            out << "<td></td>";
+            continue;
+          }
+          out << "<td>" << Cell(m->game) << "<br><small>played " << Time(m->play.median)
+              << "</small>";
+          if (m->vsControl > 0.0 && c != CohortName::Control) {
+            char ratio[32];
+            std::snprintf(ratio, sizeof ratio, "%.2f", m->vsControl);
+            out << "<br><span class=\"ratio\">&times;" << ratio << " vs Control</span>";
+          }
+          out << "</td>";
+        }
+        out << "</tr>\n";
+      }
+      out << "</table>\n";
+    }
+  }
+  out << "</body>\n</html>\n";
+}
+
+bool SimReport::WriteFolder(const std::vector<SimResult>& games, const std::string& dir,
+                            std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const SimSummary summary(games);
+  auto write = [&](const char* name, auto writer) {
+    const std::string path = dir + "/" + name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    writer(file);
+    file.close();
+    if (!file && error.empty()) error = "cannot write " + path;
   };
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-      << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\">\n";
-  out << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  out << "<text x=\"" << kWidth / 2 << "\" y=\"28\" text-anchor=\"middle\" font-size=\"18\">"
-      << "Population over game time (log scale)</text>\n";
-  // Decades across, a grid line each.
-  for (int d = 0; d <= decades; ++d) {
-    const double yy = y(static_cast<std::uint64_t>(std::pow(10.0, d)));
-    out << "<line x1=\"" << kLeft << "\" y1=\"" << Fixed(yy) << "\" x2=\"" << kWidth - kRight
-        << "\" y2=\"" << Fixed(yy) << "\" stroke=\"#e0e0e0\"/>\n";
-    out << "<text x=\"" << kLeft - 8 << "\" y=\"" << Fixed(yy + 4)
-        << "\" text-anchor=\"end\" font-size=\"12\">"
-        << Short(static_cast<std::uint64_t>(std::pow(10.0, d))) << "</text>\n";
-  }
-  // Time along, about eight ticks.
-  const double rawStep = span / 8.0;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(rawStep)));
-  double step = magnitude;
-  for (double m : {1.0, 2.0, 5.0, 10.0}) {
-    if (m * magnitude >= rawStep) {
-      step = m * magnitude;
-      break;
-    }
-  }
-  for (double t = 0.0; t <= span + 1e-9; t += step) {
-    const double xx = x(t * unit);
-    out << "<line x1=\"" << Fixed(xx) << "\" y1=\"" << kTop << "\" x2=\"" << Fixed(xx) << "\" y2=\""
-        << kHeight - kBottom << "\" stroke=\"#f0f0f0\"/>\n";
-    out << "<text x=\"" << Fixed(xx) << "\" y=\"" << kHeight - kBottom + 18
-        << "\" text-anchor=\"middle\" font-size=\"12\">" << Fixed(t) << "</text>\n";
-  }
-  out << "<text x=\"" << (kLeft + kWidth - kRight) / 2 << "\" y=\"" << kHeight - 18
-      << "\" text-anchor=\"middle\" font-size=\"14\">game time (" << (inDays ? "days" : "hours")
-      << ", time away included)</text>\n";
-  out << "<text x=\"18\" y=\"" << (kTop + kHeight - kBottom) / 2
-      << "\" text-anchor=\"middle\" font-size=\"14\" transform=\"rotate(-90 18 "
-      << (kTop + kHeight - kBottom) / 2 << ")\">population</text>\n";
-  out << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kWidth - kLeft - kRight
-      << "\" height=\"" << kHeight - kTop - kBottom << "\" fill=\"none\" stroke=\"#808080\"/>\n";
-  double legendY = kTop + 18;
-  for (const SimResult& r : results) {
-    const char* colour = Colour(r.strategy);
-    out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
-    // A point when the line has moved a pixel across or up: time away ends in a jump that
-    // must stay upright, however many samples share its column.
-    double lastX = -1.0;
-    double lastY = -1.0;
-    for (std::size_t i = 0; i < r.samples.size(); ++i) {
-      const SimSample& s = r.samples[i];
-      const double xx = x(s.gameSeconds);
-      const double yy = y(s.population);
-      if (xx - lastX < 0.5 && std::fabs(yy - lastY) < 1.0 && i + 1 != r.samples.size()) continue;
-      lastX = xx;
-      lastY = yy;
-      out << Fixed(xx) << ',' << Fixed(yy) << ' ';
-    }
-    out << "\"/>\n";
-    for (const SimMilestone& m : r.milestones) {
-      if (!m.reached || !m.objective) continue;
-      const double xx = x(m.gameSeconds);
-      const double yy = y(m.population);
-      out << "<circle cx=\"" << Fixed(xx) << "\" cy=\"" << Fixed(yy) << "\" r=\"4\" fill=\""
-          << colour << "\"><title>" << SimStrategyName(r.strategy) << ": " << Count(m.population)
-          << " after " << Duration(m.gameSeconds) << "</title></circle>\n";
-      out << "<text x=\"" << Fixed(xx + 6) << "\" y=\"" << Fixed(yy + 14)
-          << "\" font-size=\"10\" fill=\"" << colour << "\">" << Short(m.population) << "</text>\n";
-    }
-    out << "<line x1=\"" << kLeft + 14 << "\" y1=\"" << legendY << "\" x2=\"" << kLeft + 40
-        << "\" y2=\"" << legendY << "\" stroke=\"" << colour << "\" stroke-width=\"3\"/>\n";
-    out << "<text x=\"" << kLeft + 46 << "\" y=\"" << legendY + 4 << "\" font-size=\"13\">"
-        << SimStrategyName(r.strategy) << "</text>\n";
-    legendY += 18;
-  }
-  out << "</svg>\n";
+  write("summary.csv", [&](std::ostream& f) { summary.WriteCsv(f); });
+  write("table.txt", [&](std::ostream& f) { summary.PrintTable(f); });
+  write("report.html", [&](std::ostream& f) { WritePage(games, f); });
+  return error.empty();
 }
 
 }  // namespace pitfolk

@@ -20,17 +20,28 @@ namespace pitfolk {
 
 namespace {
 constexpr const char* kPlayScenes[] = {scene_names::kMain, scene_names::kMainCats};
+
+bool LoadPlayScenes(const GameOptions& options,
+                    std::vector<std::shared_ptr<const PlaySceneData>>& scenes, std::string& error) {
+  for (const char* name : kPlayScenes) {
+    auto data = std::make_shared<PlaySceneData>();
+    const std::string path = options.assetsDir + "/scenes/" + name + ".toml";
+    if (!PlaySceneData::Load(path, name, *data, error, options.sceneOverrides)) return false;
+    scenes.push_back(std::move(data));
+  }
+  return true;
+}
 }  // namespace
+
+bool CheckPlayScenes(const GameOptions& options, std::string& error) {
+  std::vector<std::shared_ptr<const PlaySceneData>> scenes;
+  return LoadPlayScenes(options, scenes, error);
+}
 
 bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::string& error) {
   // Every scene file is read and checked before anything is registered: a bad one stops start-up.
   std::vector<std::shared_ptr<const PlaySceneData>> scenes;
-  for (const char* name : kPlayScenes) {
-    auto data = std::make_shared<PlaySceneData>();
-    const std::string path = options.assetsDir + "/scenes/" + name + ".toml";
-    if (!PlaySceneData::Load(path, name, *data, error)) return false;
-    scenes.push_back(std::move(data));
-  }
+  if (!LoadPlayScenes(options, scenes, error)) return false;
   auto layout = std::make_shared<ScreenLayout>();
   if (!ScreenLayout::Load(options.assetsDir + "/scenes/screens.toml", *layout, error)) {
     return false;

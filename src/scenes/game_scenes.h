@@ -2,6 +2,9 @@
 // The game's scenes and script actions, registered with a platform by the app.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "scenes/scene_override.h"
 
 namespace pitfolk {
 
@@ -17,7 +20,13 @@ struct GameOptions {
   // Ads open cards that wait for the player (the window), instead of being answered on the
   // next frame ("skipped" unless a script says "ads watch").
   bool adCards = false;
+  // Scene values changed for this run (`pitfolk sim --set`), in both play scenes.
+  std::vector<SceneOverride> sceneOverrides;
 };
+
+// Reads and checks both play scenes with options.sceneOverrides applied, registering nothing:
+// false with the message RegisterGameScenes would give.
+bool CheckPlayScenes(const GameOptions& options, std::string& error);
 
 // Registers the preload scene, "Main" and "Main_Cats" with platform.scenes, installs the local
 // publisher services with their overlay among the survivors of scene loads, and registers the

@@ -241,9 +241,12 @@ bool Read(TomlReader& r, const std::string& sceneName, PlaySceneData& out, std::
 }  // namespace
 
 bool PlaySceneData::Load(const std::string& path, const std::string& sceneName, PlaySceneData& out,
-                         std::string& error) {
+                         std::string& error, const std::vector<SceneOverride>& changes) {
   TomlReader r;
   if (!r.Open(path, error)) return false;
+  for (const SceneOverride& change : changes) {
+    if (!r.Override(change, error)) return false;
+  }
   return Read(r, sceneName, out, error);
 }
 

@@ -9,6 +9,7 @@
 
 #include "scenes/boosts_data.h"
 #include "scenes/population_data.h"
+#include "scenes/scene_override.h"
 #include "scenes/wheel_data.h"
 
 namespace pitfolk {
@@ -115,8 +116,9 @@ struct PlaySceneData {
   BoostsData boosts;
 
   // Reads and checks PATH; false with a message naming the file, the key and what was expected.
+  // `changes` are applied to the file's values first (--set), each checked against the file.
   static bool Load(const std::string& path, const std::string& sceneName, PlaySceneData& out,
-                   std::string& error);
+                   std::string& error, const std::vector<SceneOverride>& changes = {});
   // The same from text (tests), with `fileName` in the messages.
   static bool LoadText(const std::string& text, const std::string& fileName,
                        const std::string& sceneName, PlaySceneData& out, std::string& error);

@@ -80,6 +80,48 @@ bool TomlReader::Parse(std::string_view text, const std::string& name, std::stri
   return true;
 }
 
+bool TomlReader::Override(const SceneOverride& change, std::string& error) {
+  const std::string what = name_ + ": --set " + change.key + "=" + change.value + ": ";
+  toml::node* old = impl_->root.at_path(change.key).node();
+  const std::size_t dot = change.key.rfind('.');
+  toml::table* parent = dot == std::string::npos
+                            ? nullptr
+                            : impl_->root.at_path(change.key.substr(0, dot)).as_table();
+  if (old == nullptr || parent == nullptr) {
+    error = what + "no such key in the file";
+    return false;
+  }
+  if (old->is_table() || old->is_array_of_tables()) {
+    error = what + "the key is " + KindName(old) + ", not a value";
+    return false;
+  }
+  toml::table parsed;
+  try {
+    parsed = toml::parse("v = " + change.value);
+  } catch (const toml::parse_error&) {
+    // Bare text stands for itself where the file holds text.
+  }
+  toml::node* fresh = parsed.get("v");
+  const std::string last = change.key.substr(dot + 1);
+  if (old->is_string() && (fresh == nullptr || !fresh->is_string())) {
+    parent->insert_or_assign(last, change.value);
+    return true;
+  }
+  const bool same = fresh != nullptr && (fresh->type() == old->type() ||
+                                         (old->is_floating_point() && fresh->is_integer()));
+  if (!same) {
+    error = what + "expected " + KindName(old) + " as the file has, found " +
+            (fresh == nullptr ? std::string("no TOML value") : KindName(fresh));
+    return false;
+  }
+  if (old->is_floating_point() && fresh->is_integer()) {
+    parent->insert_or_assign(last, static_cast<double>(*fresh->value<int64_t>()));
+  } else {
+    fresh->visit([&](auto&& value) { parent->insert_or_assign(last, value); });
+  }
+  return true;
+}
+
 void TomlReader::Problem(std::string_view key, std::string_view expected, std::string_view found) {
   if (!error_.empty()) return;
   error_ = name_ + ": key '" + std::string(key) + "': expected " + std::string(expected) +

@@ -12,6 +12,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "scenes/scene_override.h"
+
 namespace pitfolk {
 
 class TomlReader {
@@ -42,6 +44,11 @@ class TomlReader {
   [[nodiscard]] std::vector<std::string> Texts(std::string_view key);
   // Entries of an array of tables ([[name]]); 0 (and an error) when it is missing.
   [[nodiscard]] std::size_t TableCount(std::string_view key);
+
+  // Replaces the value at a dotted key that the file has, with a TOML value of the same kind
+  // (an integer where a number is expected; bare text where a string is). False with
+  // "FILE: --set KEY=VALUE: ..." for a key the file does not have or a value of another kind.
+  bool Override(const SceneOverride& change, std::string& error);
 
   // Records a problem found by the loader's own checks.
   void Fail(std::string_view key, std::string_view expected);

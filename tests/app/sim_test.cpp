@@ -65,6 +65,38 @@ TEST(SimTest, CommandLineTakesStrategiesLimitsAndFiles) {
   EXPECT_EQ(o.csvPath, "a.csv");
   EXPECT_EQ(o.plotPath, "pitfolk-sim.svg");
 
+  SimOptions matrix;
+  ASSERT_TRUE(Parse({"--strategy", "checkin,ads", "--cohort", "all", "--seeds", "3", "--jobs", "4",
+                     "--set", "main_scene_manager.feverTimeLeft=4", "--set",
+                     "shop.priceAugmentation=1.2", "--report", "out"},
+                    matrix, message))
+      << message;
+  EXPECT_EQ(matrix.strategies[0], SimStrategy::Checkin);
+  EXPECT_EQ(matrix.cohorts.size(), 8u);
+  EXPECT_EQ(matrix.cohorts[6], CohortName::AB14AllADFrequencyABNew);
+  EXPECT_EQ(matrix.GameCount(), 2u * 8u * 3u);
+  EXPECT_EQ(matrix.jobs, 4);
+  EXPECT_EQ(matrix.Variant(), "main_scene_manager.feverTimeLeft=4;shop.priceAugmentation=1.2");
+  EXPECT_EQ(matrix.reportDir, "out");
+  SimOptions named;
+  ASSERT_TRUE(Parse({"--strategy", "idle", "--cohort", "AB11FeverX2,AB13 Moving Hole - iOS"}, named,
+                    message))
+      << message;
+  EXPECT_EQ(named.cohorts,
+            (std::vector<CohortName>{CohortName::AB11FeverX2, CohortName::AB13MovingHole}))
+      << "the names, or the services' texts";
+  EXPECT_EQ(SimCohortText(CohortName::Control), std::nullopt) << "Control has no text";
+  EXPECT_EQ(SimCohortText(CohortName::AB9FasterLevel), "AB9 Faster Level - Android");
+
+  SimMergeOptions merge;
+  bool help = false;
+  ASSERT_TRUE(SimCommandLine::ParseMerge({"a", "b", "--report", "out"}, merge, help, message));
+  EXPECT_EQ(merge.dirs, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(merge.reportDir, "out");
+  SimMergeOptions noReport;
+  EXPECT_FALSE(SimCommandLine::ParseMerge({"a"}, noReport, help, message));
+  EXPECT_NE(message.find("--report"), std::string::npos) << message;
+
   SimOptions hours;
   ASSERT_TRUE(Parse({"--hours", "2.5", "--strategy", "idle"}, hours, message)) << message;
   EXPECT_DOUBLE_EQ(hours.hours, 2.5);
@@ -85,6 +117,13 @@ TEST(SimTest, CommandLineTakesStrategiesLimitsAndFiles) {
       {{"--strategy", "idle", "--seed", "x"}, "--seed"},
       {{"--strategy", "idle", "--cohort"}, "needs a value"},
       {{"--strategy", "idle", "--fast"}, "unknown option"},
+      {{"--strategy", "idle", "--cohort", "AB99"}, "'AB99'"},
+      {{"--strategy", "idle", "--cohort", "Control,"}, "--cohort"},
+      {{"--strategy", "idle", "--cohort", "control"}, "'control'"},
+      {{"--strategy", "idle", "--seeds", "0"}, "--seeds"},
+      {{"--strategy", "idle", "--jobs", "many"}, "--jobs"},
+      {{"--strategy", "idle", "--set", "feverTimeLeft=4"}, "TABLE.KEY=VALUE"},
+      {{"--strategy", "idle", "--set", "main_scene_manager.feverTimeLeft"}, "TABLE.KEY=VALUE"},
   };
   for (const Bad& b : bad) {
     SimOptions x;
@@ -128,16 +167,18 @@ TEST_F(SimGame, GreedyBuysAndFingerOnlyHolds) {
   EXPECT_GT(finger.samples.back().population, 1u) << "the held finger sends agents in";
 }
 
-// An idle player's day: a minute open, then hours away through the game's own clock.
-TEST_F(SimGame, IdlePlayerIsAwayMostOfTheTime) {
-  SimOptions o = Options(9.0);
+// An idle player never touches the crowd and never buys: after its first minute nothing can
+// change, so the game stops there with the population a whole year would give.
+TEST_F(SimGame, IdlePlayerStopsWhenNothingCanChange) {
+  SimOptions o = Options(24.0 * 365.0);
   o.until = 7000000000ULL;
   const SimResult idle = RunSimulatedPlayer(SimStrategy::Idle, o);
   ASSERT_TRUE(idle.error.empty()) << idle.error;
   const SimSample& end = idle.samples.back();
-  EXPECT_NEAR(end.gameSeconds, 9.0 * 3600.0, 1.0);
-  // Two openings of a minute (at 0 and 8 h) and the start of a third cut short.
-  EXPECT_NEAR(end.playSeconds, 121.0, 2.0);
+  EXPECT_EQ(idle.stop, SimStop::Stalled);
+  EXPECT_EQ(end.population, 1u);
+  EXPECT_NEAR(end.gameSeconds, 60.0, 1.0) << "one opening of a minute";
+  EXPECT_NEAR(end.playSeconds, 60.0, 1.0);
   EXPECT_EQ(end.purchases, 0);
   // The round marks among the scene's objectives, in order, up to the goal.
   ASSERT_GE(idle.milestones.size(), 3u);
@@ -198,13 +239,13 @@ TEST(SimReportTest, TableCsvAndPlot) {
   };
   EXPECT_EQ(count("<polyline"), 2u) << "one line per strategy";
   EXPECT_EQ(count("<circle"), 2u) << "the reached objective of each, not the round mark";
-  EXPECT_NE(s.find(">greedy<"), std::string::npos);
-  EXPECT_NE(s.find(">finger<"), std::string::npos);
+  EXPECT_NE(s.find(">Control greedy<"), std::string::npos);
+  EXPECT_NE(s.find(">Control finger<"), std::string::npos);
   EXPECT_NE(s.find(">10B<"), std::string::npos) << "decades up to the largest count";
 }
 
 // A return after hours away credits the catch-up at once: the line rises straight up there
-// instead of being smoothed into a slope by the samples sharing a pixel column.
+// instead of sloping from the last point before the return.
 TEST(SimReportTest, PlotKeepsTheJumpOfAReturn) {
   SimResult r;
   r.strategy = SimStrategy::Greedy;
@@ -214,10 +255,24 @@ TEST(SimReportTest, PlotKeepsTheJumpOfAReturn) {
   std::ostringstream svg;
   SimReport::WriteSvg({r}, svg);
   const std::string s = svg.str();
-  const std::size_t at = s.find("points=\"");
+  const std::size_t at = s.find("<polyline");
   ASSERT_NE(at, std::string::npos);
-  const std::string points = s.substr(at + 8, s.find('"', at + 8) - at - 8);
-  EXPECT_EQ(std::count(points.begin(), points.end(), ','), 4) << points;
+  const std::size_t from = s.find("points=\"", at) + 8;
+  std::istringstream points(s.substr(from, s.find('"', from) - from));
+  std::vector<std::pair<double, double>> xy;
+  std::string point;
+  while (points >> point) {
+    xy.emplace_back(std::stod(point.substr(0, point.find(','))),
+                    std::stod(point.substr(point.find(',') + 1)));
+  }
+  // Four decades of population at one x: from 100 to a million.
+  double tallest = 0.0;
+  for (std::size_t i = 1; i < xy.size(); ++i) {
+    if (std::fabs(xy[i].first - xy[i - 1].first) < 0.01) {
+      tallest = std::max(tallest, xy[i - 1].second - xy[i].second);
+    }
+  }
+  EXPECT_GT(tallest, 100.0) << s.substr(from, 400);
 }
 
 }  // namespace

@@ -108,5 +108,61 @@ TEST(SceneFile, AMissingFileIsNamed) {
   EXPECT_EQ(error, "/nonexistent/scenes/Main.toml: cannot be read");
 }
 
+// A value changed for one run (`pitfolk sim --set`) arrives where the file's own would, in
+// both play scenes; a key the file lacks or a value of another kind is refused, naming it.
+TEST(SceneFile, SetChangesAValueAndRefusesUnknownKeysAndBadValues) {
+  const std::string path = std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/Main.toml";
+  PlaySceneData d;
+  std::string error;
+  ASSERT_TRUE(PlaySceneData::Load(path, "Main", d, error,
+                                  {{"main_scene_manager.feverTimeLeft", "4"},
+                                   {"shop.priceAugmentation", "1.5"},
+                                   {"ui.shop_title", "Market"},
+                                   {"main_scene_manager.numStickmenVisibleInGame", "100"}}))
+      << error;
+  EXPECT_FLOAT_EQ(d.controller.feverTimeLeft, 4.0f) << "an integer where the file has a number";
+  EXPECT_FLOAT_EQ(d.shop.priceAugmentation, 1.5f);
+  EXPECT_EQ(d.ui.shopTitle, "Market") << "bare text where the file has text";
+  EXPECT_EQ(d.controller.numStickmenVisibleInGame, 100);
+
+  struct Bad {
+    SceneOverride change;
+    const char* says;
+  };
+  const Bad bad[] = {
+      {{"main_scene_manager.feverTimeLen", "4"}, "no such key"},
+      {{"nosuchtable.feverTimeLeft", "4"}, "no such key"},
+      {{"main_scene_manager.feverTimeLeft", "soon"}, "expected a number"},
+      {{"main_scene_manager.numStickmenVisibleInGame", "1.5"}, "expected an integer"},
+      {{"main_scene_manager.feverTimeLeft", "true"}, "found a boolean"},
+      {{"population.agent", "3"}, "not a value"},
+      // The sections' own checks judge the new value as they would the file's.
+      {{"main_scene_manager.feverTimeLeft", "-1"}, "a value of 0 or more"},
+      {{"main_scene_manager.numStickmenVisibleInGame", "100000"}, "the pool size"},
+  };
+  for (const Bad& b : bad) {
+    PlaySceneData x;
+    std::string why;
+    EXPECT_FALSE(PlaySceneData::Load(path, "Main", x, why, {b.change})) << b.change.key;
+    EXPECT_NE(why.find(b.says), std::string::npos) << why;
+    EXPECT_NE(why.find(b.change.key), std::string::npos) << "the message names the key: " << why;
+  }
+}
+
+TEST(SceneFile, SetTextIsTableKeyEqualsValue) {
+  SceneOverride o;
+  std::string why;
+  ASSERT_TRUE(ParseSceneOverride("main_scene_manager.feverTimeLeft=4", o, why)) << why;
+  EXPECT_EQ(o.key, "main_scene_manager.feverTimeLeft");
+  EXPECT_EQ(o.value, "4");
+  ASSERT_TRUE(ParseSceneOverride("ui.shop_title=a=b", o, why));
+  EXPECT_EQ(o.value, "a=b") << "only the first = splits";
+  for (const char* bad : {"feverTimeLeft=4", "main_scene_manager.feverTimeLeft", "=4",
+                          "main_scene_manager.feverTimeLeft=", ".x=1"}) {
+    EXPECT_FALSE(ParseSceneOverride(bad, o, why)) << bad;
+    EXPECT_NE(why.find("TABLE.KEY=VALUE"), std::string::npos) << why;
+  }
+}
+
 }  // namespace
 }  // namespace pitfolk

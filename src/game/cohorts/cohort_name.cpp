@@ -48,6 +48,13 @@ std::string_view CohortNameText(CohortName cohort) {
   return kNames[static_cast<std::size_t>(i)];
 }
 
+std::string_view CohortTextOf(CohortName cohort) {
+  for (const CohortText& t : kTexts) {
+    if (t.cohort == cohort) return t.text;
+  }
+  return {};
+}
+
 bool IsCohortText(std::string_view text) {
   for (const CohortText& t : kTexts) {
     if (t.text == text) return true;

@@ -26,6 +26,10 @@ inline constexpr int kCohortCount = 8;
 // the empty text included, is Control.
 [[nodiscard]] CohortName CohortFromText(std::string_view text);
 
+// The first of the services' texts for a cohort (the Android one); empty for Control, which
+// has none.
+[[nodiscard]] std::string_view CohortTextOf(CohortName cohort);
+
 // Whether the text is one of the services' cohort texts.
 [[nodiscard]] bool IsCohortText(std::string_view text);
 
