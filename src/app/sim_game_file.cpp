@@ -90,7 +90,9 @@ std::string SimGameFile::FileName(const SimResult& game) {
          std::to_string(game.seed) + ".csv";
 }
 
-void SimGameFile::WriteHeader(std::ostream& out) { out << kHeader << '\n'; }
+void SimGameFile::WriteHeader(std::ostream& out) {
+  out << kHeader << '\n';
+}
 
 void SimGameFile::WriteRows(const SimResult& g, std::ostream& out) {
   const std::string who = std::string(CohortNameText(g.cohort)) + "," +
@@ -173,9 +175,9 @@ bool SimGameFile::Read(std::istream& in, const std::string& name, SimResult& gam
       game.samples.push_back(s);
     } else if (row == "purchase" || row == "video") {
       if (!timed) return fail("an event needs its times");
-      game.events.push_back(SimEvent{
-          row == "purchase" ? SimEvent::Kind::Purchase : SimEvent::Kind::Video, gameSeconds,
-          playSeconds, f[12]});
+      game.events.push_back(
+          SimEvent{row == "purchase" ? SimEvent::Kind::Purchase : SimEvent::Kind::Video,
+                   gameSeconds, playSeconds, f[12]});
     } else if (row == "milestone") {
       SimMilestone m;
       if (!Whole(f[8], m.population)) return fail("a milestone needs its population");

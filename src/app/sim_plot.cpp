@@ -26,10 +26,11 @@ struct Tick {
   const char* label;
 };
 constexpr Tick kTimeTicks[] = {
-    {60.0, "1 min"},      {600.0, "10 min"},     {3600.0, "1 h"},        {6 * 3600.0, "6 h"},
-    {86400.0, "1 d"},     {2 * 86400.0, "2 d"},  {7 * 86400.0, "1 wk"},  {14 * 86400.0, "2 wk"},
-    {28 * 86400.0, "4 wk"}, {56 * 86400.0, "8 wk"}, {182 * 86400.0, "26 wk"},
-    {365 * 86400.0, "1 yr"}, {730 * 86400.0, "2 yr"},
+    {60.0, "1 min"},         {600.0, "10 min"},        {3600.0, "1 h"},
+    {6 * 3600.0, "6 h"},     {86400.0, "1 d"},         {2 * 86400.0, "2 d"},
+    {7 * 86400.0, "1 wk"},   {14 * 86400.0, "2 wk"},   {28 * 86400.0, "4 wk"},
+    {56 * 86400.0, "8 wk"},  {182 * 86400.0, "26 wk"}, {365 * 86400.0, "1 yr"},
+    {730 * 86400.0, "2 yr"},
 };
 
 std::string F(double v) {
@@ -68,7 +69,9 @@ double ValueOf(const SimSample& s, SimQuantity q) {
   return 0.0;
 }
 
-double GameEnd(const SimResult& g) { return g.samples.empty() ? 0.0 : g.samples.back().gameSeconds; }
+double GameEnd(const SimResult& g) {
+  return g.samples.empty() ? 0.0 : g.samples.back().gameSeconds;
+}
 
 // The last sample at or before `t`, each game walked once as the times grow.
 struct Walker {
@@ -187,12 +190,16 @@ void SimPlot::Write(std::ostream& out, const std::string& title, SimQuantity qua
         << (isGoal ? "#b00020" : "#555555") << "\">" << SimReport::Short(guides[i])
         << (isGoal ? " goal" : "") << "</text>\n";
   }
+  // The frame under the curves, so a game that never left 1 still shows on the bottom edge.
+  out << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kRight - kLeft
+      << "\" height=\"" << kBottom - kTop << "\" fill=\"none\" stroke=\"#808080\"/>\n";
   // One band per series: the seeds' range shaded, their median a line.
   for (const SimPlotSeries& s : series) {
     double end = 0.0;
     std::vector<Walker> walkers;
     for (const SimResult* g : s.group->games) {
-      end = std::max(end, GameEnd(*g));
+      // A stalled game stays where it stopped: drawn on to the axis' end.
+      end = std::max(end, g->stop == SimStop::Stalled ? xMax : GameEnd(*g));
       walkers.push_back(Walker{g});
     }
     std::vector<double> xs;
@@ -243,25 +250,23 @@ void SimPlot::Write(std::ostream& out, const std::string& title, SimQuantity qua
         if (!m.objective || !std::isfinite(m.game.median) || m.game.median > xMax) continue;
         out << "<circle cx=\"" << F(x(m.game.median)) << "\" cy=\""
             << F(y(static_cast<double>(m.population))) << "\" r=\"3\" fill=\"" << s.colour
-            << "\"><title>" << Escape(s.name) << ": " << SimReport::Count(m.population)
-            << " after " << SimReport::Duration(m.game.median) << " (median)</title></circle>\n";
+            << "\"><title>" << Escape(s.name) << ": " << SimReport::Count(m.population) << " after "
+            << SimReport::Duration(m.game.median) << " (median)</title></circle>\n";
       }
     }
     out << "</g>\n";
   }
-  out << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kRight - kLeft
-      << "\" height=\"" << kBottom - kTop << "\" fill=\"none\" stroke=\"#808080\"/>\n";
   // The legend beside the plot, never over the curves.
   double legendY = kTop + 10.0;
   out << "<text x=\"" << kLegendX << "\" y=\"" << F(legendY - 2) << "\" font-weight=\"bold\">"
       << "median, seed range</text>\n";
   legendY += 18.0;
   for (const SimPlotSeries& s : series) {
-    out << "<rect x=\"" << kLegendX << "\" y=\"" << F(legendY - 9) << "\" width=\"24\" height=\"10\""
+    out << "<rect x=\"" << kLegendX << "\" y=\"" << F(legendY - 9)
+        << "\" width=\"24\" height=\"10\""
         << " fill=\"" << s.colour << "\" fill-opacity=\"0.16\"/>\n"
         << "<line x1=\"" << kLegendX << "\" y1=\"" << F(legendY - 4) << "\" x2=\"" << kLegendX + 24
-        << "\" y2=\"" << F(legendY - 4) << "\" stroke=\"" << s.colour
-        << "\" stroke-width=\"2\"/>\n"
+        << "\" y2=\"" << F(legendY - 4) << "\" stroke=\"" << s.colour << "\" stroke-width=\"2\"/>\n"
         << "<text x=\"" << kLegendX + 30 << "\" y=\"" << F(legendY) << "\">" << Escape(s.name)
         << "</text>\n";
     legendY += 18.0;

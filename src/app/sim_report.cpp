@@ -146,7 +146,7 @@ std::string Time(double v) {
 }
 
 std::string Cell(const SimSpread& s) {
-  if (s.games <= 1) return Time(s.median);
+  if (s.games <= 1 || s.lowest == s.highest) return Time(s.median);
   return Time(s.median) + "<br><small>" + Time(s.lowest) + " &ndash; " + Time(s.highest) +
          "</small>";
 }
@@ -172,6 +172,15 @@ std::vector<std::uint64_t> Objectives(const SimSummary& summary) {
   return out;
 }
 
+// A group whose every game stalled says where, since its line may lie on the axis.
+std::string SeriesName(const std::string& name, const SimGroup& g) {
+  for (const SimResult* game : g.games) {
+    if (game->stop != SimStop::Stalled) return name;
+  }
+  return name + " (stalled at " +
+         SimReport::Count(static_cast<std::uint64_t>(g.finalPopulation.median)) + ")";
+}
+
 void Figures(const SimSummary& summary, const std::string& title,
              const std::vector<SimPlotSeries>& series, std::ostream& out) {
   const std::vector<std::uint64_t> objectives = Objectives(summary);
@@ -195,7 +204,8 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
       << "<title>Pitfolk balancing report</title>\n<style>\n"
       << "body{font-family:sans-serif;margin:24px;color:#222}\n"
       << "table{border-collapse:collapse;margin:8px 0 24px}\n"
-      << "th,td{border:1px solid #ccc;padding:3px 8px;text-align:right;vertical-align:top}\n"
+      << "th,td{border:1px solid #ccc;padding:3px 8px;text-align:right;vertical-align:top;"
+         "white-space:nowrap}\n"
       << "th{background:#f2f2f2}\ntd.l,th.l{text-align:left}\nsmall{color:#666}\n"
       << ".ratio{color:#555;font-size:90%}\n.plots svg{display:block;margin:4px 0 12px}\n"
       << "</style>\n</head>\n<body>\n<h1>Pitfolk balancing report</h1>\n<p>" << games.size()
@@ -237,8 +247,8 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
       std::vector<SimPlotSeries> series;
       for (SimStrategy s : strategies) {
         if (const SimGroup* g = summary.Find(variant, first, s)) {
-          series.push_back(
-              SimPlotSeries{SimStrategyName(s), SimPlot::Colour(static_cast<int>(s)), g});
+          series.push_back(SimPlotSeries{SeriesName(SimStrategyName(s), *g),
+                                         SimPlot::Colour(static_cast<int>(s)), g});
         }
       }
       Figures(summary, std::string("every strategy, ") + std::string(CohortNameText(first)), series,
@@ -249,7 +259,7 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
       std::vector<SimPlotSeries> series;
       for (CohortName c : cohorts) {
         if (const SimGroup* g = summary.Find(variant, c, s)) {
-          series.push_back(SimPlotSeries{std::string(CohortNameText(c)),
+          series.push_back(SimPlotSeries{SeriesName(std::string(CohortNameText(c)), *g),
                                          SimPlot::Colour(static_cast<int>(c)), g});
         }
       }
@@ -269,11 +279,15 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
         for (CohortName c : cohorts) {
           const SimGroup* g = summary.Find(variant, c, s);
           const SimGroupMilestone* m = nullptr;
-          for (const SimGroupMilestone& x : g ? g->milestones : std::vector<SimGroupMilestone>{}) {
-            if (x.population == row.population) m = &x;
+          for (std::size_t i = 0; g != nullptr && i < g->milestones.size(); ++i) {
+            if (g->milestones[i].population == row.population) m = &g->milestones[i];
           }
           if (m == nullptr) {
             out << "<td></td>";
+            continue;
+          }
+          if (m->game.reached == 0) {
+            out << "<td><small>never</small></td>";
             continue;
           }
           out << "<td>" << Cell(m->game) << "<br><small>played " << Time(m->play.median)

@@ -46,7 +46,9 @@ std::string Csv(const std::string& field) {
   return out + "\"";
 }
 
-std::string Time(double v) { return std::isfinite(v) ? SimReport::Duration(v) : "never"; }
+std::string Time(double v) {
+  return std::isfinite(v) ? SimReport::Duration(v) : "never";
+}
 
 // "12m 30s (11m 02s - 13m 10s)", or the one value for a single seed.
 std::string TimeSpread(const SimSpread& s) {
@@ -222,9 +224,9 @@ void SimSummary::PrintTable(std::ostream& out) const {
         if (g == nullptr) continue;
         out << CohortNameText(c) << " " << SimStrategyName(s) << ": " << g->games.size()
             << (g->games.size() == 1 ? " game (" : " games (") << g->stops << "), population "
-            << CountSpread(g->finalPopulation) << " after " << TimeSpread(g->endGame)
-            << ", played " << TimeSpread(g->endPlay) << "; purchases "
-            << CountSpread(g->purchases) << ", videos " << CountSpread(g->videos) << "\n";
+            << CountSpread(g->finalPopulation) << " after " << TimeSpread(g->endGame) << ", played "
+            << TimeSpread(g->endPlay) << "; purchases " << CountSpread(g->purchases) << ", videos "
+            << CountSpread(g->videos) << "\n";
         char head[160];
         std::snprintf(head, sizeof head, "  %-15s %-42s %-40s %s\n", "population",
                       "game time (lowest - highest)", "play time (lowest - highest)",
@@ -238,10 +240,12 @@ void SimSummary::PrintTable(std::ostream& out) const {
             break;
           }
           char row[240];
-          const std::string ratio =
-              m.vsControl > 0.0 ? "x" + Ratio(m.vsControl).substr(0, 4) : std::string();
-          std::snprintf(row, sizeof row, "  %-15s %-42s %-40s %s", SimReport::Count(m.population).c_str(),
-                        TimeSpread(m.game).c_str(), TimeSpread(m.play).c_str(), ratio.c_str());
+          const std::string ratio = m.vsControl > 0.0 && c != CohortName::Control
+                                        ? "x" + Ratio(m.vsControl).substr(0, 4)
+                                        : std::string();
+          std::snprintf(row, sizeof row, "  %-15s %-42s %-40s %s",
+                        SimReport::Count(m.population).c_str(), TimeSpread(m.game).c_str(),
+                        TimeSpread(m.play).c_str(), ratio.c_str());
           std::string line(row);
           line.erase(line.find_last_not_of(' ') + 1);
           out << line << (m.objective ? "" : "   (round mark)") << "\n";

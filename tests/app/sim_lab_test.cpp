@@ -106,9 +106,9 @@ SimResult Game(CohortName cohort, SimStrategy strategy, std::uint64_t seed,
     if (m.reached) last = times[i];
     r.milestones.push_back(m);
   }
-  r.samples = {SimSample{0.0, 0.0, 1, 0, 0, 0},
-               SimSample{last, last / 10.0, r.stop == SimStop::Goal ? 7000000000ULL : 2000,
-                         123, 7, 2}};
+  r.samples = {
+      SimSample{0.0, 0.0, 1, 0, 0, 0},
+      SimSample{last, last / 10.0, r.stop == SimStop::Goal ? 7000000000ULL : 2000, 123, 7, 2}};
   r.events = {SimEvent{SimEvent::Kind::Purchase, 12.5, 12.5, "couple"},
               SimEvent{SimEvent::Kind::Video, 40.25, 30.0, "FreeUpgradeRV"}};
   return r;
@@ -223,8 +223,8 @@ TEST(SimLab, SummaryTakesMedianAndRangeOverSeedsAndComparesWithControl) {
 }
 
 TEST(SimLab, PlotLabelsNeverOverlapAndTheLegendStaysOutsideTheCurves) {
-  const std::vector<double> spread = SimPlot::Spread({10.0, 12.0, 13.0, 50.0, 95.0}, 12.0, 0.0,
-                                                     100.0);
+  const std::vector<double> spread =
+      SimPlot::Spread({10.0, 12.0, 13.0, 50.0, 95.0}, 12.0, 0.0, 100.0);
   EXPECT_EQ(spread, (std::vector<double>{10.0, 22.0, 34.0, 50.0, 95.0}));
   const std::vector<double> crowded = SimPlot::Spread({90.0, 95.0, 99.0}, 12.0, 0.0, 100.0);
   EXPECT_EQ(crowded, (std::vector<double>{76.0, 88.0, 100.0})) << "pushed up from the bottom";
@@ -267,8 +267,8 @@ class SimMatrixTest : public ::testing::Test {
  protected:
   // Four short games of two cohorts and two strategies, two seeds each: eight in all.
   static std::vector<std::string> Line() {
-    return {"--strategy", "greedy,finger", "--cohort", "Control,AB9FasterLevel",
-            "--seeds",    "2",             "--hours",  "0.04"};
+    return {"--strategy", "greedy,finger", "--cohort", "Control,AB9FasterLevel", "--seeds",
+            "2",          "--hours",       "0.04"};
   }
   int Sim(std::vector<std::string> args, std::string& printed) {
     std::ostringstream out;
@@ -310,7 +310,7 @@ TEST_F(SimMatrixTest, SameReportWhateverTheNumberOfJobs) {
   EXPECT_EQ(a.size(), 8u + 3u) << "eight games, summary.csv, table.txt, report.html";
   for (const auto& [name, text] : a) {
     ASSERT_EQ(b.count(name), 1u) << name;
-    EXPECT_EQ(text, b.at(name)) << name << " differs between --jobs 1 and --jobs 3";
+    EXPECT_TRUE(text == b.at(name)) << name << " differs between --jobs 1 and --jobs 3";
   }
   const std::string page = a.at("report.html");
   EXPECT_NE(page.find("<svg"), std::string::npos);
@@ -327,9 +327,9 @@ TEST_F(SimMatrixTest, JobsFileThroughParallelMergesToTheSameReport) {
   ASSERT_EQ(Sim(Plus(Line(), {"--report", (root / "here").string()}), printed), 0) << printed;
   const fs::path host = root / "host";
   fs::create_directories(host);
-  ASSERT_EQ(Sim(Plus(Line(), {"--jobs-file", (root / "jobs.txt").string(), "--games", "runs"}),
-                printed),
-            0)
+  ASSERT_EQ(
+      Sim(Plus(Line(), {"--jobs-file", (root / "jobs.txt").string(), "--games", "runs"}), printed),
+      0)
       << printed;
   const std::string jobs = Slurp(root / "jobs.txt");
   EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 8);
@@ -343,9 +343,8 @@ TEST_F(SimMatrixTest, JobsFileThroughParallelMergesToTheSameReport) {
                               "/src/app':\"$PATH\" parallel --will-cite -j 4 < ../jobs.txt "
                               "> parallel.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(host / "parallel.log");
-  ASSERT_EQ(Sim({"merge", (host / "runs").string(), "--report", (root / "merged").string()},
-                printed),
-            0)
+  ASSERT_EQ(
+      Sim({"merge", (host / "runs").string(), "--report", (root / "merged").string()}, printed), 0)
       << printed;
   EXPECT_NE(printed.find("merged 8 games"), std::string::npos) << printed;
   const auto here = Files(root / "here");
@@ -353,7 +352,7 @@ TEST_F(SimMatrixTest, JobsFileThroughParallelMergesToTheSameReport) {
   ASSERT_EQ(here.size(), merged.size());
   for (const auto& [name, text] : here) {
     ASSERT_EQ(merged.count(name), 1u) << name;
-    EXPECT_EQ(text, merged.at(name)) << name << " differs after the merge";
+    EXPECT_TRUE(text == merged.at(name)) << name << " differs after the merge";
   }
   // The same game twice (two hosts given one line) is refused, naming both files.
   EXPECT_EQ(Sim({"merge", (host / "runs").string(), (root / "here").string(), "--report",
@@ -366,10 +365,10 @@ TEST_F(SimMatrixTest, JobsFileThroughParallelMergesToTheSameReport) {
 TEST_F(SimMatrixTest, SetValuesAreCheckedFirstAndNamedInEveryGame) {
   const fs::path root = test::FreshTestDir("sim-lab");
   std::string printed;
-  EXPECT_EQ(Sim({"--strategy", "greedy", "--hours", "0.01", "--set",
-                 "main_scene_manager.feverTimeLen=4"},
-                printed),
-            2);
+  EXPECT_EQ(
+      Sim({"--strategy", "greedy", "--hours", "0.01", "--set", "main_scene_manager.feverTimeLen=4"},
+          printed),
+      2);
   EXPECT_NE(printed.find("main_scene_manager.feverTimeLen=4: no such key"), std::string::npos)
       << printed;
   EXPECT_EQ(Sim({"--strategy", "greedy", "--hours", "0.01", "--set",
