@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
 
   // The balancing lab: Control is the slowest cohort to the goal, so its games bound the rest.
   std::printf("\nBalancing lab, one game per strategy, Control cohort, to 7B or the early stop\n");
-  std::printf("  %-10s %-10s %-10s %-12s %-10s %s\n", "strategy", "CPU s", "of 180 s",
-              "memory MB", "of 64 MB", "end");
+  std::printf("  %-10s %-10s %-10s %-12s %-10s %s\n", "strategy", "CPU s", "of 180 s", "memory MB",
+              "of 64 MB", "end");
   const char* names[] = {"idle", "finger", "greedy", "ads", "checkin"};
   double sum = 0.0;
   double longest = 0.0;
@@ -139,22 +139,23 @@ int main(int argc, char** argv) {
     all = all && cpu >= 0.0;
     sum += cpu > 0.0 ? cpu : 0.0;
     longest = std::max(longest, cpu);
-    const char* end = r == nullptr             ? "-"
-                      : Field(r, "goal") > 0.5 ? "goal"
+    const char* end = r == nullptr                ? "-"
+                      : Field(r, "goal") > 0.5    ? "goal"
                       : Field(r, "stalled") > 0.5 ? "stalled"
                                                   : "hours";
     std::printf("  %-10s %-10s %-10s %-12s %-10s %s\n", names[i], Cell(cpu, "%.1f").c_str(),
                 Cell(cpu >= 0.0 ? 100.0 * cpu / 180.0 : -1.0, "%.0f %%").c_str(),
-                Cell(mb, "%.0f").c_str(), Cell(mb >= 0.0 ? 100.0 * mb / 64.0 : -1.0, "%.0f %%").c_str(),
-                end);
+                Cell(mb, "%.0f").c_str(),
+                Cell(mb >= 0.0 ? 100.0 * mb / 64.0 : -1.0, "%.0f %%").c_str(), end);
   }
   if (all) {
     // 8 cohorts x 3 seeds of each strategy; on 15 cores no faster than the longest game.
     const double cpuMinutes = 24.0 * sum / 60.0;
     const double wallMinutes = std::max(cpuMinutes / 15.0, longest / 60.0);
-    std::printf("Matrix 8 cohorts x 5 strategies x 3 seeds: at most %.0f CPU-min; on 15 cores at "
-                "least %.1f min wall (target 30, moonshot 10)\n",
-                cpuMinutes, wallMinutes);
+    std::printf(
+        "Matrix 8 cohorts x 5 strategies x 3 seeds: at most %.0f CPU-min; on 15 cores at "
+        "least %.1f min wall (target 30, moonshot 10)\n",
+        cpuMinutes, wallMinutes);
   }
   return 0;
 }

@@ -326,6 +326,12 @@ class Bot {
         (!m->listStickmanInGame.empty() || m->GetIsFleeingStickmanActivated())) {
       return false;
     }
+    // Below 500 a return puts back the humans not yet counted (the first-500 phase).
+    if (Holds(strategy_) && m->numStickmanKilled < 500 &&
+        static_cast<std::uint64_t>(std::max(0, m->numStickmenVisibleInGame)) >
+            m->numStickmanKilled) {
+      return false;
+    }
     if (Buys(strategy_) && (Cheapest() != nullptr || Pressable("feverButton") != nullptr ||
                             Pressable("sizeBoostButton") != nullptr)) {
       return false;
