@@ -126,12 +126,14 @@ TEST_F(Shop, AFirstBuildingBringsTheShopBackOnlyIfItWasOpen) {
   struct Case {
     const char* how;
     bool shopOpen;
-    void (ShopManager::*acquire)();
+    // A plain function, not a member pointer: UBSan reads `shop->*member` as a null access.
+    void (*acquire)(ShopManager&);
   };
+  const auto buyFactory = [](ShopManager& s) { s.BuyFactoryButton(); };
   const Case cases[] = {
-      {"a factory bought with the shop open", true, &ShopManager::BuyFactoryButton},
-      {"a factory bought with the shop closed", false, &ShopManager::BuyFactoryButton},
-      {"a couple won on the wheel", false, &ShopManager::AddCouple},
+      {"a factory bought with the shop open", true, buyFactory},
+      {"a factory bought with the shop closed", false, buyFactory},
+      {"a couple won on the wheel", false, [](ShopManager& s) { s.AddCouple(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -139,7 +141,7 @@ TEST_F(Shop, AFirstBuildingBringsTheShopBackOnlyIfItWasOpen) {
     Start();
     shopUI->SetActive(c.shopOpen);
     Currency(100000);
-    (shop->*c.acquire)();
+    c.acquire(*shop);
     EXPECT_FALSE(shopUI->activeSelf());
     Seconds(1.1f);
     EXPECT_EQ(shopUI->activeSelf(), c.shopOpen);
