@@ -44,7 +44,14 @@ void FleeingStickmanController::StopFleeingRoutine() {
 }
 
 void FleeingStickmanController::OnUpdate() {
-  if (firstTimeTuto != nullptr && firstTimeTuto->activeSelf()) PlaceTutoOverAgent();
+  if (firstTimeTuto == nullptr || !firstTimeTuto->activeSelf()) return;
+  // Its agent left the game uncaught (a fever ran it off the field, or it got beyond reach): the
+  // pointer would stay over nothing, so this step of the tutorial ends as a catch ends it.
+  if (currentStickman == nullptr || !currentStickman->isFleeing) {
+    StopFleeingRoutine();
+    return;
+  }
+  PlaceTutoOverAgent();
 }
 
 void FleeingStickmanController::PlaceTutoOverAgent() {

@@ -1,7 +1,8 @@
 #pragma once
 // The fleeing event's first-time tutorial: remembers the agent that fled last and, the very
-// first time on a device, stops it where it stands and keeps a pointer over it until it goes
-// down the hole. Also holds the alert marker template the controller's launch puts on an agent.
+// first time on a device, stops it where it stands and keeps a pointer over it until it leaves
+// the game, down the hole or escaped. Also holds the alert marker template the controller's launch
+// puts on an agent.
 #include "platform/scene/component.h"
 #include "platform/scene/prefab.h"
 
@@ -29,7 +30,7 @@ class FleeingStickmanController : public Component {
 
   // The launch routine's choice: recorded, and stopped with the pointer over it the first time.
   void SpawnFleeingStickman(Stickman* fleeing);
-  // A fleeing agent went down the hole: the pointer goes.
+  // A fleeing agent went down the hole, or the pointer's agent escaped: the pointer goes.
   void StopFleeingRoutine();
 
  private:

@@ -10,6 +10,7 @@
 
 #include "game/economy/shop_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/objectives/target_manager.h"
 #include "game/population/fleeing_alert_controller.h"
 #include "game/population/fleeing_launch.h"
 #include "game/population/fleeing_stickman_controller.h"
@@ -225,11 +226,10 @@ TEST_F(FleeingEvent, TheFirstFleeingAgentOfADeviceStandsUnderThePointer) {
   const glm::vec2 tip{(r.min.x + r.max.x) * 0.5f, r.max.y};
   EXPECT_LT(glm::distance(tip, ScreenOf(first)), 2.0f);
 
-  // The next one runs at once, and the pointer follows it until one goes down.
+  // The next one runs at once, and the pointer follows it until one goes down. (The first still
+  // stands there, fleeing: it cannot be picked again.)
   Stickman& second = Place({-0.3f, 0.8f, HoleZ() + 1.8f});
-  ClearField();
-  msm().listStickmanInGame.push_back(&second);
-  second.gameObject().SetActive(true);
+  ASSERT_EQ(msm().listStickmanInGame.size(), 2u);
   Frames(1);
   Launch();
   Seconds(3.1);
@@ -240,6 +240,40 @@ TEST_F(FleeingEvent, TheFirstFleeingAgentOfADeviceStandsUnderThePointer) {
   EXPECT_GT(second.transform().position().z, startZ + 0.3f);
   EXPECT_EQ(tutorial().currentStickman, &second);
   EXPECT_TRUE(pointer.activeSelf());
+}
+
+// The first agent's pointer must not stay over nothing: it goes when that agent leaves the game
+// without being caught, as when it is caught.
+TEST_F(FleeingEvent, ThePointerGoesWhenItsAgentEscapes) {
+  struct Case {
+    const char* how;
+    bool fever;
+    glm::vec3 movedTo;  // where the agent is put, unless a fever runs it off
+  };
+  const Case cases[] = {
+      {"a fever runs it off the field", true, {}},
+      {"it gets beyond reach", false, {0.0f, 0.8f, 14.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    store->DeleteAll();
+    Start();
+    Stickman& agent = OneInTheBand();
+    Launch();
+    Seconds(3.1);
+    ASSERT_TRUE(agent.isFleeing);
+    GameObject& pointer = *tutorial().firstTimeTuto;
+    ASSERT_TRUE(pointer.activeSelf());
+    if (c.fever) {
+      msm()._targetManager->FeverButtonClicked();
+    } else {
+      agent.transform().SetPosition(c.movedTo);
+    }
+    Seconds(4.0);
+    ASSERT_FALSE(agent.gameObject().activeSelf()) << "it escaped";
+    EXPECT_FALSE(wheel().wheelScreen->activeSelf()) << "no catch, no wheel";
+    EXPECT_FALSE(pointer.activeSelf());
+  }
 }
 
 TEST_F(FleeingEvent, AfterTheEndOfAGameThePointerIsNotShownAgain) {
