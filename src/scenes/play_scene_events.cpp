@@ -100,10 +100,14 @@ void ConnectVideos(GameEvents& e, const Hearers& h) {
   });
 }
 
-// The controller's restore and save: the boosts read back and keep their own cooldowns.
+// The controller's restore and save: the boosts read back and keep their own cooldowns; the
+// moving hole's result comes back with earnings the app closed on.
 void ConnectStore(GameEvents& e, const Hearers& h) {
   e.gameRestored.Connect([h](const GameRestored& r) {
-    if (h.movingHole != nullptr) h.movingHole->RestoreWatchedAd();
+    if (h.movingHole != nullptr) {
+      h.movingHole->RestoreWatchedAd();
+      h.movingHole->RestoreUnclaimedEarnings();
+    }
     if (h.sizeBoost != nullptr) h.sizeBoost->RestoreWatchedAd();
     if (!r.cooldownsDue) return;
     if (h.sizeBoost != nullptr) h.sizeBoost->RestoreCooldown(r.absenceSeconds);

@@ -102,15 +102,8 @@ void MovingHole::MoveHoleBehaviour(float dt) {
       EndUse();
       return;
     }
-    // Out but not touched yet: it waits, however long, reminding the player now and then.
-    if (!startTimerMoveHole) {
-      moveHoleUntouchedSeconds += dt;
-      if (moveHoleUntouchedSeconds >= kHintAgainSeconds) {
-        moveHoleUntouchedSeconds = 0.0f;
-        SetShown(textTutoMoveHole, true);
-      }
-      return;
-    }
+    // Out but not touched yet: it waits, however long. Its text hint taught the first use only.
+    if (!startTimerMoveHole) return;
     moveHoleTimeLeft -= dt;
     if (moveHoleLogo != nullptr) {
       moveHoleLogo->fillAmount = std::clamp(moveHoleTimeLeft / kUseSeconds, 0.0f, 1.0f);
@@ -140,12 +133,43 @@ void MovingHole::EndUse() {
   SetShown(holeCover, false);
   startTimerMoveHole = false;
   totalGift = Earnings(numStickmanInHole, _mainSceneManager->numStickmanInstantiatedPerSec);
-  const uint64_t gift = static_cast<uint64_t>(totalGift);
+  // Kept until claimed, as a pending fever is: the app may close with the result open.
+  Platform& p = platform();
+  if (p.hasStore()) WriteKey(p.store(), save_keys::kUnclaimedMoveHoleEarnings, totalGift);
+  if (events != nullptr) events->movingHoleBack.Raise();
+  ShowEarnings();
+}
+
+void MovingHole::ShowEarnings() {
+  const uint64_t gift = static_cast<uint64_t>(std::max(totalGift, 0));
   MainSceneManager::ConvertToLargeNumberCurrency(gift, amountEarnedText, amountEarnedLN);
   MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xText, humans10xLN);
   MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xConfirmedText, humans10xLN);
-  if (events != nullptr) events->movingHoleBack.Raise();
   _mainSceneManager->StartRoutine(ShowFinalMoveHolePopUp(*this));
+}
+
+void MovingHole::RestoreUnclaimedEarnings() {
+  // Earnings in memory are the ones on the result now; none there and some in the store means
+  // the app closed before they were claimed.
+  Platform& p = platform();
+  if (totalGift != 0 || isMovingHoleActivated || !p.hasStore()) return;
+  const int32_t unclaimed = ReadKey(p.store(), save_keys::kUnclaimedMoveHoleEarnings);
+  if (unclaimed <= 0) return;
+  totalGift = unclaimed;
+  ShowEarnings();
+}
+
+void MovingHole::Claim(uint64_t amount) {
+  _mainSceneManager->UpdateUI(amount);
+  totalGift = 0;
+  numStickmanInHole = 0;
+  Platform& p = platform();
+  if (!p.hasStore()) return;
+  // The counts are saved in the frame the earnings leave the save: credited once, whenever the
+  // app closes.
+  WriteKey(p.store(), save_keys::kUnclaimedMoveHoleEarnings, 0);
+  _mainSceneManager->StoreStickmanCount();
+  _mainSceneManager->StoreCurrencyCount();
 }
 
 void MovingHole::OnMoveHoleButtonClicked() {
@@ -176,7 +200,6 @@ void MovingHole::MoveHoleBoost() {
     SetShown(holeCover, true);
   }
   isMovingHoleActivated = true;
-  moveHoleUntouchedSeconds = 0.0f;
   // Quitting during a use saves a full cooldown.
   moveHoleRemainingCooldown = moveHoleCooldown;
   if (FirstTimeButton(p)) {
@@ -206,10 +229,8 @@ void MovingHole::OnVideoWatched(bool tenfold) {
 }
 
 void MovingHole::KeepEarningsFinalPopUpMoveHole() {
-  _mainSceneManager->UpdateUI(static_cast<uint64_t>(std::max(totalGift, 0)));
   SetShown(MovingHoleFinalPopUp, false);
-  totalGift = 0;
-  numStickmanInHole = 0;
+  Claim(static_cast<uint64_t>(std::max(totalGift, 0)));
 }
 
 void MovingHole::MultiplyEarningsFinalPopUpMoveHole() {
@@ -217,11 +238,9 @@ void MovingHole::MultiplyEarningsFinalPopUpMoveHole() {
 }
 
 void MovingHole::GrantTenfoldEarnings() {
-  _mainSceneManager->UpdateUI(10 * static_cast<uint64_t>(std::max(totalGift, 0)));
   SetShown(MovingHoleFinalPopUp, false);
   SetShown(x10MoveHolePopUp, true);
-  totalGift = 0;
-  numStickmanInHole = 0;
+  Claim(10 * static_cast<uint64_t>(std::max(totalGift, 0)));
 }
 
 Routine MovingHole::ShowFinalMoveHolePopUp(MovingHole& hole) {

@@ -39,9 +39,6 @@ class MovingHole : public Component {
   static constexpr float kPopUpDelaySeconds = 0.5f;
   static constexpr float kPopUpOpenSeconds = 0.2f;
   static constexpr float kDeclineDelaySeconds = 2.0f;
-  // A hole out this long and never touched shows its hint again: a player who has not found
-  // it would otherwise wait forever, since nothing spawns meanwhile.
-  static constexpr float kHintAgainSeconds = 5.0f;
 
   // Editor-set.
   MainSceneManager* _mainSceneManager = nullptr;
@@ -72,8 +69,6 @@ class MovingHole : public Component {
   int32_t watchedAdMoveHole = 0;
   // The player has dragged the hole out: its time runs.
   bool startTimerMoveHole = false;
-  // How long the hole has been out without a touch; its hint comes back after a while.
-  float moveHoleUntouchedSeconds = 0.0f;
   bool isMovingHoleActivated = false;
   // The hand hint was started in this scene.
   bool alreadyDone2 = false;
@@ -110,11 +105,17 @@ class MovingHole : public Component {
   void StoreCooldown();
   void RestoreCooldown(float absence);
   void RestoreWatchedAd();
+  // Earnings the app closed on before they were claimed come back on the result.
+  void RestoreUnclaimedEarnings();
   void HideButton();
 
  private:
   [[nodiscard]] BoostButton ButtonLook() const;
   void EndUse();
+  // The earnings on the result's labels, and the result opened.
+  void ShowEarnings();
+  // Credits a claim and takes the earnings out of the save.
+  void Claim(uint64_t amount);
 
   LargeNumber amountEarnedLN;
   LargeNumber humans10xLN;

@@ -63,6 +63,8 @@ inline constexpr IntKey kWatchedAdSizeBoost{"watchedAdSizeBoost", 0};
 inline constexpr IntKey kWatchedAdMoveHole{"watchedAdMoveHole", 0};
 inline constexpr IntKey kFirstTimeButtonSizeBoost{"firstTimeButtonSizeBoost", 0};
 inline constexpr IntKey kFirstTimeButtonMoveHole{"firstTimeButtonMoveHole", 0};
+// The moving hole's earnings on its result, kept until claimed (0: none).
+inline constexpr IntKey kUnclaimedMoveHoleEarnings{"unclaimedMoveHoleEarnings", 0};
 inline constexpr IntKey kFeverAvailable{"FeverAvailable", 0};
 inline constexpr IntKey kNbOfIntObjective{"nbOfIntObjective", 0};
 inline constexpr IntKey kModuloObjective{"moduloObjective", 1500};
@@ -109,7 +111,7 @@ inline constexpr SplitCountKeys kObjective{kNbOfIntObjective, kModuloObjective};
   return false;
 }
 
-inline constexpr std::array<SaveKey, 48> kAll{{
+inline constexpr std::array<SaveKey, 49> kAll{{
     SaveKey{kSceneName.name, StoreKind::kText, false, 0, 0.0f, kSceneName.def},
     SaveKey{kCurrentLevel.name, StoreKind::kInt, false, kCurrentLevel.def, 0.0f, ""},
     SaveKey{kLevelToPlay.name, StoreKind::kInt, false, kLevelToPlay.def, 0.0f, ""},
@@ -133,6 +135,8 @@ inline constexpr std::array<SaveKey, 48> kAll{{
     SaveKey{kFirstTimeButtonSizeBoost.name, StoreKind::kInt, true, kFirstTimeButtonSizeBoost.def,
             0.0f, ""},
     SaveKey{kFirstTimeButtonMoveHole.name, StoreKind::kInt, true, kFirstTimeButtonMoveHole.def,
+            0.0f, ""},
+    SaveKey{kUnclaimedMoveHoleEarnings.name, StoreKind::kInt, false, kUnclaimedMoveHoleEarnings.def,
             0.0f, ""},
     SaveKey{kFeverAvailable.name, StoreKind::kInt, true, kFeverAvailable.def, 0.0f, ""},
     SaveKey{kNbOfIntObjective.name, StoreKind::kInt, false, kNbOfIntObjective.def, 0.0f, ""},

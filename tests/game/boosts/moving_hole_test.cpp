@@ -151,16 +151,16 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
   }
 }
 
-TEST_F(MovingHoleTest, AnUntouchedHoleShowsItsHintAgainAfterFiveSeconds) {
+// The text hint teaches the first use only: a later hole waits untouched without it.
+TEST_F(MovingHoleTest, ALaterHoleLeftUntouchedShowsNoTextHint) {
+  WriteKey(*store, save_keys::kFirstTimeButtonMoveHole, 1);
   OpenReady();
   ASSERT_TRUE(Press("moveHoleButton"));
-  Frames(1);
-  Named("textTutoMoveHole").SetActive(false);
-  Seconds(4.5);
+  ASSERT_TRUE(movingHole().isMovingHoleActivated);
   EXPECT_FALSE(Shown("textTutoMoveHole"));
-  Seconds(1.0);
-  EXPECT_TRUE(Shown("textTutoMoveHole"));
+  Seconds(20.0);
   EXPECT_FALSE(movingHole().startTimerMoveHole);
+  EXPECT_FALSE(Shown("textTutoMoveHole"));
 }
 
 TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSeconds) {
@@ -266,6 +266,51 @@ TEST_F(MovingHoleTest, TheTenfoldVideoPaysTenTimesAndADeclinedOneLeavesThePopUp)
     EXPECT_EQ(m.numStickmanKilled - before, c.paid);
     EXPECT_EQ(movingHole().totalGift, 0);
     EXPECT_EQ(movingHole().numStickmanInHole, 0);
+  }
+}
+
+// A hole's earnings shown on its result survive the app closing before they are claimed: the
+// result comes back at the next start, and they are credited once, kept or tenfold.
+TEST_F(MovingHoleTest, UnclaimedEarningsComeBackAfterAQuitAndAreCreditedOnce) {
+  struct Case {
+    const char* claim;
+    uint64_t paid;
+  };
+  for (const Case c : {Case{"noThanksMovingHole", 40}, Case{"x10MoveHoleButton", 400}}) {
+    SCOPED_TRACE(c.claim);
+    store->DeleteAll();
+    MainSceneManager& m = OpenReady(kMovingHoleCohort, 0);
+    Ads("watch");
+    ASSERT_TRUE(Press("moveHoleButton"));
+    m.numStickmanInstantiatedPerSec = 9;
+    movingHole().numStickmanInHole = 20;
+    EndUseNow();
+    Seconds(1.0);
+    ASSERT_TRUE(Shown("MovingHoleFinalPopUp"));
+    ASSERT_EQ(Text("amountEarnedText"), "40");
+    const uint64_t before = m.numStickmanKilled;
+    // Closed with the result open; the counters are saved on the way out.
+    loop->Quit();
+
+    MainSceneManager& back = OpenWithPopulation(before, kMovingHoleCohort, 0);
+    back.numStickmanInstantiatedPerSec = 0;
+    Seconds(3.0);
+    ASSERT_TRUE(Shown("MovingHoleFinalPopUp"));
+    EXPECT_EQ(Text("amountEarnedText"), "40");
+    EXPECT_EQ(Text("humans10xText"), "400");
+    ASSERT_TRUE(Press(c.claim));
+    Frames(2);
+    EXPECT_FALSE(Shown("MovingHoleFinalPopUp"));
+    EXPECT_EQ(back.numStickmanKilled, before + c.paid);
+    EXPECT_EQ(SplitCount::Load(*store, save_keys::kHumanCount), before + c.paid)
+        << "saved with the claim, so a crash cannot pay it twice or not at all";
+
+    // Once claimed, nothing comes back.
+    loop->Quit();
+    MainSceneManager& again = OpenWithPopulation(before + c.paid, kMovingHoleCohort, 0);
+    Seconds(3.0);
+    EXPECT_FALSE(Shown("MovingHoleFinalPopUp"));
+    EXPECT_EQ(again.numStickmanKilled, before + c.paid);
   }
 }
 

@@ -32,7 +32,7 @@ TEST(SaveKeys, EveryKeyIsListedOnceAndReadsAsItsDefaultWhenAbsent) {
     }
   }
   // The rows of the design's table of keys, kSaveFormat below.
-  EXPECT_EQ(names.size(), 48u);
+  EXPECT_EQ(names.size(), 49u);
   EXPECT_EQ(ReadKey(*store, save_keys::kSceneName), "Main");
   EXPECT_EQ(ReadKey(*store, save_keys::kAutoJumpPrice), 30000);
   EXPECT_EQ(ReadKey(*store, save_keys::kModuloStickmanKilled), 1);
@@ -60,6 +60,8 @@ constexpr SaveKey kSaveFormat[] = {
     {"watchedAdMoveHole", StoreKind::kInt, true, 0, 0.0f, ""},
     {"firstTimeButtonSizeBoost", StoreKind::kInt, true, 0, 0.0f, ""},
     {"firstTimeButtonMoveHole", StoreKind::kInt, true, 0, 0.0f, ""},
+    // The moving hole's earnings shown and not yet claimed, kept as the pending fever is.
+    {"unclaimedMoveHoleEarnings", StoreKind::kInt, false, 0, 0.0f, ""},
     {"FeverAvailable", StoreKind::kInt, true, 0, 0.0f, ""},
     {"nbOfIntObjective", StoreKind::kInt, false, 0, 0.0f, ""},
     {"moduloObjective", StoreKind::kInt, false, 1500, 0.0f, ""},
