@@ -101,6 +101,19 @@ TEST_F(Headless, FocusLostRunsNoFramesAndTheClockShiftOfItsLineIsTimeAway) {
   EXPECT_TRUE(Logged(r, "Time elapsed after reduction : "));
 }
 
+TEST_F(Headless, ClosedInTheBackgroundTheTimeAwayStartsAtTheFocusLoss) {
+  SeedProductionGame(dir / "closed");
+  // Sent to the background at 5 s and closed a minute later, with no frame in between.
+  Run("5 focus lost\n", "closed", 65.0, "Main");
+  // Back 600 s after the focus loss: all of it is time away, not only the 540 s since the close.
+  test::HeadlessRun back;
+  back.seconds = 1.0;
+  back.workDir = back.dataDir = dir / "closed";
+  back.nowUnixSeconds += 5.0 + 600.0;
+  const auto r = test::PlayHeadless(back);
+  EXPECT_NEAR(r["fields"]["timeInSeconds"].get<double>(), 600.0, 1.0);
+}
+
 TEST_F(Headless, ALossAndAReturnWithinOneFrameAreBothDelivered) {
   SeedProductionGame(dir / "blink");
   const auto r = Run("5 focus lost\n5 focus gained\n", "blink", 6.0, "Main");

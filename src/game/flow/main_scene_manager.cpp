@@ -123,10 +123,18 @@ void MainSceneManager::OnFocusChange(bool focus) {
 }
 
 void MainSceneManager::OnQuit() {
+  // Closed from the background, with no frame since the focus loss: the time away began then,
+  // and that time is already saved.
+  const bool closedInTheBackground = hasPausedTheGame;
   hasPausedTheGame = false;
   if (!hasStarted() || storeWiped_) return;
   if (events != nullptr) events->gameSaving.Raise();
-  SaveCountersAndTime();
+  if (closedInTheBackground) {
+    StoreStickmanCount();
+    StoreCurrencyCount();
+  } else {
+    SaveCountersAndTime();
+  }
 }
 
 void MainSceneManager::SaveCountersAndTime() {

@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/store/key_value_store.h"
 
 namespace pitfolk {
 
@@ -172,6 +173,11 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   haptics.Detach();
   if (!loop.hasQuit()) loop.Quit();
   sound.Detach();
+  // As in the headless run: a game that could not save its last progress has failed.
+  if (platform.hasStore() && !platform.store().CommitFrame()) {
+    const KeyValueStore& store = platform.store();
+    return Fail(store.saveWarning() + " (" + store.lastError() + ")");
+  }
   if (capture && !saved) {
     char played[96];
     std::snprintf(played, sizeof played, "%.2f of %.2f", platform.time.time - startGameTime,
