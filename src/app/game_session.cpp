@@ -9,6 +9,7 @@
 #include "game/state/save_keys.h"
 #include "game/state/scene_names.h"
 #include "large_number/demo/large_number_demo_scene.h"
+#include "platform/files.h"
 #include "platform/headless_app.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/data_folder.h"
@@ -47,7 +48,7 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
     return false;
   }
   if (!log_.OpenFile(dataDir_ + "/pitfolk.log")) {
-    error = "cannot write the log in the data folder " + dataDir_;
+    error = "cannot write the log " + dataDir_ + "/pitfolk.log: " + log_.openError();
     return false;
   }
   KeyValueStore::OpenOptions storeOptions;
@@ -153,10 +154,10 @@ int PlayHeadless(GameSession& session, const AppOptions& options, std::vector<Sc
     if (options.reportPath == "-") {
       out << report.Text();
     } else {
-      std::ofstream file(options.reportPath);
-      file << report.Text();
-      if (!file) {
-        err << "pitfolk: cannot write the report to " << options.reportPath << "\n";
+      // The report holds the whole save: as private as the store.
+      std::string why;
+      if (!WritePrivateFile(options.reportPath, report.Text(), why)) {
+        err << "pitfolk: cannot write the report to " << options.reportPath << " (" << why << ")\n";
         return 1;
       }
     }

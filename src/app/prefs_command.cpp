@@ -312,6 +312,17 @@ class TopKeysSax final : public nlohmann::json_sax<Json> {
   int depth_ = 0;
 };
 
+// "[json.exception.parse_error.101] parse error at line 1, column 2: ...": the tag means nothing
+// to a player, and "parse error" is said in other words around it.
+std::string JsonReason(const Json::exception& e) {
+  std::string what = e.what();
+  if (what.rfind("[json.exception", 0) == 0 && what.find("] ") != std::string::npos) {
+    what = what.substr(what.find("] ") + 2);
+  }
+  if (what.rfind("parse error ", 0) == 0) return what.substr(12);
+  return ": " + what;
+}
+
 // Reads and checks the whole file before anything is touched.
 bool CheckImportText(const std::string& text, const std::string& file,
                      std::vector<KeyValueStore::Entry>& entries, std::string& error) {
@@ -329,7 +340,7 @@ bool CheckImportText(const std::string& text, const std::string& file,
   try {
     Json::sax_parse(text, &sax);
   } catch (const Json::exception& e) {
-    error = file + " is not valid JSON: " + e.what();
+    error = file + " is not valid JSON " + JsonReason(e);
     return false;
   }
   const std::string& duplicate = sax.duplicate();
@@ -395,11 +406,10 @@ bool BuildExportText(const std::vector<KeyValueStore::Entry>& entries, std::stri
 bool WriteExportFile(const KeyValueStore& store, const std::string& file, std::string& error) {
   std::string text;
   if (!BuildExportText(store.Entries(), text, error)) return false;
-  std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
-  outFile << text;
-  outFile.flush();
-  if (!outFile) {
-    error = "cannot write " + file;
+  // A copy of the save is as private as the save.
+  std::string why;
+  if (!WritePrivateFile(file, text, why)) {
+    error = "cannot write " + file + " (" + why + ")";
     return false;
   }
   return true;

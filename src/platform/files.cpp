@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace pitfolk {
@@ -66,6 +67,58 @@ int OpenPrivateForAppend(const std::string& path, std::string& why) {
   // A file an earlier version made with the umask is closed up too.
   if ((info.st_mode & 077) != 0) ::fchmod(fd, 0600);
   return fd;
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text, std::string& why) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AppendToPrivateFile(const std::string& path, const std::string& text, long rotateBytes,
+                         std::string& why) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      info.st_size + static_cast<long>(text.size()) > rotateBytes) {
+    std::rename(path.c_str(), (path + ".1").c_str());
+  }
+  return AppendToPrivateFile(path, text, why);
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& text, std::string& why) {
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  ::unlink(temporary.c_str());
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // The umask may only take bits away; this makes sure of the rest.
+  ::fchmod(fd, 0600);
+  bool ok = WriteAll(fd, text, why);
+  if (::close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
 }
 
 bool AppendToPrivateFile(const std::string& path, const std::string& text, std::string& why) {

@@ -17,7 +17,17 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& text, std::str
 // Appends TEXT to PATH, created 0600; refuses a link or anything but a regular file there.
 bool AppendToPrivateFile(const std::string& path, const std::string& text, std::string& why);
 
+// The same, but a file that would grow past ROTATEBYTES becomes "<PATH>.1" first (one old file
+// is kept), so a file appended to for as long as the game is played stays bounded.
+bool AppendToPrivateFile(const std::string& path, const std::string& text, long rotateBytes,
+                         std::string& why);
+
 // Opens PATH for appending in the same way; returns the descriptor, or -1 with `why`.
 int OpenPrivateForAppend(const std::string& path, std::string& why);
+
+// Writes TEXT as the whole of PATH, readable by this user only whatever the umask: written
+// under a temporary name beside it, then renamed into place, so a failure leaves the old file
+// (and never writes through a link at PATH).
+bool WritePrivateFile(const std::string& path, const std::string& text, std::string& why);
 
 }  // namespace pitfolk

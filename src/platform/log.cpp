@@ -21,8 +21,8 @@ void Log::CloseFile() {
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
   path_ = path;
-  std::string why;
-  fd_ = OpenPrivateForAppend(path_, why);
+  openError_.clear();
+  fd_ = OpenPrivateForAppend(path_, openError_);
   if (fd_ < 0) return false;
   struct stat info {};
   fileBytes_ = ::fstat(fd_, &info) == 0 ? static_cast<long>(info.st_size) : 0;
@@ -52,7 +52,14 @@ void Log::Line(std::string_view text) {
       fileBytes_ += static_cast<long>(line.size());
     }
   }
-  if (keepLines_) lines_.emplace_back(text);
+  if (keepLines_) {
+    // A long session logs for hours; memory keeps only the tail.
+    while (!lines_.empty() && lines_.size() >= keptLines_) {
+      lines_.pop_front();
+      ++droppedLines_;
+    }
+    lines_.emplace_back(text);
+  }
 }
 
 }  // namespace pitfolk

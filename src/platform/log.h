@@ -1,7 +1,9 @@
 #pragma once
 // Plain log lines without levels: to stderr, to pitfolk.log in the data folder,
 // and kept in memory for the headless report.
+#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,19 @@ class Log {
   bool OpenFile(const std::string& path);
   void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
   void SetKeepLines(bool keep) { keepLines_ = keep; }
+  // How many of the newest lines memory keeps (kKeptLines unless set).
+  void SetKeptLines(std::size_t count) { keptLines_ = count; }
+
+  // Lines kept in memory for the report: by default the newest this many. The file keeps them
+  // all.
+  static constexpr std::size_t kKeptLines = 2000;
 
   void Line(std::string_view text);
-  [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+  [[nodiscard]] const std::deque<std::string>& lines() const { return lines_; }
+  // How many of the oldest lines the memory no longer holds.
+  [[nodiscard]] std::size_t droppedLines() const { return droppedLines_; }
+  // Why the last OpenFile failed ("a link is in its place").
+  [[nodiscard]] const std::string& openError() const { return openError_; }
 
  private:
   void CloseFile();
@@ -36,7 +48,10 @@ class Log {
   std::string path_;
   bool echoToStderr_ = true;
   bool keepLines_ = true;
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
+  std::size_t keptLines_ = kKeptLines;
+  std::size_t droppedLines_ = 0;
+  std::string openError_;
 };
 
 }  // namespace pitfolk

@@ -318,8 +318,10 @@ void LocalPublisherServices::AppendEvent(const std::string& name, const std::str
     for (const auto& [key, value] : fields.items()) line[key] = value;
   }
   std::string why;
+  // Rotated as the log is: a phone played every day must not fill up with events.
   const bool ok = AppendToPrivateFile(
-      eventsPath_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why);
+      eventsPath_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+      Log::kRotateBytes, why);
   if (!ok && !eventsFailureLogged_) {
     eventsFailureLogged_ = true;
     platform_.log.Line("Publisher services: cannot write events to " + eventsPath_ + " (" + why +

@@ -9,6 +9,9 @@ namespace pitfolk {
 
 namespace {
 
+// The pool builds every agent at start-up; past this the field is no longer a phone's.
+constexpr int64_t kMostAgents = 2000;
+
 std::string At(std::string_view table, std::size_t i, std::string_view key) {
   return std::string(table) + "[" + std::to_string(i) + "]." + std::string(key);
 }
@@ -69,8 +72,10 @@ void ReadAgents(TomlReader& r, PlaySceneData& d) {
   const int64_t columns = r.Int("pool.columns");
   const int64_t rows = r.Int("pool.rows");
   const glm::vec2 spacing = r.Vec2("pool.spacing");
-  if (r.ok() && (columns < 1 || rows < 1 || columns * rows > 2000)) {
-    r.Fail("pool.rows", "columns and rows of 1 or more, at most 2000 agents in all");
+  // Divided, not multiplied: a product of two huge values would wrap past the check.
+  if (r.ok() && (columns < 1 || rows < 1 || columns > kMostAgents / rows)) {
+    r.Fail("pool.columns", "columns and rows of 1 or more, at most 2000 agents in all",
+           std::to_string(columns) + " columns and " + std::to_string(rows) + " rows");
   }
   for (int64_t z = 0; r.ok() && z < rows; ++z) {
     for (int64_t x = 0; x < columns; ++x) {

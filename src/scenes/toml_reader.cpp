@@ -1,7 +1,9 @@
 #include "scenes/toml_reader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <toml++/toml.h>
@@ -36,17 +38,52 @@ std::string KindName(const toml::node* n) {
   }
 }
 
-bool NumberOf(const toml::node* n, double& out) {
-  if (n == nullptr) return false;
+// What a number read as a 32-bit float lacks: TOML allows nan and inf, and a double may lie far
+// past any float (1e300 would become infinity).
+enum class NumberFault { kNone, kNotANumber, kNotFinite, kPastFloat };
+
+NumberFault NumberOf(const toml::node* n, double& out) {
+  if (n == nullptr) return NumberFault::kNotANumber;
   if (auto i = n->value_exact<int64_t>()) {
     out = static_cast<double>(*i);
-    return true;
+    return NumberFault::kNone;
   }
   if (auto d = n->value_exact<double>()) {
     out = *d;
-    return std::isfinite(out);
+    if (!std::isfinite(out)) return NumberFault::kNotFinite;
+    if (std::fabs(out) > static_cast<double>(std::numeric_limits<float>::max())) {
+      return NumberFault::kPastFloat;
+    }
+    return NumberFault::kNone;
   }
-  return false;
+  return NumberFault::kNotANumber;
+}
+
+// The value as the file spells it ("nan", "1e+300"), for messages.
+std::string NumberText(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// "a finite number" and "nan": what was expected and what was found, for one faulty number.
+void DescribeFault(NumberFault fault, const toml::node* n, double v, std::string& expected,
+                   std::string& found) {
+  switch (fault) {
+    case NumberFault::kNotFinite:
+      expected = "a finite number";
+      found = NumberText(v);
+      return;
+    case NumberFault::kPastFloat:
+      expected = "a number within the 32-bit float range (about 3.4e38)";
+      found = NumberText(v);
+      return;
+    default:
+      expected = "a number";
+      found = KindName(n);
+  }
 }
 
 }  // namespace
@@ -133,6 +170,10 @@ void TomlReader::Fail(std::string_view key, std::string_view expected) {
   error_ = name_ + ": key '" + std::string(key) + "': expected " + std::string(expected);
 }
 
+void TomlReader::Fail(std::string_view key, std::string_view expected, std::string_view found) {
+  Problem(key, expected, found);
+}
+
 bool TomlReader::Has(std::string_view key) const {
   return impl_->root.at_path(key).node() != nullptr;
 }
@@ -140,8 +181,12 @@ bool TomlReader::Has(std::string_view key) const {
 float TomlReader::Float(std::string_view key) {
   const toml::node* n = impl_->root.at_path(key).node();
   double v = 0.0;
-  if (!NumberOf(n, v)) {
-    Problem(key, "a number", KindName(n));
+  const NumberFault fault = NumberOf(n, v);
+  if (fault != NumberFault::kNone) {
+    std::string expected;
+    std::string found;
+    DescribeFault(fault, n, v, expected, found);
+    Problem(key, expected, found);
     return 0.0f;
   }
   return static_cast<float>(v);
@@ -182,29 +227,42 @@ bool Numbers(const toml::node* n, std::size_t count, double* out) {
   const toml::array* a = n != nullptr ? n->as_array() : nullptr;
   if (a == nullptr || a->size() != count) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!NumberOf(a->get(i), out[i])) return false;
+    if (NumberOf(a->get(i), out[i]) != NumberFault::kNone) return false;
   }
   return true;
 }
 
-std::string Found(const toml::node* n) {
+// What is wrong with N where an array of numbers was expected: its kind, its size, or the
+// first entry that is not a usable number.
+std::string Found(const toml::node* n, std::size_t count) {
   const toml::array* a = n != nullptr ? n->as_array() : nullptr;
   if (a == nullptr) return KindName(n);
-  return "an array of " + std::to_string(a->size()) + " entries";
+  if (a->size() != count) return "an array of " + std::to_string(a->size()) + " entries";
+  for (std::size_t i = 0; i < count; ++i) {
+    double v = 0.0;
+    const NumberFault fault = NumberOf(a->get(i), v);
+    if (fault == NumberFault::kNone) continue;
+    std::string expected;
+    std::string found;
+    DescribeFault(fault, a->get(i), v, expected, found);
+    return "entry " + std::to_string(i) + " as " + found +
+           (fault == NumberFault::kPastFloat ? ", past the 32-bit float range" : "");
+  }
+  return "an array of " + std::to_string(count) + " numbers";
 }
 }  // namespace
 
 glm::vec2 TomlReader::Vec2(std::string_view key) {
   const toml::node* n = impl_->root.at_path(key).node();
   double v[2] = {};
-  if (!Numbers(n, 2, v)) Problem(key, "an array of 2 numbers", Found(n));
+  if (!Numbers(n, 2, v)) Problem(key, "an array of 2 numbers", Found(n, 2));
   return {static_cast<float>(v[0]), static_cast<float>(v[1])};
 }
 
 glm::vec3 TomlReader::Vec3(std::string_view key) {
   const toml::node* n = impl_->root.at_path(key).node();
   double v[3] = {};
-  if (!Numbers(n, 3, v)) Problem(key, "an array of 3 numbers", Found(n));
+  if (!Numbers(n, 3, v)) Problem(key, "an array of 3 numbers", Found(n, 3));
   return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
 }
 
@@ -212,7 +270,8 @@ glm::vec4 TomlReader::Color(std::string_view key) {
   const toml::node* n = impl_->root.at_path(key).node();
   double v[4] = {1.0, 1.0, 1.0, 1.0};
   if (!Numbers(n, 4, v)) {
-    Problem(key, "a colour: an array of 4 numbers from 0 to 1 (red, green, blue, alpha)", Found(n));
+    Problem(key, "a colour: an array of 4 numbers from 0 to 1 (red, green, blue, alpha)",
+            Found(n, 4));
     return glm::vec4(1.0f);
   }
   for (double c : v) {

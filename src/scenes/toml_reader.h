@@ -52,6 +52,8 @@ class TomlReader {
 
   // Records a problem found by the loader's own checks.
   void Fail(std::string_view key, std::string_view expected);
+  // The same, naming the value found ("found 4611686018427387904").
+  void Fail(std::string_view key, std::string_view expected, std::string_view found);
   [[nodiscard]] bool ok() const { return error_.empty(); }
   // "FILE: key 'KEY': expected ..., found ..." for the first problem.
   [[nodiscard]] const std::string& error() const { return error_; }

@@ -147,6 +147,24 @@ TEST(GameFaults, TheDataFolderAndItsFilesAreTheUsersAlone) {
   EXPECT_GE(files, 4u) << "store, backup, log, lock and events";
 }
 
+// The report holds the whole save; whatever the umask, only the player reads it.
+TEST(GameFaults, TheReportFileIsPrivateWhateverTheUmask) {
+  const fs::path dir = test::FreshTestDir("app-faults");
+  AppOptions options = HeadlessOptions(dir / "data", 1.0);
+  options.reportPath = (dir / "report.json").string();
+  std::ofstream(options.reportPath) << "old";
+  fs::permissions(options.reportPath, fs::perms::all);
+  const mode_t before = umask(0);
+  std::ostringstream out, err;
+  const int code = RunHeadless(options, out, err);
+  umask(before);
+  ASSERT_EQ(code, 0) << err.str();
+  EXPECT_EQ(fs::status(options.reportPath).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream in(options.reportPath);
+  EXPECT_TRUE(nlohmann::json::accept(in)) << "the whole report, not the old file";
+}
+
 TEST(GameFaults, APlantedLinkInPlaceOfTheLogIsNotFollowed) {
   const fs::path dir = test::FreshTestDir("app-faults");
   const fs::path data = dir / "data";
@@ -155,7 +173,10 @@ TEST(GameFaults, APlantedLinkInPlaceOfTheLogIsNotFollowed) {
   fs::create_symlink(dir / "victim", data / "pitfolk.log");
   std::ostringstream out, err;
   EXPECT_EQ(RunHeadless(HeadlessOptions(data, 1.0), out, err), 1);
-  EXPECT_NE(err.str().find("cannot write the log"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot write the log " + (data / "pitfolk.log").string() +
+                           ": a link is in its place"),
+            std::string::npos)
+      << err.str();
   std::ifstream in(dir / "victim");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "untouched\n");

@@ -150,7 +150,9 @@ TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
     const char* named;
   };
   const Case cases[] = {
-      {"{\"a\": {\"kind\": \"int\", \"value\": 1}", "not valid JSON"},
+      {"{\"a\": {\"kind\": \"int\", \"value\": 1}",
+       "not valid JSON at line 1, column 34: syntax error"},
+      {"{\"a\":\n  {\"kind\": int}}", "not valid JSON at line 2, column 12: syntax error"},
       {"[1, 2]", "one JSON object"},
       {"{\"ok\": {\"kind\": \"int\", \"value\": 1}, \"bad\": {\"kind\": \"long\", \"value\": 1}}",
        "key \"bad\" has kind \"long\""},
@@ -171,6 +173,7 @@ TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
     Write("bad.json", c.json);
     Outcome run = Prefs({"import", dir_ / "bad.json"});
     EXPECT_EQ(run.status, 1) << c.json;
+    EXPECT_EQ(run.err.find("json.exception"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
   }
@@ -250,6 +253,27 @@ TEST_F(PrefsCommandTest, AFolderReachedThroughALinkIsReadAndChangedInPlace) {
   for (const auto& entry : std::filesystem::directory_iterator(dir_ / "real/pitfolk")) {
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
         << entry.path();
+  }
+}
+
+TEST_F(PrefsCommandTest, AnExportIsPrivateWhateverTheUmask) {
+  ASSERT_EQ(Prefs({"set", "moduloStickmanKilled", "int", "40"}).status, 0);
+  Write("old.json", "old");
+  std::filesystem::permissions(dir_ / "old.json", std::filesystem::perms::all);
+  const mode_t before = umask(0);
+  Outcome fresh = Prefs({"export", dir_ / "new.json"});
+  Outcome over = Prefs({"export", dir_ / "old.json"});
+  umask(before);
+  ASSERT_EQ(fresh.status, 0) << fresh.err;
+  ASSERT_EQ(over.status, 0) << over.err;
+  for (const char* name : {"new.json", "old.json"}) {
+    EXPECT_EQ(std::filesystem::status(dir_ / name).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << name;
+    std::ifstream in(dir_ / name);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("moduloStickmanKilled"),
+              std::string::npos)
+        << name;
   }
 }
 

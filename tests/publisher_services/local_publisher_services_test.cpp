@@ -161,6 +161,24 @@ TEST_F(Services, EventsAreJsonLinesInTheDataFolder) {
   EXPECT_TRUE(s->consentScreenShown());
 }
 
+TEST_F(Services, TheEventsFileRotatesAsTheLogDoes) {
+  const std::string path = dir + "/" + LocalPublisherServices::kEventsFileName;
+  const std::string full(static_cast<std::size_t>(Log::kRotateBytes) - 10, 'x');
+  std::ofstream(path) << full;
+  auto s = Start();
+  Frame();
+  TarvikPlexa::OnGameStarted();
+  EXPECT_EQ(std::filesystem::file_size(path + ".1"), full.size()) << "one old file is kept";
+  const auto events = Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].at("event"), "game_started");
+  // Again: the old file is replaced, never a second one kept.
+  std::ofstream(path, std::ios::app) << full;
+  TarvikPlexa::OnGameStarted();
+  EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+  EXPECT_LT(std::filesystem::file_size(path), 1000u);
+}
+
 TEST_F(Services, AnUnwritableEventsFileIsSaidOnceAndTheGameGoesOn) {
   std::filesystem::create_directory(dir + "/" + LocalPublisherServices::kEventsFileName);
   auto s = Start();

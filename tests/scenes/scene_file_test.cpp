@@ -74,6 +74,24 @@ TEST(SceneFile, BrokenFilesAreNamedWithTheirKey) {
        "Main.toml: key 'buildings[2].caption': expected a string, found nothing"},
       {"elementType = [\"Money\", \"Build\",", "elementType = [\"Money\", \"Gold\",",
        "Main.toml: key 'reward_wheel.elementType': expected kinds"},
+      {"columns = 15", "columns = 4611686018427387904",
+       "Main.toml: key 'pool.columns': expected columns and rows of 1 or more, at most 2000 "
+       "agents in all, found 4611686018427387904 columns and 10 rows"},
+      {"columns = 15", "columns = 201",
+       "Main.toml: key 'pool.columns': expected columns and rows of 1 or more, at most 2000 "
+       "agents in all, found 201 columns and 10 rows"},
+      {"persHorizontalFoV = 55.0", "persHorizontalFoV = 1e300",
+       "Main.toml: key 'camera.persHorizontalFoV': expected a number within the 32-bit float "
+       "range (about 3.4e38), found 1e+300"},
+      {"persHorizontalFoV = 55.0", "persHorizontalFoV = nan",
+       "Main.toml: key 'camera.persHorizontalFoV': expected a finite number, found nan"},
+      {"persHorizontalFoV = 55.0", "persHorizontalFoV = -inf",
+       "Main.toml: key 'camera.persHorizontalFoV': expected a finite number, found -inf"},
+      {"position = [0.0, 10.5, -6.5]", "position = [0.0, inf, -6.5]",
+       "Main.toml: key 'camera.position': expected an array of 3 numbers, found entry 1 as inf"},
+      {"background = [0.56, 0.78, 0.93, 1.0]", "background = [0.56, 0.78, nan, 1.0]",
+       "Main.toml: key 'camera.background': expected a colour: an array of 4 numbers from 0 to 1 "
+       "(red, green, blue, alpha), found entry 2 as nan"},
       {"[camera]", "[camera", "Main.toml:"},
   };
   const std::string base = SceneText("Main");

@@ -239,6 +239,23 @@ TEST(LogFile, RotatesAtOneMegabyteKeepingOneOldFile) {
   EXPECT_EQ(fs::file_size(path), 6u);
 }
 
+TEST(LogFile, MemoryKeepsOnlyTheNewestLinesAndTheFileKeepsThemAll) {
+  TempDir dir;
+  Log log;
+  log.SetEchoToStderr(false);
+  ASSERT_TRUE(log.OpenFile(dir / "pitfolk.log"));
+  const std::size_t written = 3 * Log::kKeptLines + 7;
+  for (std::size_t i = 0; i < written; ++i) log.Line("line " + std::to_string(i));
+  ASSERT_EQ(log.lines().size(), Log::kKeptLines);
+  EXPECT_EQ(log.lines().front(), "line " + std::to_string(written - Log::kKeptLines));
+  EXPECT_EQ(log.lines().back(), "line " + std::to_string(written - 1));
+  EXPECT_EQ(log.droppedLines(), written - Log::kKeptLines);
+  std::ifstream in(dir / "pitfolk.log");
+  std::size_t inFile = 0;
+  for (std::string line; std::getline(in, line);) ++inFile;
+  EXPECT_EQ(inFile, written);
+}
+
 TEST(LogFile, IsPrivateAndNeverOpenedThroughALink) {
   TempDir dir;
   std::ofstream(dir / "victim") << "untouched\n";
@@ -246,6 +263,7 @@ TEST(LogFile, IsPrivateAndNeverOpenedThroughALink) {
   Log log;
   log.SetEchoToStderr(false);
   EXPECT_FALSE(log.OpenFile(dir / "linked.log"));
+  EXPECT_EQ(log.openError(), "a link is in its place");
   std::ifstream in(dir / "victim");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "untouched\n");

@@ -77,6 +77,8 @@ class RewardWheel : public BoostsTest {
 
 TEST_F(RewardWheel, DrawsAreWeightedAndEveryLoggedDrawLiesInItsKindsRange) {
   Open();
+  // Every draw's line is counted below: memory keeps them all for this test.
+  log.SetKeptLines(3 * 4000);
   platform->random.Seed(11);
   std::map<std::string, int> counts;
   std::set<int> seen;
