@@ -124,16 +124,9 @@ bool WritePrivateFile(const std::string& path, const std::string& text, std::str
 bool AppendToPrivateFile(const std::string& path, const std::string& text, std::string& why) {
   const int fd = OpenPrivateForAppend(path, why);
   if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
+  if (!WriteAll(fd, text, why)) {
+    ::close(fd);
+    return false;
   }
   if (::close(fd) != 0) {
     why = std::strerror(errno);
