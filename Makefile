@@ -1,8 +1,11 @@
 # Set-up, build and run. Every target installs missing packages first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-# Benchmarks measure what ships: an optimised build of its own.
+# Benchmarks measure what ships: an optimised build of its own. Each is run REPETITIONS times
+# (default 5) on the least busy processor; SAVE=NAME keeps the results, BASELINE=NAME prints
+# them beside the new figures with the ratio (scripts/run-benchmarks says more).
 BENCH_BUILD ?= build-release
+BASELINE   ?=
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
@@ -33,7 +36,7 @@ test: build
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPITFOLK_WERROR=$(WERROR) $(CMAKE_ARGS) > $(BENCH_BUILD).configure.log || (cat $(BENCH_BUILD).configure.log; exit 1)
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@bash scripts/run-benchmarks $(BENCH_BUILD)
+	@bash scripts/run-benchmarks $(BENCH_BUILD) $(BASELINE)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPITFOLK_SANITIZE=ON -DPITFOLK_BENCH=OFF -DPITFOLK_WERROR=$(WERROR) > $(ASAN_BUILD).configure.log || (cat $(ASAN_BUILD).configure.log; exit 1)

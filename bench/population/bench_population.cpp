@@ -1,6 +1,6 @@
 // The population's cost on one core, headless: a full field of agents walking (the whole
-// frame, and the game's own share: everything but the rigid-body solver's step) for 150 to
-// 1200 agents, and a ten-minute game with the finger held on the crowd. Frame costs are the
+// frame, and the game's own share: everything but the whole physics step, ours and Bullet's) for
+// 150 to 1200 agents, and a ten-minute game with the finger held on the crowd. Frame costs are the
 // thread's processor time, so a busy machine does not inflate them; the game's length is wall
 // time.
 #include <benchmark/benchmark.h>
@@ -48,7 +48,8 @@ struct CpuClock {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr double kBudgetMs = 1000.0 / 30.0;
 
-// The loop's fixed step with the solver's own step timed apart.
+// The loop's fixed step with the whole physics step (PhysicsWorld::Step: pending moves, Bullet's
+// step, poses read back, trigger entries) timed apart.
 class TimedWorld final : public FixedStepWorld {
  public:
   explicit TimedWorld(PhysicsWorld& world) : world_(world) {}
@@ -232,12 +233,12 @@ void BM_FullFieldWalking(benchmark::State& state) {
   }
   const double totalMs = std::chrono::duration<double, std::milli>(CpuClock::now() - start).count();
   const double frameMs = totalMs / static_cast<double>(frames);
-  const double bulletMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
+  const double physicsMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
   state.counters["on_field"] = static_cast<double>(onField) / static_cast<double>(frames);
   state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frames);
   state.counters["frame_ms"] = frameMs;
-  state.counters["bullet_step_ms"] = bulletMs;
-  state.counters["game_ms"] = frameMs - bulletMs;
+  state.counters["physics_step_ms"] = physicsMs;
+  state.counters["game_ms"] = frameMs - physicsMs;
   state.counters["budget_pct"] = 100.0 * frameMs / kBudgetMs;
   state.counters["agent_us"] = 1000.0 * frameMs / static_cast<double>(agents);
   state.counters["steps_per_frame"] =
@@ -269,10 +270,10 @@ void BM_FullFieldStanding(benchmark::State& state) {
   const double frameMs =
       std::chrono::duration<double, std::milli>(CpuClock::now() - start).count() /
       static_cast<double>(frames);
-  const double bulletMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
+  const double physicsMs = static_cast<double>(g.timed.stepNs) / 1e6 / static_cast<double>(frames);
   state.counters["frame_ms"] = frameMs;
-  state.counters["bullet_step_ms"] = bulletMs;
-  state.counters["game_ms"] = frameMs - bulletMs;
+  state.counters["physics_step_ms"] = physicsMs;
+  state.counters["game_ms"] = frameMs - physicsMs;
 }
 BENCHMARK(BM_FullFieldStanding)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -312,7 +313,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
     state.counters["wall_s"] = wall;
-    state.counters["bullet_step_s"] = static_cast<double>(g.timed.stepNs) / 1e9;
+    state.counters["physics_step_s"] = static_cast<double>(g.timed.stepNs) / 1e9;
     state.counters["humans"] = static_cast<double>(m.numStickmanKilled - before);
     state.counters["agents_down"] = static_cast<double>(agentsDown);
     state.counters["on_field_end"] = static_cast<double>(m.listStickmanInGame.size());

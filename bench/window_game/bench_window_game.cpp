@@ -323,7 +323,8 @@ void GameFrames(benchmark::State& state, Run run) {
   }
 }
 
-// "Main" with its crowd, a finger held on the front rows: figures walk, fall, are credited.
+// "Main" with its crowd, a finger held on the front row: the few figures under it walk, fall and
+// are credited while the rest of the crowd stands (the walking counter says how many walk).
 void BM_Main_FingerOnCrowd(benchmark::State& state) {
   GameFrames(state, Run::FingerRealTime);
 }
@@ -354,10 +355,10 @@ void PrintFigures() {
   std::printf("\nGame window at 540 x 960 (Mesa software rendering, %s, glFinish each frame):\n",
               std::getenv("DISPLAY") != nullptr ? "X server" : "offscreen");
   std::printf(
-      "  Main, finger on the crowd: %.0f fps (%.0f agents on the field, %.1f walking on average; "
-      "worst frame %.1f ms, "
-      "99th percentile %.1f ms, %.1f%% of frames over 33.3 ms)\n",
-      f.gameFps, f.agents, f.walking, f.worstMs, f.p99Ms, f.slowShare * 100.0);
+      "  Main, finger held on the front row: %.0f fps (%.1f of %.0f agents walking on average, "
+      "the rest standing; worst frame %.1f ms, 99th percentile %.1f ms, %.1f%% of frames over "
+      "33.3 ms)\n",
+      f.gameFps, f.walking, f.agents, f.worstMs, f.p99Ms, f.slowShare * 100.0);
   const Phases& ph = f.phases;
   std::printf("    per frame: game %.2f ms, drawing %.2f ms, glFinish %.2f ms, swap %.2f ms\n",
               ph.Mean(ph.loop), ph.Mean(ph.draw), ph.Mean(ph.finish), ph.Mean(ph.swap));
