@@ -299,6 +299,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     std::size_t idle = g.pool().list.size();
     g.timed.stepNs = 0;
     const auto start = Clock::now();
+    const auto cpuStart = CpuClock::now();
     const int frames = 10 * 60 * 30;
     for (int f = 0; f < frames; ++f) {
       if (f % 90 == 0) {
@@ -311,8 +312,11 @@ void BM_TenMinuteGame(benchmark::State& state) {
       idle = now;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    // The game's processor time too: on a busy machine its wall time says more of the machine.
+    const double cpu = std::chrono::duration<double>(CpuClock::now() - cpuStart).count();
     state.SetIterationTime(wall);
     state.counters["wall_s"] = wall;
+    state.counters["cpu_s"] = cpu;
     state.counters["physics_step_s"] = static_cast<double>(g.timed.stepNs) / 1e9;
     state.counters["humans"] = static_cast<double>(m.numStickmanKilled - before);
     state.counters["agents_down"] = static_cast<double>(agentsDown);

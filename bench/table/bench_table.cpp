@@ -179,13 +179,15 @@ void FullField(const Table& t) {
 
 void WholeGames(const Table& t) {
   std::printf(
-      "\nTen-minute game in \"Main\", full production, a finger held on the agent nearest the "
-      "hole\n"
-      "(wall time; the whole physics step, ours and Bullet's, in CPU time)\n");
+      "\nTen-minute game in \"Main\", full production, a finger held on the agent nearest the\n"
+      "hole (the whole physics step, ours and Bullet's, in CPU time)\n");
   std::printf("  %-28s %-14s%s\n", "", "seconds", t.SavedHeader());
-  std::printf("  %-28s %-14s%s\n", "game",
+  std::printf("  %-28s %-14s%s\n", "game, wall time",
               Cell(Get(t.now, "BM_TenMinuteGame", "wall_s"), "%.2f").c_str(),
               t.Against("BM_TenMinuteGame", "wall_s", "%.2f").c_str());
+  std::printf("  %-28s %-14s%s\n", "game, CPU time",
+              Cell(Get(t.now, "BM_TenMinuteGame", "cpu_s"), "%.2f").c_str(),
+              t.Against("BM_TenMinuteGame", "cpu_s", "%.2f").c_str());
   std::printf("  %-28s %-14s%s\n", "physics step",
               Cell(Get(t.now, "BM_TenMinuteGame", "physics_step_s"), "%.2f").c_str(),
               t.Against("BM_TenMinuteGame", "physics_step_s", "%.2f").c_str());
