@@ -34,7 +34,9 @@ inline void CapsuleBounds(const btCapsuleShape& capsule, const btTransform& t, b
 // The dynamics world with TouchIslands in place of Bullet's own island manager, and no
 // motion predicted for sleeping bodies, which hold still. Work whose answer is known is skipped:
 // the spin correction of a body that does not spin, the motion sweeps when no body asked
-// for continuous collision, and the bounds of still bodies that were not placed.
+// for continuous collision, and the bounds of still bodies that were not placed. With Bullet's
+// own phases instead a full field's frame costs about a sixth more and a standing crowd's step
+// twice as much, which would put 150 walkers past their share of the frame.
 class FieldDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   FieldDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
