@@ -9,6 +9,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/sim_report.h"
+
 namespace pitfolk {
 
 namespace {
@@ -17,16 +19,6 @@ constexpr const char* kHeader =
     "cohort,strategy,seed,variant,stopReason,row,game_seconds,play_seconds,population,currency,"
     "rate,purchases,what";
 constexpr int kColumns = 13;
-
-std::string Quoted(const std::string& field) {
-  if (field.find_first_of(",\"\n") == std::string::npos) return field;
-  std::string out = "\"";
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
 
 // The fields of one line, with RFC 4180 quotes.
 std::vector<std::string> Fields(const std::string& line) {
@@ -97,15 +89,15 @@ void SimGameFile::WriteHeader(std::ostream& out) {
 void SimGameFile::WriteRows(const SimResult& g, std::ostream& out) {
   const std::string who = std::string(CohortNameText(g.cohort)) + "," +
                           SimStrategyName(g.strategy) + "," + std::to_string(g.seed) + "," +
-                          Quoted(g.variant) + "," + SimStopName(g.stop) + ",";
+                          SimReport::CsvField(g.variant) + "," + SimStopName(g.stop) + ",";
   for (const SimSample& s : g.samples) {
     out << who << "sample," << Seconds(s.gameSeconds) << ',' << Seconds(s.playSeconds) << ','
         << s.population << ',' << s.currency << ',' << s.rate << ',' << s.purchases << ",\n";
   }
   for (const SimEvent& e : g.events) {
     out << who << (e.kind == SimEvent::Kind::Purchase ? "purchase," : "video,")
-        << Seconds(e.gameSeconds) << ',' << Seconds(e.playSeconds) << ",,,,," << Quoted(e.what)
-        << '\n';
+        << Seconds(e.gameSeconds) << ',' << Seconds(e.playSeconds) << ",,,,,"
+        << SimReport::CsvField(e.what) << '\n';
   }
   for (const SimMilestone& m : g.milestones) {
     out << who << "milestone," << (m.reached ? Seconds(m.gameSeconds) : "") << ','

@@ -39,24 +39,6 @@ std::string F(double v) {
   return text;
 }
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '&') {
-      out += "&amp;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 double ValueOf(const SimSample& s, SimQuantity q) {
   switch (q) {
     case SimQuantity::Population:
@@ -142,7 +124,7 @@ void SimPlot::Write(std::ostream& out, const std::string& title, SimQuantity qua
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << kLeft << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">"
-      << Escape(title) << "</text>\n";
+      << SimReport::Escape(title) << "</text>\n";
   // Decades up, ticks of time along.
   for (int d = 0; d <= decades; ++d) {
     const double yy = y(std::pow(10.0, d));
@@ -238,7 +220,7 @@ void SimPlot::Write(std::ostream& out, const std::string& title, SimQuantity qua
       }
       return points;
     };
-    out << "<g><title>" << Escape(s.name) << "</title>\n";
+    out << "<g><title>" << SimReport::Escape(s.name) << "</title>\n";
     if (walkers.size() > 1) {
       out << "<polygon fill=\"" << s.colour << "\" fill-opacity=\"0.16\" stroke=\"none\" points=\""
           << steps(hi, false) << steps(lo, true) << "\"/>\n";
@@ -250,8 +232,8 @@ void SimPlot::Write(std::ostream& out, const std::string& title, SimQuantity qua
         if (!m.objective || !std::isfinite(m.game.median) || m.game.median > xMax) continue;
         out << "<circle cx=\"" << F(x(m.game.median)) << "\" cy=\""
             << F(y(static_cast<double>(m.population))) << "\" r=\"3\" fill=\"" << s.colour
-            << "\"><title>" << Escape(s.name) << ": " << SimReport::Count(m.population) << " after "
-            << SimReport::Duration(m.game.median) << " (median)</title></circle>\n";
+            << "\"><title>" << SimReport::Escape(s.name) << ": " << SimReport::Count(m.population)
+            << " after " << SimReport::Duration(m.game.median) << " (median)</title></circle>\n";
       }
     }
     out << "</g>\n";
@@ -267,8 +249,8 @@ void SimPlot::Write(std::ostream& out, const std::string& title, SimQuantity qua
         << " fill=\"" << s.colour << "\" fill-opacity=\"0.16\"/>\n"
         << "<line x1=\"" << kLegendX << "\" y1=\"" << F(legendY - 4) << "\" x2=\"" << kLegendX + 24
         << "\" y2=\"" << F(legendY - 4) << "\" stroke=\"" << s.colour << "\" stroke-width=\"2\"/>\n"
-        << "<text x=\"" << kLegendX + 30 << "\" y=\"" << F(legendY) << "\">" << Escape(s.name)
-        << "</text>\n";
+        << "<text x=\"" << kLegendX + 30 << "\" y=\"" << F(legendY) << "\">"
+        << SimReport::Escape(s.name) << "</text>\n";
     legendY += 18.0;
   }
   out << "</svg>\n";

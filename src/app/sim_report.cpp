@@ -53,6 +53,39 @@ std::string SimReport::Short(std::uint64_t n) {
   return ShortText(n);
 }
 
+std::string SimReport::Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string SimReport::CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string SimReport::Duration(double seconds) {
   const auto total = static_cast<long long>(std::llround(std::max(0.0, seconds)));
   const long long d = total / 86400;
@@ -125,39 +158,12 @@ void SimReport::WriteSvg(const std::vector<SimResult>& results, std::ostream& ou
 
 namespace {
 
-std::string Html(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '&') {
-      out += "&amp;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string Time(double v) {
-  return std::isfinite(v) ? SimReport::Duration(v) : "never";
-}
-
 std::string Cell(const SimSpread& s) {
-  if (s.games <= 1 || s.lowest == s.highest) return Time(s.median);
-  return Time(s.median) + "<br><small>" + Time(s.lowest) + " &ndash; " + Time(s.highest) +
-         "</small>";
+  return s.Times("<br><small>", " &ndash; ", "</small>");
 }
 
 std::string Number(const SimSpread& s) {
-  auto n = [](double v) {
-    return std::isfinite(v) ? SimReport::Count(static_cast<std::uint64_t>(std::llround(v)))
-                            : std::string("&ndash;");
-  };
-  if (s.games <= 1 || s.lowest == s.highest) return n(s.median);
-  return n(s.median) + " <small>(" + n(s.lowest) + "&ndash;" + n(s.highest) + ")</small>";
+  return s.Counts(" <small>(", "&ndash;", ")</small>", "&ndash;");
 }
 
 std::vector<std::uint64_t> Objectives(const SimSummary& summary) {
@@ -184,7 +190,7 @@ std::string SeriesName(const std::string& name, const SimGroup& g) {
 void Figures(const SimSummary& summary, const std::string& title,
              const std::vector<SimPlotSeries>& series, std::ostream& out) {
   const std::vector<std::uint64_t> objectives = Objectives(summary);
-  out << "<h3>" << Html(title) << "</h3>\n<div class=\"plots\">\n";
+  out << "<h3>" << SimReport::Escape(title) << "</h3>\n<div class=\"plots\">\n";
   SimPlot::Write(out, "Population: " + title, SimQuantity::Population, series, summary.goal(),
                  objectives);
   SimPlot::Write(out, "DNA: " + title, SimQuantity::Currency, series, 0, {});
@@ -223,7 +229,7 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
          "over the seeds; play time is the time with the game open.</p>\n";
   for (const std::string& variant : summary.Variants()) {
     const std::string scene = variant.empty() ? "shipped scene values" : "scene values " + variant;
-    out << "<h2>" << Html(scene) << "</h2>\n<h3>Where the games ended</h3>\n<table>\n"
+    out << "<h2>" << SimReport::Escape(scene) << "</h2>\n<h3>Where the games ended</h3>\n<table>\n"
         << "<tr><th class=\"l\">cohort</th><th class=\"l\">strategy</th><th class=\"l\">"
            "stopReason</th><th>population</th><th>game time</th><th>play time</th>"
            "<th>purchases</th><th>videos</th></tr>\n";
@@ -290,7 +296,8 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
             out << "<td><small>never</small></td>";
             continue;
           }
-          out << "<td>" << Cell(m->game) << "<br><small>played " << Time(m->play.median)
+          out << "<td>" << Cell(m->game) << "<br><small>played "
+              << SimSpread{1, 1, m->play.median, m->play.median, m->play.median}.Times("", "", "")
               << "</small>";
           if (m->vsControl > 0.0 && c != CohortName::Control) {
             char ratio[32];

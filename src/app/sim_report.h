@@ -17,6 +17,9 @@ class SimReport {
   // "7,000,000,000"; "7B", "1.5K".
   [[nodiscard]] static std::string Count(std::uint64_t n);
   [[nodiscard]] static std::string Short(std::uint64_t n);
+  // Text for an HTML or SVG page; a CSV field, quoted when it holds a comma, quote or newline.
+  [[nodiscard]] static std::string Escape(const std::string& text);
+  [[nodiscard]] static std::string CsvField(const std::string& text);
   static void PrintTable(const SimResult& result, std::ostream& out);
   static void WriteCsv(const std::vector<SimResult>& results, std::ostream& out);
   // Population over game time, one band per cohort and strategy.

@@ -36,36 +36,23 @@ std::string Ratio(double v) {
   return text;
 }
 
-std::string Csv(const std::string& field) {
-  if (field.find_first_of(",\"\n") == std::string::npos) return field;
-  std::string out = "\"";
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string Time(double v) {
-  return std::isfinite(v) ? SimReport::Duration(v) : "never";
-}
-
-// "12m 30s (11m 02s - 13m 10s)", or the one value for a single seed.
-std::string TimeSpread(const SimSpread& s) {
-  if (s.games <= 1 || s.lowest == s.highest) return Time(s.median);
-  return Time(s.median) + " (" + Time(s.lowest) + " - " + Time(s.highest) + ")";
-}
-
-std::string CountSpread(const SimSpread& s) {
-  auto n = [](double v) {
-    return std::isfinite(v) ? SimReport::Count(static_cast<std::uint64_t>(std::llround(v)))
-                            : std::string("-");
-  };
-  if (s.games <= 1 || s.lowest == s.highest) return n(s.median);
-  return n(s.median) + " (" + n(s.lowest) + "-" + n(s.highest) + ")";
-}
-
 }  // namespace
+
+std::string SimSpread::Times(const char* open, const char* dash, const char* close) const {
+  auto time = [](double v) { return std::isfinite(v) ? SimReport::Duration(v) : "never"; };
+  if (games <= 1 || lowest == highest) return time(median);
+  return time(median) + open + time(lowest) + dash + time(highest) + close;
+}
+
+std::string SimSpread::Counts(const char* open, const char* dash, const char* close,
+                              const char* missing) const {
+  auto count = [&](double v) {
+    return std::isfinite(v) ? SimReport::Count(static_cast<std::uint64_t>(std::llround(v)))
+                            : std::string(missing);
+  };
+  if (games <= 1 || lowest == highest) return count(median);
+  return count(median) + open + count(lowest) + dash + count(highest) + close;
+}
 
 SimSpread SimSpread::Of(std::vector<double> values) {
   SimSpread s;
@@ -204,8 +191,9 @@ void SimSummary::WriteCsv(std::ostream& out) const {
          "purchases_median,videos_median\n";
   for (const SimGroup& g : groups_) {
     for (const SimGroupMilestone& m : g.milestones) {
-      out << Csv(g.variant) << ',' << CohortNameText(g.cohort) << ',' << SimStrategyName(g.strategy)
-          << ',' << g.games.size() << ',' << Csv(g.stops) << ',' << m.population << ','
+      out << SimReport::CsvField(g.variant) << ',' << CohortNameText(g.cohort) << ','
+          << SimStrategyName(g.strategy) << ',' << g.games.size() << ','
+          << SimReport::CsvField(g.stops) << ',' << m.population << ','
           << (m.objective ? "yes" : "no") << ',' << m.game.reached << ',' << Seconds(m.game.median)
           << ',' << Seconds(m.game.lowest) << ',' << Seconds(m.game.highest) << ','
           << Seconds(m.play.median) << ',' << Seconds(m.play.lowest) << ','
@@ -224,9 +212,11 @@ void SimSummary::PrintTable(std::ostream& out) const {
         if (g == nullptr) continue;
         out << CohortNameText(c) << " " << SimStrategyName(s) << ": " << g->games.size()
             << (g->games.size() == 1 ? " game (" : " games (") << g->stops << "), population "
-            << CountSpread(g->finalPopulation) << " after " << TimeSpread(g->endGame) << ", played "
-            << TimeSpread(g->endPlay) << "; purchases " << CountSpread(g->purchases) << ", videos "
-            << CountSpread(g->videos) << "\n";
+            << g->finalPopulation.Counts(" (", "-", ")", "-") << " after "
+            << g->endGame.Times(" (", " - ", ")") << ", played "
+            << g->endPlay.Times(" (", " - ", ")") << "; purchases "
+            << g->purchases.Counts(" (", "-", ")", "-") << ", videos "
+            << g->videos.Counts(" (", "-", ")", "-") << "\n";
         char head[160];
         std::snprintf(head, sizeof head, "  %-15s %-42s %-40s %s\n", "population",
                       "game time (lowest - highest)", "play time (lowest - highest)",
@@ -244,8 +234,9 @@ void SimSummary::PrintTable(std::ostream& out) const {
                                         ? "x" + Ratio(m.vsControl).substr(0, 4)
                                         : std::string();
           std::snprintf(row, sizeof row, "  %-15s %-42s %-40s %s",
-                        SimReport::Count(m.population).c_str(), TimeSpread(m.game).c_str(),
-                        TimeSpread(m.play).c_str(), ratio.c_str());
+                        SimReport::Count(m.population).c_str(),
+                        m.game.Times(" (", " - ", ")").c_str(),
+                        m.play.Times(" (", " - ", ")").c_str(), ratio.c_str());
           std::string line(row);
           line.erase(line.find_last_not_of(' ') + 1);
           out << line << (m.objective ? "" : "   (round mark)") << "\n";

@@ -21,6 +21,12 @@ struct SimSpread {
   double highest = std::numeric_limits<double>::infinity();
 
   static SimSpread Of(std::vector<double> values);
+
+  // The median alone when the seeds agree, else "median" + open + "lowest" + dash + "highest"
+  // + close: as times ("never" past the end) or as counts (`missing` for none).
+  [[nodiscard]] std::string Times(const char* open, const char* dash, const char* close) const;
+  [[nodiscard]] std::string Counts(const char* open, const char* dash, const char* close,
+                                   const char* missing) const;
 };
 
 struct SimGroupMilestone {
