@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/cohorts/ab_test_manager.h"
-#include "game/cohorts/cohort_features.h"
 #include "game/economy/price_formula.h"
+#include "game/state/cohort_features.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"

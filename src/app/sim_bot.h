@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/sim_options.h"
-#include "game/cohorts/cohort_name.h"
+#include "game/state/cohort_name.h"
 
 namespace pitfolk {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/cohorts/cohort_name.h"
+#include "game/state/cohort_name.h"
 #include "scenes/scene_override.h"
 
 namespace pitfolk {

@@ -1,4 +1,4 @@
-#include "game/camera/main_camera.h"
+#include "platform/main_camera.h"
 
 #include <cstddef>
 #include <vector>

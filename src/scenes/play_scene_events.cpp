@@ -6,10 +6,16 @@
 #include "game/boosts/fever_timer.h"
 #include "game/boosts/moving_hole.h"
 #include "game/boosts/size_boost.h"
+#include "game/economy/shop_manager.h"
+#include "game/economy/upgrades_manager.h"
 #include "game/events/game_events.h"
+#include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/objectives/target_manager.h"
+#include "game/population/fleeing_stickman_controller.h"
 #include "game/population/pool.h"
+#include "game/population/spawn_stickman.h"
+#include "game/wheel/reward_wheel_controller.h"
 #include "scenes/play_scene_objects.h"
 
 namespace pitfolk {
@@ -17,7 +23,11 @@ namespace pitfolk {
 namespace {
 
 struct Hearers {
+  MainSceneManager* controller = nullptr;
   AdManager* ads = nullptr;
+  ShopManager* shop = nullptr;
+  UpgradesManager* upgrades = nullptr;
+  SpawnStickman* spawner = nullptr;
   TargetManager* objectives = nullptr;
   Pool* crowd = nullptr;
   UIManager* screens = nullptr;
@@ -119,12 +129,61 @@ void ConnectStore(GameEvents& e, const Hearers& h) {
   });
 }
 
+// What the controller asks of the pool, the cohort source and the shop; the shop's screen.
+void ConnectController(GameEvents& e, const Hearers& h) {
+  if (MainSceneManager* m = h.controller) {
+    if (Pool* pool = h.crowd) {
+      m->asks.buildPool = [pool] { pool->FirstBatch(); };
+      m->asks.poolHasAgents = [pool] { return !pool->list.empty(); };
+      m->asks.placeAgentFromPool = [pool] { return pool->PlaceAgentOnField(); };
+    }
+    if (AdManager* ads = h.ads) m->asks.playerCohort = [ads] { return ads->PlayerCohort(); };
+    if (ShopManager* shop = h.shop) {
+      m->asks.onFirstLaboratoryBought = [shop](std::function<void()> handler) {
+        shop->firstFactoryBoughtEvent.push_back(std::move(handler));
+      };
+    }
+  }
+  e.screenOpened.Connect([h](const ScreenOpened& s) {
+    if (s.screen == GameScreen::Shop && h.shop != nullptr) h.shop->OnBuildTabClicked();
+  });
+  e.screenClosed.Connect([h](const ScreenClosed& s) {
+    if (s.screen == GameScreen::Shop && h.ads != nullptr) h.ads->ShowEarlyInterstitial();
+  });
+}
+
+// The crowd: a touch starts the objectives' celebrations, a caught fleeing agent opens the
+// reward wheel, and the spawner asks the upgrade shop whether auto-jump is owned.
+void ConnectCrowd(GameEvents& e, const Hearers& h) {
+  e.crowdTouched.Connect([](const CrowdTouched&) { TargetManager::MarkPlaying(); });
+  if (TargetManager* objectives = h.objectives) {
+    e.populationWon.Connect(
+        [objectives](const PopulationWon&) { objectives->HideObjectiveLabel(); });
+  }
+  if (MainSceneManager* m = h.controller) {
+    e.fleeingAgentCaught.Connect([m](const FleeingAgentCaught&) {
+      if (m->rewardWheelController != nullptr) m->rewardWheelController->StartWheel(true);
+      if (m->fleeingStickmanController != nullptr) {
+        m->fleeingStickmanController->StopFleeingRoutine();
+      }
+    });
+  }
+  if (h.spawner != nullptr && h.upgrades != nullptr) {
+    UpgradesManager* upgrades = h.upgrades;
+    h.spawner->autoJumpBought = [upgrades] { return upgrades->AutoJumpOwned(); };
+  }
+}
+
 }  // namespace
 
 void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   if (o.events == nullptr) return;
   Hearers h;
+  h.controller = o.mainSceneManager;
   h.ads = o.ComponentOn<AdManager>("AdManager");
+  h.shop = o.ComponentOn<ShopManager>("ShopManager");
+  h.upgrades = o.ComponentOn<UpgradesManager>("UpgradesManager");
+  h.spawner = o.ComponentOn<SpawnStickman>("SpawnStickman");
   h.objectives = o.ComponentOn<TargetManager>("TargetManager");
   h.crowd = o.ComponentOn<Pool>("Pool");
   h.screens = o.uiManager;
@@ -135,6 +194,8 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   ConnectBoosts(*o.events, h);
   ConnectVideos(*o.events, h);
   ConnectStore(*o.events, h);
+  ConnectController(*o.events, h);
+  ConnectCrowd(*o.events, h);
 }
 
 }  // namespace pitfolk

@@ -44,15 +44,34 @@ set(may_platform/physics platform platform/store)
 set(may_platform/render platform platform/store)
 set(may_platform/sdl platform platform/store platform/render)
 set(may_publisher_services platform platform/store)
+# A feature includes the game's state and its events, never another feature: what one needs of
+# another is an event or an ask that scenes/ connects when it builds the scene.
+set(shared_game game/state game/events)
 foreach(folder IN LISTS game)
-  set(may_${folder} ${engine} large_number publisher_services ${game})
+  set(may_${folder} ${engine} large_number publisher_services ${shared_game})
 endforeach()
+set(may_game/state ${engine} large_number)
+set(may_game/events ${engine})
 set(may_scenes ${engine} large_number large_number/demo publisher_services ${game})
 set(may_app ${engine} platform/render platform/sdl large_number large_number/demo publisher_services ${game}
   scenes)
 
-# What every feature may read: the game's state and its events.
-set(shared_game game/state game/events)
+# Feature pairs that still include each other, most of them through the controller
+# (game/flow/main_scene_manager.h) that holds the counts and currency every feature reads: the
+# debt being paid, one "from>to" a pair. The list only shrinks: a pair the tree no longer has is
+# an error too, so it must leave the list, and a pair not on it is a break. The planted-break
+# tree (FIXTURE) has no debt.
+set(game_debt "")
+if(NOT FIXTURE)
+  set(game_debt
+  game/ads>game/cohorts game/ads>game/flow game/ads>game/wheel game/boosts>game/ads
+  game/boosts>game/cohorts game/boosts>game/flow game/boosts>game/population
+  game/economy>game/ads game/economy>game/flow game/economy>game/hud game/economy>game/population
+  game/hud>game/flow game/hud>game/population game/objectives>game/ads game/objectives>game/flow
+  game/population>game/flow game/population>game/hud game/wheel>game/ads game/wheel>game/economy
+  game/wheel>game/flow game/wheel>game/objectives)
+endif()
+set(debt_seen "")
 
 # Angle-bracket headers of the engine's libraries: the folders that alone may include them.
 set(library_rules
@@ -87,11 +106,14 @@ foreach(file IN LISTS files)
       if(to STREQUAL "")
         break_rule("${file}" "includes \"${header}\": name headers by their path under src/")
       elseif(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
-        break_rule("${file}" "${from} may not include ${to} (\"${header}\")")
-      elseif(from STREQUAL "game/flow" AND to IN_LIST game AND NOT to STREQUAL from
-             AND NOT to IN_LIST shared_game AND NOT name MATCHES "_links\\.cpp$")
-        break_rule("${file}"
-          "game/flow reaches ${to} only from its *_links.cpp files (\"${header}\")")
+        if("${from}>${to}" IN_LIST game_debt)
+          list(APPEND debt_seen "${from}>${to}")
+        elseif(from IN_LIST game AND to IN_LIST game)
+          set(why "${from} may not include the feature ${to} (\"${header}\"): raise an event")
+          break_rule("${file}" "${why} or add an ask, and connect it in scenes/")
+        else()
+          break_rule("${file}" "${from} may not include ${to} (\"${header}\")")
+        endif()
       endif()
     elseif(line MATCHES "<([^>]+)>")
       set(header "${CMAKE_MATCH_1}")
@@ -113,6 +135,13 @@ foreach(file IN LISTS files)
       endif()
     endif()
   endforeach()
+endforeach()
+
+foreach(pair IN LISTS game_debt)
+  if(NOT pair IN_LIST debt_seen)
+    set(why "${pair} is listed as debt but no longer included: strike it from game_debt")
+    list(APPEND broken "tests/include_rules/check_includes.cmake: ${why}")
+  endif()
 endforeach()
 
 list(REMOVE_DUPLICATES broken_files)

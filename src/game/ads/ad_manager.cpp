@@ -1,9 +1,9 @@
 #include "game/ads/ad_manager.h"
 
 #include "game/cohorts/ab_test_manager.h"
-#include "game/cohorts/cohort_features.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/platform.h"
@@ -105,6 +105,10 @@ void AdManager::OnDoubleUpFeverButtonClicked() {
 void AdManager::OnRVFeverDoubleUpCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
   if (events != nullptr) events->feverDoubleUpWatched.Raise();
+}
+
+CohortName AdManager::PlayerCohort() {
+  return _abTestManager != nullptr ? _abTestManager->GetPlayerCohort() : CohortName::Control;
 }
 
 void AdManager::OnBoostVideoAsked(BoostVideo video) {

@@ -89,6 +89,8 @@ class AdManager : public Component {
   void OnRespinWheelClicked();
   void OnRespinWheelCallback(bool notSkipped);
 
+  // The player's cohort, from the cohort source; Control without one.
+  [[nodiscard]] CohortName PlayerCohort();
   // A boost's video (BoostVideoAsked): one of the three below.
   void OnBoostVideoAsked(BoostVideo video);
   // A free boost puts the next interstitial off (InterstitialPutOff).

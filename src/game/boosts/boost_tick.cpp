@@ -5,10 +5,10 @@
 #include "game/boosts/moving_hole.h"
 #include "game/boosts/size_boost.h"
 #include "game/cohorts/ab_test_manager.h"
-#include "game/cohorts/cohort_features.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/population/fleeing_launch.h"
+#include "game/state/cohort_features.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "game/cohorts/cohort_features.h"
-#include "game/cohorts/cohort_name.h"
+#include "game/state/cohort_features.h"
+#include "game/state/cohort_name.h"
 #include "platform/scene/component.h"
 
 namespace pitfolk {

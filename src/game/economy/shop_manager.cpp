@@ -7,11 +7,11 @@
 
 #include "game/economy/price_formula.h"
 #include "game/economy/production_rate.h"
-#include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/population/spawn_stickman.h"
+#include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"

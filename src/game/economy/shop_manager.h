@@ -12,7 +12,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "game/cohorts/cohort_features.h"
+#include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
 #include "large_number/large_number.h"
 #include "platform/scene/component.h"

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "game/ads/ad_manager.h"
-#include "game/cohorts/cohort_features.h"
 #include "game/economy/price_formula.h"
 #include "game/economy/shop_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/population/stickman.h"
+#include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
@@ -123,6 +123,10 @@ float* UpgradesManager::Productivity(const KindRow& row) const {
 
 KeyValueStore& UpgradesManager::store() const {
   return platform().store();
+}
+
+bool UpgradesManager::AutoJumpOwned() const {
+  return AutoJumpButton != nullptr && !AutoJumpButton->gameObject().activeSelf();
 }
 
 CohortName UpgradesManager::Cohort() const {

@@ -11,7 +11,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "game/cohorts/cohort_features.h"
+#include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
 #include "large_number/large_number.h"
 #include "platform/scene/component.h"
@@ -71,6 +71,8 @@ class UpgradesManager : public Component {
   int32_t factoriesUpgradesOwned = 0;
   int32_t fingerUpgradesOwned = 0;
   Button* AutoJumpButton = nullptr;
+  // Auto-jump is owned while its purchase control is hidden.
+  [[nodiscard]] bool AutoJumpOwned() const;
   int32_t autoJumpPrice = 30000;
   int32_t autoJumpBought = 0;
   TextLabel* autoJumpText = nullptr;

@@ -50,6 +50,21 @@ struct MovingHoleBack {};
 // An agent fell into the moving hole.
 struct AgentSwallowed {};
 
+// The crowd: the player touched an agent; the fleeing agent was caught; the population is past
+// the game's end (raised on every frame it stays so).
+struct CrowdTouched {};
+struct FleeingAgentCaught {};
+struct PopulationWon {};
+
+// A screen of the play scene opened or closed.
+enum class GameScreen : std::uint8_t { Shop };
+struct ScreenOpened {
+  GameScreen screen;
+};
+struct ScreenClosed {
+  GameScreen screen;
+};
+
 // Rewarded videos a boost asks for, and their watched answers.
 enum class BoostVideo : std::uint8_t { SizeBoostSkip, MoveHoleSkip, MoveHoleTenfold };
 struct BoostVideoAsked {
@@ -86,6 +101,11 @@ class GameEvents : public Component {
   Signal<MovingHoleTouched> movingHoleTouched;
   Signal<MovingHoleBack> movingHoleBack;
   Signal<AgentSwallowed> agentSwallowed;
+  Signal<CrowdTouched> crowdTouched;
+  Signal<FleeingAgentCaught> fleeingAgentCaught;
+  Signal<PopulationWon> populationWon;
+  Signal<ScreenOpened> screenOpened;
+  Signal<ScreenClosed> screenClosed;
   Signal<BoostVideoAsked> boostVideoAsked;
   Signal<BoostVideoWatched> boostVideoWatched;
   Signal<InterstitialPutOff> interstitialPutOff;

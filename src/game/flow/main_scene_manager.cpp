@@ -9,6 +9,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/save_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/state/cohort_features.h"
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
@@ -31,7 +32,6 @@ MainSceneManager* MainSceneManager::Locate(const Scene& scene) {
 
 void MainSceneManager::OnFirstFrame() {
   InstantiateLevel();
-  FindSceneManagers();
   platform().time.targetFrameRate = kTargetFrameRate;
   BuildPool();
   saveRoutine_ = StartRoutine(SaveDataUpdateUI());
@@ -75,12 +75,36 @@ void MainSceneManager::OnFirstFrame() {
 
   if (CohortHasFleeingEvent()) {
     isFleeingStickmanActivated = ReadKey(store(), save_keys::kLaboratoriesOwned) > 0;
-    SubscribeFirstFactoryBought();
+    if (asks.onFirstLaboratoryBought) {
+      asks.onFirstLaboratoryBought([this] { ActivateFleeingStickmanRoutine(); });
+    }
     fleeingStickmanCurrentCooldown = kFleeingStickmanStartCooldown;
   }
 
   // Haptics start off in every play scene until the player turns them on.
   hapticsActivated = false;
+}
+
+void MainSceneManager::BuildPool() {
+  if (asks.buildPool) asks.buildPool();
+}
+
+bool MainSceneManager::PoolHasAgents() const {
+  return asks.poolHasAgents && asks.poolHasAgents();
+}
+
+bool MainSceneManager::PlaceAgentFromPool() {
+  return asks.placeAgentFromPool && asks.placeAgentFromPool();
+}
+
+CohortName MainSceneManager::PlayerCohort() const {
+  return asks.playerCohort ? asks.playerCohort() : CohortName::Control;
+}
+
+// The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
+// AB15AllExceptFasterLevel have the event.
+bool MainSceneManager::CohortHasFleeingEvent() const {
+  return CohortFeatures::Of(PlayerCohort()).fleeingHuman;
 }
 
 void MainSceneManager::InstantiateLevel() {

@@ -7,10 +7,11 @@
 //
 // Operations by concern: main_scene_manager.cpp (start-up, focus, quit),
 // _restore.cpp (restore and offline catch-up, first agents), _counters.cpp (counts, HUD,
-// periodic save), _screens.cpp (buttons and the end of a game), _links.cpp (calls into the
-// subsystems built on this one), _describe.cpp (the headless report).
+// periodic save), _screens.cpp (buttons and the end of a game), _describe.cpp (the headless
+// report). What it needs of the other features goes through `asks` and the scene's events.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,19 @@ class MainSceneManager : public SceneContextManager {
 
   UIManager* uiManager = nullptr;
   GameEvents* events = nullptr;
+  // What the controller asks of the features built beside it (the pool, the cohort source, the
+  // shop). scenes/play_scene_events.cpp connects each; one left empty answers as if its feature
+  // were absent from the scene.
+  struct Asks {
+    // The pool makes every agent of the scene, inactive.
+    std::function<void()> buildPool;
+    std::function<bool()> poolHasAgents;
+    // A random idle agent onto the field; false when there is none.
+    std::function<bool()> placeAgentFromPool;
+    std::function<CohortName()> playerCohort;
+    // The handler runs when the player first buys a laboratory.
+    std::function<void(std::function<void()>)> onFirstLaboratoryBought;
+  } asks;
   ShopManager* _shopManager = nullptr;
   UpgradesManager* _upgradesManager = nullptr;
   AdManager* _adManager = nullptr;
@@ -227,17 +241,12 @@ class MainSceneManager : public SceneContextManager {
   void ShowFinalSummary();
   Routine ReleaseSummaryCloseButton();
 
-  // Calls into the subsystems built on this one (agents, shops, ads, cohorts); each does
-  // nothing while its subsystem is absent from the scene.
-  void FindSceneManagers();
+  // The asks above; each does nothing, or answers as if the feature were absent, while it is
+  // not connected.
   void BuildPool();
   [[nodiscard]] bool PoolHasAgents() const;
-  // Takes a random agent from the pool onto the field; false when there is none.
   bool PlaceAgentFromPool();
   [[nodiscard]] bool CohortHasFleeingEvent() const;
-  void SubscribeFirstFactoryBought();
-  void ShowShopBuildPage();
-  void ShowInterstitialAfterShop();
 
   RoutineHandle saveRoutine_;
   RoutineHandle summaryCloseRoutine_;

@@ -1,8 +1,8 @@
 // The human count and the currency: crediting, drawing on the HUD, the stored split form and the
 // periodic save.
-#include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/offline_catch_up.h"
+#include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "game/events/game_events.h"
-#include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/offline_catch_up.h"
 #include "game/flow/ui_manager.h"
+#include "game/state/current_scene.h"
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"

@@ -1,9 +1,10 @@
 // Buttons of the play scene that change game state, and the end of a game.
 #include <glm/vec3.hpp>
 
-#include "game/flow/current_scene.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
 #include "game/state/scene_names.h"
 #include "platform/platform.h"
@@ -23,11 +24,13 @@ void MainSceneManager::OnShopButtonClicked() {
   GameObject& shop = *uiManager->ShopUI;
   if (shop.activeSelf()) {
     shop.SetActive(false);
-    ShowInterstitialAfterShop();
+    // The ads show an interstitial on the first close before a timed one.
+    if (events != nullptr) events->screenClosed.Raise({GameScreen::Shop});
     return;
   }
   shop.SetActive(true);
-  ShowShopBuildPage();
+  // The shop lands on its build page.
+  if (events != nullptr) events->screenOpened.Raise({GameScreen::Shop});
   if (shopButton != nullptr) {
     // Stops the pulsing hint and settles the button back to its size.
     platform().tweens.Kill(*shopButton);

@@ -6,7 +6,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/camera/main_camera.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
@@ -14,6 +13,7 @@
 #include "game/population/stickman.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
+#include "platform/main_camera.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"

@@ -62,6 +62,10 @@ class TargetManager : public Component {
   void OnQuit() override;
   void Describe(Report& report) const override;
 
+  // The objective label goes (the last objective passed, the game won).
+  void HideObjectiveLabel();
+  // The player touched an agent: completions are celebrated from now on (process-wide).
+  static void MarkPlaying() { playing = true; }
   // A watched double-up video: the fever button holds a fever again.
   static void OnFeverDoubleUpWon() { isFeverAvailable = true; }
   // The fever button (and the reward wheel): asks for a fever (FeverAsked).
@@ -78,7 +82,6 @@ class TargetManager : public Component {
 
  private:
   [[nodiscard]] uint64_t Population() const;
-  void HideObjectiveLabel();
   void ShowReachedMarkers(uint64_t population);
   void CelebrateCompletion(std::size_t k);
 };

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/camera/main_camera.h"
 #include "platform/camera.h"
+#include "platform/main_camera.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "game/camera/main_camera.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/population/stickman.h"
 #include "game/state/save_keys.h"
 #include "platform/camera.h"
+#include "platform/main_camera.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"

@@ -8,17 +8,16 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/camera/main_camera.h"
 #include "game/events/game_events.h"
 #include "game/flow/check_internet.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/population/pool.h"
-#include "game/population/population_links.h"
 #include "game/population/stickman.h"
 #include "game/state/save_keys.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
+#include "platform/main_camera.h"
 #include "platform/particle_effect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -132,7 +131,7 @@ void GameController::OnFingerDown(const Finger& finger) {
   if (!hit) return;
 
   if (hit->layer == kAgentLayer) {
-    MarkPlaying();
+    if (m->events != nullptr) m->events->crowdTouched.Raise();
     if (Mode().feverRunning) {
       Play(m->FeverParticles);
     } else if (Mode().sizeBoostRunning) {
@@ -298,7 +297,9 @@ void GameController::SuccessCheck() {
     m->OnSuccess();
     return;
   }
-  if (m->numStickmanKilled > kSuccessPopulation) HideObjectiveText(*m);
+  if (m->numStickmanKilled > kSuccessPopulation && m->events != nullptr) {
+    m->events->populationWon.Raise();
+  }
 }
 
 Stickman* GameController::AgentNearestHole() const {

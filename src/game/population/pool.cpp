@@ -69,4 +69,14 @@ void Pool::Describe(Report& report) const {
   report.Field("Pool.list", static_cast<int64_t>(list.size()));
 }
 
+bool Pool::PlaceAgentOnField() {
+  if (_mainSceneManager == nullptr) return false;
+  Stickman* agent = GetObject();
+  if (agent == nullptr) return false;
+  _mainSceneManager->listStickmanInGame.push_back(agent);
+  agent->gameObject().SetActive(true);
+  agent->gameObject().SetParent(_mainSceneManager->stickmanParent, true);
+  return true;
+}
+
 }  // namespace pitfolk

@@ -45,6 +45,9 @@ class Pool : public Component {
   void FirstBatch();
   // A random idle agent, still inactive, or null when none is left.
   Stickman* GetObject();
+  // A random idle agent onto the field: on the controller's list, active, under the agent
+  // container. False when none is left.
+  bool PlaceAgentOnField();
   // Back to the idle list, made inactive; nothing else about the agent changes.
   void DestroyObjectPool(Stickman* obj);
 };

@@ -6,7 +6,6 @@
 
 #include "game/flow/main_scene_manager.h"
 #include "game/population/pool.h"
-#include "game/population/population_links.h"
 #include "game/population/stickman.h"
 #include "game/state/save_keys.h"
 #include "platform/particle_effect.h"
@@ -118,7 +117,7 @@ Routine SpawnStickman::AutoJumpStickman() {
 
 void SpawnStickman::AutoJump() {
   MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || !AutoJumpBought(*m) || HoleOut(*m)) return;
+  if (m == nullptr || !autoJumpBought || !autoJumpBought() || HoleOut(*m)) return;
   const int32_t p = m->numStickmanInstantiatedPerSec;
   const int32_t passes = p < 48 ? p / 3 : 15;
   if (passes < 1) return;

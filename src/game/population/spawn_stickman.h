@@ -2,6 +2,7 @@
 // Production: every 1.5 s the buildings' rate is credited and, while the field has room, up to
 // 40 idle agents are placed at the bought buildings and the spawn zones. Also runs auto-jump
 // and shows the bought buildings.
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -32,6 +33,8 @@ class SpawnStickman : public Component {
   static constexpr float kBuildingPopSeconds = 0.1f;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  // Whether the upgrade shop's auto-jump is owned; connected by scenes/, false while empty.
+  std::function<bool()> autoJumpBought;
   // Editor-set, in the order couple, laboratory, factory.
   std::vector<ParticleEffect*> fxSpawnBuilding;
   std::vector<GameObject*> emptyBuildings;

@@ -5,11 +5,11 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-#include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/population/pool.h"
+#include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"

@@ -1,12 +1,12 @@
 // An agent that runs away from the hole, the finger's knock-back and the reward on going down.
 #include <glm/geometric.hpp>
 
-#include "game/camera/main_camera.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/population/population_links.h"
 #include "game/population/stickman.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
+#include "platform/main_camera.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/platform.h"
@@ -86,8 +86,8 @@ void Stickman::KnockIfNear(const Finger& finger, float reach, float distance) {
 void Stickman::OnFleeingCompleted() {
   MainSceneManager& m = *_mainSceneManager;
   if (m.fleeingAlertUI != nullptr) m.fleeingAlertUI->SetActive(false);
-  OpenRewardWheelWithRespin(m);
-  StopFleeingTutorial(m);
+  // The reward wheel opens with a respin allowed; the tutorial's pointer goes.
+  if (m.events != nullptr) m.events->fleeingAgentCaught.Raise();
 }
 
 }  // namespace pitfolk

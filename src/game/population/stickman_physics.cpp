@@ -6,10 +6,10 @@
 #include <glm/geometric.hpp>
 
 #include "game/events/game_events.h"
-#include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
+#include "game/state/current_scene.h"
 #include "platform/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

@@ -1,4 +1,4 @@
-#include "game/cohorts/cohort_features.h"
+#include "game/state/cohort_features.h"
 
 #include <array>
 

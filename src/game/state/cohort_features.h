@@ -1,7 +1,7 @@
 #pragma once
 // What each cohort switches on, and the price constants it picks: the one place where the game
 // branches on the cohort. Everything else asks here with the player's current cohort.
-#include "game/cohorts/cohort_name.h"
+#include "game/state/cohort_name.h"
 
 namespace pitfolk {
 

@@ -1,4 +1,4 @@
-#include "game/cohorts/cohort_name.h"
+#include "game/state/cohort_name.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/flow/current_scene.h"
+#include "game/state/current_scene.h"
 
 #include <cstdint>
 

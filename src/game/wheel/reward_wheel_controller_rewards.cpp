@@ -5,9 +5,9 @@
 
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
-#include "game/flow/current_scene.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/objectives/target_manager.h"
+#include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/particle_effect.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/cohorts/ab_test_manager.h"
-#include "game/cohorts/cohort_features.h"
-#include "game/cohorts/cohort_name.h"
+#include "game/state/cohort_features.h"
+#include "game/state/cohort_name.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "game/cohorts/cohort_features.h"
 #include "game/economy/production_rate.h"
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/state/cohort_features.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"
 #include "shop_fixture.h"

@@ -14,6 +14,7 @@
 #include "game/economy/price_formula.h"
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/events/game_events.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/text_label.h"
 #include "scenes/economy_section.h"
 #include "scenes/play_scene_data.h"
+#include "scenes/play_scene_events.h"
 #include "scenes/play_scene_objects.h"
 #include "support/fake_publisher_services.h"
 
@@ -122,8 +124,13 @@ class ShopFixture : public ::testing::Test {
 
     auto& ui = Make(s, "UIManager").AddComponent<UIManager>();
     ui.ShopUI = shopUI;
-    main = &Make(s, "MainSceneManager").AddComponent<MainSceneManager>();
+    GameObject& controller = Make(s, "MainSceneManager");
+    auto& events = controller.AddComponent<GameEvents>();
+    main = &controller.AddComponent<MainSceneManager>();
     main->uiManager = &ui;
+    main->events = &events;
+    ui.events = &events;
+    objects_.events = &events;
     main->shopButton = shopButton;
     main->currencyText = &MakeLabel(s, "currencyText", nullptr);
     main->numStickmanInstantiatedPerSecText =
@@ -171,6 +178,8 @@ class ShopFixture : public ::testing::Test {
     data.shop.priceColorInactive = {1.0f, 0.0f, 0.0f, 1.0f};
     data.shop.normalColorTab = {0.5f, 0.5f, 0.5f, 1.0f};
     EconomySection::Build(s, data, objects_);
+    // The controller's asks and the shop's screen events, as a built scene connects them.
+    ConnectPlaySceneEvents(objects_);
     shop = s.FindFirstComponent<ShopManager>();
     upgrades = s.FindFirstComponent<UpgradesManager>();
     ads = s.FindFirstComponent<AdManager>();

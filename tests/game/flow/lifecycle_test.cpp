@@ -2,11 +2,11 @@
 #include "flow_fixture.h"
 
 #include "game/camera/camera_controller.h"
-#include "game/flow/current_scene.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/save_manager.h"
 #include "game/hud/progress_bar_ui.h"
+#include "game/state/current_scene.h"
 #include "platform/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_theme.h"
