@@ -47,6 +47,8 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
     if (locked == DataFolderLock::Outcome::kHeldElsewhere) error += "; close it first";
     return false;
   }
+  // The log goes to its file; a run prints only what it was asked for.
+  log_.SetEchoToStderr(false);
   if (!log_.OpenFile(dataDir_ + "/pitfolk.log")) {
     error = "cannot write the log " + dataDir_ + "/pitfolk.log: " + log_.openError();
     return false;

@@ -1,5 +1,4 @@
 // Entry point: the save inspector, the headless run, or the game in a window.
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,30 +19,32 @@
 
 int main(int argc, char** argv) {
   using namespace pitfolk;
-  if (argc >= 2 && std::strcmp(argv[1], "prefs") == 0) {
-    std::vector<std::string> args(argv + 2, argv + argc);
-    return RunPrefsCommand(args, std::cout, std::cerr);
+  Command command = CommandLine::Parse(argc, argv);
+  switch (command.kind) {
+    case Command::Kind::Exit: {
+      const std::string& m = command.message;
+      (command.exitCode == kExitOk ? std::cout : std::cerr)
+          << m << (m.empty() || m.back() == '\n' ? "" : "\n");
+      return command.exitCode;
+    }
+    case Command::Kind::Prefs:
+      return RunPrefsCommand(command.prefsArgs, std::cout, std::cerr);
+    case Command::Kind::Sim:
+      return RunSimCommand(command.simArgs, std::cout, std::cerr);
+    case Command::Kind::Run:
+      return RunHeadless(command.app, std::cout, std::cerr);
+    case Command::Kind::Play:
+    case Command::Kind::Shot:
+      break;
   }
-  if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) {
-    std::vector<std::string> args(argv + 2, argv + argc);
-    return RunSimCommand(args, std::cout, std::cerr);
-  }
-  AppOptions options;
-  int exitCode = 0;
-  std::string message;
-  if (CommandLine::Parse(argc, argv, options, exitCode, message) == CommandLine::Outcome::Exit) {
-    (exitCode == 0 ? std::cout : std::cerr)
-        << message << (message.empty() || message.back() == '\n' ? "" : "\n");
-    return exitCode;
-  }
-  if (options.headless) return RunHeadless(options, std::cout, std::cerr);
+  const AppOptions& options = command.app;
 #ifdef __EMSCRIPTEN__
   // In a page main returns at once and the browser drives the frames: the session stays.
   auto session = std::make_shared<GameSession>();
   std::string error;
   if (!session->Open(options, error)) {
     std::cerr << "pitfolk: " << error << "\n";
-    return 1;
+    return kExitFailure;
   }
   BrowserOptions page;
   page.showFps = options.showFps;
@@ -56,12 +57,12 @@ int main(int argc, char** argv) {
   std::string error;
   if (!options.scriptPath.empty() && !Script::Load(options.scriptPath, actions, error)) {
     std::cerr << "pitfolk: " << error << "\n";
-    return 2;
+    return kExitUsage;
   }
   GameSession session;
   if (!session.Open(options, error)) {
     std::cerr << "pitfolk: " << error << "\n";
-    return 1;
+    return kExitFailure;
   }
   ScriptPlayer player(session.platform(), session.loop(), std::move(actions));
   WindowOptions window;

@@ -17,6 +17,7 @@
 #include "game/state/save_keys.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
@@ -70,16 +71,8 @@ std::optional<float> ParseFloat(const std::string& text) {
   return FloatFromDouble(value);
 }
 
-// The shortest text that reads back as the same float.
 std::string FloatText(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char text[40];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(text, nullptr) == value) break;
-  }
-  return text;
+  return ShortestText(value);
 }
 
 // Tabs and line breaks inside a key or text would break the one-line-per-key listing.

@@ -59,6 +59,13 @@ double Clock::FromCivil(const CivilTime& t) {
   return static_cast<double>(days * 86400 + seconds);
 }
 
+bool Clock::IsCalendarDate(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool Clock::ParseIso8601(const char* text, double& unixSeconds) {
   CivilTime t;
   int consumed = 0;
@@ -74,8 +81,8 @@ bool Clock::ParseIso8601(const char* text, double& unixSeconds) {
   }
   const char* rest = text + consumed;
   if (std::strcmp(rest, "") != 0 && std::strcmp(rest, "Z") != 0) return false;
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 ||
-      t.second > 60 || t.hour < 0 || t.minute < 0 || t.second < 0) {
+  if (!IsCalendarDate(t.year, t.month, t.day) || t.hour > 23 || t.minute > 59 || t.second > 60 ||
+      t.hour < 0 || t.minute < 0 || t.second < 0) {
     return false;
   }
   unixSeconds = FromCivil(t);

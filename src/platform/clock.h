@@ -26,7 +26,10 @@ class Clock {
 
   static CivilTime ToCivil(double unixSeconds);
   static double FromCivil(const CivilTime& t);
-  // "2026-12-22T10:00:00Z" (the Z and seconds optional); false on malformed text.
+  // Whether the day exists: 2028-02-29 does, 2026-02-30 does not.
+  static bool IsCalendarDate(int year, int month, int day);
+  // "2026-12-22T10:00:00Z" (the Z and seconds optional); false on malformed text or a day the
+  // calendar lacks.
   static bool ParseIso8601(const char* text, double& unixSeconds);
 
  private:

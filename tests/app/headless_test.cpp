@@ -165,35 +165,32 @@ TEST(CommandLine, RefusesMalformedOptions) {
     const char* expected;
   };
   const Case cases[] = {
-      {{"pitfolk", "--headless"}, "--headless needs --seconds"},
+      {{"pitfolk", "--headless"}, "a headless run needs --seconds"},
       {{"pitfolk", "--headless", "--seconds", "1", "--screen", "big"}, "--screen: expected WxH"},
       {{"pitfolk", "--headless", "--seconds", "1", "--seed", "-3"}, "--seed: not a whole number"},
       {{"pitfolk", "--headless", "--seconds", "1", "--now", "tomorrow"}, "--now: expected"},
       {{"pitfolk", "--headless", "--seconds", "-1"}, ""},
-      {{"pitfolk", "--report", "-"}, "--report needs --headless"},
-      {{"pitfolk", "--headless", "--seconds", "1", "--screenshot", "a.png"}, "cannot be combined"},
-      {{"pitfolk", "--demo", "pacman"}, "--demo: the only demo is large-number"},
+      {{"pitfolk", "--report", "-"}, "--report needs a headless run"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--screenshot", "a.png"}, "different commands"},
+      {{"pitfolk", "--demo", "pacman"}, "the only demo is large-number"},
       {{"pitfolk", "--headless", "--seconds", "nan"}, "--seconds: expected game seconds"},
       {{"pitfolk", "--headless", "--seconds", "1e300"}, "--seconds: expected game seconds"},
       {{"pitfolk", "--headless", "--seconds", "inf"}, "--seconds: expected game seconds"},
       {{"pitfolk", "--headless", "--seconds", "-1"}, "--seconds: expected game seconds"},
-      {{"pitfolk", "--headless", "--seconds", "1", "--data-dir", ""}, "--data-dir needs a folder"},
+      {{"pitfolk", "--headless", "--seconds", "1", "--data-dir", ""}, "--data-dir: needs a folder"},
   };
   for (const auto& c : cases) {
-    AppOptions o;
-    int code = 0;
-    std::string message;
-    EXPECT_EQ(CommandLine::Parse(static_cast<int>(c.argv.size()), c.argv.data(), o, code, message),
-              CommandLine::Outcome::Exit);
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    const Command command = CommandLine::Parse(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(command.kind, Command::Kind::Exit) << c.expected;
+    EXPECT_EQ(command.exitCode, 2);
+    EXPECT_NE(command.message.find(c.expected), std::string::npos) << command.message;
   }
-  AppOptions o;
-  int code = 0;
-  std::string message;
   const char* ok[] = {"pitfolk", "--headless",           "--seconds", "2", "--screen", "720x1280",
                       "--now",   "2026-12-22T10:00:00Z", "--seed",    "99"};
-  ASSERT_EQ(CommandLine::Parse(10, ok, o, code, message), CommandLine::Outcome::Run) << message;
+  const Command command = CommandLine::Parse(10, ok);
+  ASSERT_EQ(command.kind, Command::Kind::Run) << command.message;
+  const AppOptions& o = command.app;
+  EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.screenWidth, 720);
   EXPECT_EQ(o.seed, 99u);
   EXPECT_DOUBLE_EQ(*o.nowUnixSeconds, 1797933600.0);
@@ -203,13 +200,9 @@ TEST(CommandLine, DevelopmentKeysAreOffUnlessAskedFor) {
   for (const bool dev : {false, true}) {
     std::vector<const char*> argv = {"pitfolk"};
     if (dev) argv.push_back("--dev");
-    AppOptions o;
-    int code = 0;
-    std::string message;
-    ASSERT_EQ(CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), o, code, message),
-              CommandLine::Outcome::Run)
-        << message;
-    EXPECT_EQ(o.devKeys, dev);
+    const Command command = CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(command.kind, Command::Kind::Play) << command.message;
+    EXPECT_EQ(command.app.devKeys, dev);
   }
 }
 
