@@ -52,5 +52,7 @@ function(pitfolk_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE PITFOLK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PITFOLK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Sessions the tests open read the scenes where they are written.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "PITFOLK_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
 endfunction()

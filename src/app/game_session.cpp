@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/asset_folder.h"
 #include "app/demo_scene.h"
 #include "app/json_report.h"
 #include "app/script_player.h"
@@ -35,6 +36,8 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Open(const AppOptions& options, std::string& error) {
+  assetsDir_ = options.assetsDir.empty() ? AssetFolder::Find(error) : options.assetsDir;
+  if (assetsDir_.empty()) return false;
   const DataFolder::Result folder = DataFolder::Prepare(options.dataDir);
   if (!folder.ok()) {
     error = folder.error;
@@ -90,14 +93,12 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
 
   p.scenes.Register(scene_names::kDemo, BuildDemoScene);
   LargeNumberDemoValues demoValues;
-  const std::string demoFile =
-      (options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir) +
-      "/scenes/LargeNumberDemo.toml";
+  const std::string demoFile = assetsDir_ + "/scenes/LargeNumberDemo.toml";
   if (!LargeNumberDemoData::Load(demoFile, demoValues, error)) return false;
   p.scenes.Register(scene_names::kLargeNumberDemo,
                     [demoValues](Scene& s) { BuildLargeNumberDemoScene(s, demoValues); });
   GameOptions game;
-  game.assetsDir = options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir;
+  game.assetsDir = assetsDir_;
   game.dataDir = dataDir_;
   game.cohort = options.cohort;
   // A player in the window sees every ad as a card; headless runs keep the scripted answers.

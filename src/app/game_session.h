@@ -33,6 +33,8 @@ class GameSession {
   [[nodiscard]] GameLoop& loop() { return *loop_; }
   [[nodiscard]] KeyValueStore* store() { return store_.get(); }
   [[nodiscard]] const std::string& dataDir() const { return dataDir_; }
+  // The folder the scenes were read from (see asset_folder.h).
+  [[nodiscard]] const std::string& assetsDir() const { return assetsDir_; }
 
  private:
   // Declared first, so it is released only after the store has saved.
@@ -43,6 +45,7 @@ class GameSession {
   std::unique_ptr<GameLoop> loop_;
   std::shared_ptr<void> physics_;
   std::string dataDir_;
+  std::string assetsDir_;
 };
 
 // Reads and checks the play scenes as Open would (with options.sceneOverrides), playing

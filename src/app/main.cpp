@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   window.fitDesktop = !options.screenGiven && options.screenshotPath.empty();
   window.screenshotPath = options.screenshotPath;
   window.seconds = options.seconds;
+  window.assetsDir = session.assetsDir();
   return RunWindowed(session.platform(), session.loop(), window);
 #endif
 }

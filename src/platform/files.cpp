@@ -1,5 +1,8 @@
 #include "platform/files.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +136,16 @@ bool AppendToPrivateFile(const std::string& path, const std::string& text, std::
     return false;
   }
   return true;
+}
+
+std::string ExecutableDir() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+#endif
 }
 
 }  // namespace pitfolk

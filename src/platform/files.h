@@ -30,4 +30,8 @@ int OpenPrivateForAppend(const std::string& path, std::string& why);
 // (and never writes through a link at PATH).
 bool WritePrivateFile(const std::string& path, const std::string& text, std::string& why);
 
+// The folder holding the running program, found through the system (empty where it cannot
+// say, as in a page).
+std::string ExecutableDir();
+
 }  // namespace pitfolk

@@ -75,7 +75,7 @@ set(debt_seen "")
 
 # Angle-bracket headers of the engine's libraries: the folders that alone may include them.
 set(library_rules
-  "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_=platform/render,platform/sdl"
+  "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_|^fontconfig/=platform/render,platform/sdl"
   "^bt|^BulletCollision/|^BulletDynamics/|^LinearMath/=platform/physics"
   "^sqlite3=platform/store")
 # Coroutines come through one header; the browser build's standard library has none of these.

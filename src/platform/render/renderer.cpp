@@ -9,8 +9,13 @@
 #include "platform/platform.h"
 #include "platform/store/key_value_store.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+#include <sys/stat.h>
+
 #ifndef PITFOLK_FONT_DIR
-#define PITFOLK_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#define PITFOLK_FONT_DIR ""
 #endif
 
 namespace pitfolk {
@@ -20,9 +25,55 @@ namespace {
 constexpr float kNoCameraClear[4] = {0.1f, 0.1f, 0.12f, 1.0f};
 }  // namespace
 
-std::string Renderer::DefaultFontDir() {
+namespace {
+
+bool HoldsFaces(const std::string& dir) {
+  struct stat regular {};
+  struct stat bold {};
+  return !dir.empty() && stat((dir + "/DejaVuSans.ttf").c_str(), &regular) == 0 &&
+         stat((dir + "/DejaVuSans-Bold.ttf").c_str(), &bold) == 0;
+}
+
+// The folder fontconfig finds DejaVu Sans in, wherever the system keeps its fonts.
+std::string FontconfigDir() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) return {};
+  std::string dir;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+  if (pattern != nullptr) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      const std::string path = reinterpret_cast<const char*>(file);
+      // A look-alike that fontconfig offers in its place would lay the labels out otherwise.
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos && path.substr(slash + 1) == "DejaVuSans.ttf") {
+        dir = path.substr(0, slash);
+      }
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return dir;
+#endif
+}
+
+}  // namespace
+
+std::string Renderer::DefaultFontDir(const std::string& bundled) {
   const char* env = std::getenv("PITFOLK_FONT_DIR");
-  return env != nullptr && *env != '\0' ? std::string(env) : std::string(PITFOLK_FONT_DIR);
+  if (env != nullptr && *env != '\0') return env;
+  const std::string system = FontconfigDir();
+  if (HoldsFaces(system)) return system;
+  if (HoldsFaces(bundled)) return bundled;
+  return PITFOLK_FONT_DIR;
 }
 
 bool Renderer::Init(const std::string& fontDir, std::string& error) {

@@ -16,8 +16,10 @@ class Platform;
 
 class Renderer {
  public:
-  // Fonts from PITFOLK_FONT_DIR in the environment, else the build's default folder.
-  static std::string DefaultFontDir();
+  // The folder of the DejaVu Sans faces: PITFOLK_FONT_DIR in the environment, else the one
+  // fontconfig knows, else `bundled` (the copy installed with the game, when it has one), else
+  // the build's default folder (the page's own files); empty when none holds them.
+  static std::string DefaultFontDir(const std::string& bundled = {});
 
   bool Init(std::string& error) { return Init(DefaultFontDir(), error); }
   bool Init(const std::string& fontDir, std::string& error);

@@ -28,6 +28,12 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::Init(const std::string& fontDir, std::string& error) {
+  if (fontDir.empty()) {
+    error =
+        "no DejaVu Sans font: fontconfig finds none (install fonts-dejavu-core or set "
+        "PITFOLK_FONT_DIR)";
+    return false;
+  }
   regularPath_ = fontDir + "/DejaVuSans.ttf";
   boldPath_ = fontDir + "/DejaVuSans-Bold.ttf";
   for (const std::string* path : {&regularPath_, &boldPath_}) {

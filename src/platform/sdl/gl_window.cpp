@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace pitfolk {
 
 namespace {
@@ -33,6 +35,19 @@ bool GlWindow::Open(const std::string& title, int width, int height, std::string
     return false;
   }
   videoStarted_ = true;
+  // With no display SDL quietly takes its offscreen driver, and a player would get no window
+  // and no word; drawing offscreen is only for those who ask for it.
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (asked == nullptr || std::string(asked).find(driver) == std::string::npos)) {
+    error = "no display for the game window (SDL fell back to its " + driver +
+            " driver); run it in a desktop session or under xvfb-run, or set "
+            "SDL_VIDEODRIVER=offscreen to draw without one";
+    Close();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

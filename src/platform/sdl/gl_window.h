@@ -23,6 +23,8 @@ class GlWindow {
             bool fitDesktop = false);
   void Close();
 
+  // The window's icon from a PNG; false with a message when it cannot be read.
+  bool SetIcon(const std::string& pngPath, std::string& error);
   void SetVsync(bool on);
   void Swap();
   // Drawable size in pixels (larger than the window on high-density screens).

@@ -53,8 +53,16 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   std::string error;
   if (!window.Open(options.title, options.width, options.height, error, options.fitDesktop))
     return Fail(error);
+  std::string iconWhy;
+  if (!options.assetsDir.empty() &&
+      !window.SetIcon(options.assetsDir + "/icons/pitfolk.png", iconWhy)) {
+    platform.log.Line("No window icon: " + iconWhy);
+  }
   Renderer renderer;
-  if (!renderer.Init(error)) return Fail("the renderer does not start: " + error);
+  const std::string bundledFonts = options.assetsDir.empty() ? "" : options.assetsDir + "/fonts";
+  if (!renderer.Init(Renderer::DefaultFontDir(bundledFonts), error)) {
+    return Fail("the renderer does not start: " + error);
+  }
 
   const bool capture = !options.screenshotPath.empty();
   // A screenshot run plays as fast as it can; a player gets tear-free frames.

@@ -20,6 +20,9 @@ struct WindowOptions {
   std::string screenshotPath;
   double seconds = 0;  // 0 = until closed
   std::string title = "Pitfolk";
+  // The game's data folder: the window's icon is icons/pitfolk.png there, and fonts/ is the
+  // copy of the fonts installed with the game, when fontconfig has none.
+  std::string assetsDir;
   // A frame counter in the top-left corner.
   bool showFps = false;
   // The keyboard's development keys (space and "w" win, "h" toggles part of the HUD) reach
