@@ -1,4 +1,5 @@
-# Set-up, build and run. Every target installs missing packages first.
+# Set-up, build and run. Every target installs the missing packages it needs first
+# (scripts/install-deps; PITFOLK_NO_DEPS=1 skips that step).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 # Benchmarks measure what ships: an optimised build of its own. Each is run REPETITIONS times
@@ -9,26 +10,52 @@ BASELINE   ?=
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
 
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8080
 WEB_HOST   ?= 127.0.0.1
 
-.PHONY: all deps configure build play test bench test-asan fuzz format format-check tidy clean web serve-web test-web
+.PHONY: all deps deps-play configure configure-play build play test bench test-asan fuzz format format-check tidy clean web serve-web test-web install package docs
 
 all: build
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps dev
+
+deps-play:
+	@bash scripts/install-deps play
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPITFOLK_WERROR=$(WERROR) $(CMAKE_ARGS) > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPITFOLK_WERROR=$(WERROR) \
+	  -DPITFOLK_TESTS=ON -DPITFOLK_BENCH=ON $(CMAKE_ARGS) > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
+
+# Playing needs neither the tests nor the benchmarks: only the game is configured and built.
+configure-play: deps-play
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPITFOLK_WERROR=$(WERROR) \
+	  -DPITFOLK_TESTS=OFF -DPITFOLK_BENCH=OFF $(CMAKE_ARGS) > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+play: configure-play
+	@cmake --build $(BUILD) -j $(JOBS) --target pitfolk
 	./$(BUILD)/src/app/pitfolk $(ARGS)
+
+# The game into PREFIX (default /usr/local): bin/, share/pitfolk, the launcher, icon, metainfo.
+install: configure-play
+	@cmake --build $(BUILD) -j $(JOBS) --target pitfolk
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A .deb of the same files, in $(BUILD)/: sudo dpkg -i $(BUILD)/pitfolk_*.deb
+package: configure-play
+	@cmake --build $(BUILD) -j $(JOBS) --target pitfolk
+	@cd $(BUILD) && cpack -G DEB > cpack.log || (cat cpack.log; exit 1)
+	@ls $(BUILD)/pitfolk_*.deb
+
+# Writes docs/report.md again from the code that writes the report.
+docs: build
+	@cd $(BUILD) && PITFOLK_WRITE_DOCS=1 ctest -R ReportDoc --output-on-failure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
