@@ -133,6 +133,7 @@ TEST(CommandLine, EverySubcommandBothOptionFormsAndExitStatus) {
       {{"run", "--seconds", "1", "--data-dir", ""}, 2, kEmpty, "--data-dir: needs a folder"},
       {{"run", "--seconds", "1", "--script", "$DIR/missing.txt"}, 2, kEmpty, "--script"},
       {{"run", "--seconds", "1", "--show-fps"}, 2, kEmpty, "--show-fps"},
+      {{"run", "--seconds", "1", "--dev"}, 2, kEmpty, "--dev"},
       {{"run", "--seconds", "1", "--frobnicate"}, 2, kEmpty, "--frobnicate"},
       {{"frobnicate"}, 2, kEmpty, "frobnicate"},
       {{"--report", "-"}, 2, kEmpty, "--report needs a headless run"},
