@@ -116,7 +116,8 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
 
 bool CheckSceneFiles(const AppOptions& options, std::string& error) {
   GameOptions game;
-  game.assetsDir = options.assetsDir.empty() ? std::string(PITFOLK_ASSETS_DIR) : options.assetsDir;
+  game.assetsDir = options.assetsDir.empty() ? AssetFolder::Find(error) : options.assetsDir;
+  if (game.assetsDir.empty()) return false;
   game.sceneOverrides = options.sceneOverrides;
   return CheckPlayScenes(game, error);
 }

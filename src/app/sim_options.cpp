@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <CLI/CLI.hpp>
+
 namespace pitfolk {
 
 namespace {
@@ -169,90 +171,148 @@ std::string SimCommandLine::Usage() {
          "  --plot      draw population over time as SVG (default file pitfolk-sim.svg)\n";
 }
 
-bool SimCommandLine::Parse(const std::vector<std::string>& args, SimOptions& options, bool& help,
-                           std::string& message) {
+namespace {
+
+// A bad value: the message names the option and what it takes, as the player reads it.
+[[noreturn]] void Refuse(const std::string& message) {
+  throw CLI::ValidationError(message);
+}
+
+void TakeCount(const std::string& option, const std::string& v, int& into) {
+  std::uint64_t n = 0;
+  if (!WholeNumber(v, n) || n == 0 || n > 10000) {
+    Refuse("sim: " + option + ": expected a whole number from 1 to 10000, got '" + v + "'");
+  }
+  into = static_cast<int>(n);
+}
+
+// The parser's own words ("The following argument was not expected") get the command's name.
+std::string Said(const CLI::Error& e, const char* command) {
+  const std::string what = e.what();
+  return what.rfind(command, 0) == 0 ? what : std::string(command) + ": " + what;
+}
+
+// Reads ARGS (the words after the command) into an app built by ADD; false with a message.
+template <typename Add>
+bool ParseWith(const char* command, const std::vector<std::string>& args, bool& help,
+               std::string& message, Add add) {
   help = false;
-  bool strategyGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
+  CLI::App app("", std::string("pitfolk ") + command);
+  add(app);
+  // The parser takes the words last first.
+  std::vector<std::string> words(args.rbegin(), args.rend());
+  try {
+    app.parse(words);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) {
       help = true;
       return true;
     }
-    const bool takesValue = a == "--strategy" || a == "--cohort" || a == "--until" ||
-                            a == "--hours" || a == "--seed" || a == "--csv" || a == "--plot" ||
-                            a == "--seeds" || a == "--jobs" || a == "--set" || a == "--report" ||
-                            a == "--jobs-file" || a == "--games";
-    if (!takesValue) {
-      message = "sim: unknown option '" + a + "'";
-      return false;
-    }
-    // The files have default names, so `--plot` may stand alone.
-    const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
-    if (!hasValue && (a == "--csv" || a == "--plot")) {
-      (a == "--csv" ? options.csvPath : options.plotPath) =
-          a == "--csv" ? "pitfolk-sim.csv" : "pitfolk-sim.svg";
-      continue;
-    }
-    if (!hasValue) {
-      message = "sim: " + a + " needs a value";
-      return false;
-    }
-    const std::string& v = args[++i];
-    std::uint64_t n = 0;
-    if (a == "--strategy") {
-      if (!ParseStrategies(v, options.strategies, message)) return false;
-      strategyGiven = true;
-    } else if (a == "--cohort") {
-      if (!ParseCohorts(v, options.cohorts, message)) return false;
-    } else if (a == "--until") {
-      if (!WholeNumber(v, options.until) || options.until == 0) {
-        message = "sim: --until: expected a population count of 1 or more, got '" + v + "'";
-        return false;
-      }
-      options.untilGiven = true;
-    } else if (a == "--hours") {
-      char* end = nullptr;
-      const double h = std::strtod(v.c_str(), &end);
-      if (v.empty() || end == nullptr || *end != '\0' || !std::isfinite(h) || h <= 0.0 ||
-          h > 24.0 * 365.0 * 20.0) {
-        message = "sim: --hours: expected game hours above 0 and at most 175200, got '" + v + "'";
-        return false;
-      }
-      options.hours = h;
-      options.hoursGiven = true;
-    } else if (a == "--seed") {
-      if (!WholeNumber(v, options.seed)) {
-        message = "sim: --seed: not a whole number: '" + v + "'";
-        return false;
-      }
-    } else if (a == "--seeds" || a == "--jobs") {
-      if (!WholeNumber(v, n) || n == 0 || n > 10000) {
-        message = "sim: " + a + ": expected a whole number from 1 to 10000, got '" + v + "'";
-        return false;
-      }
-      (a == "--seeds" ? options.seeds : options.jobs) = static_cast<int>(n);
-    } else if (a == "--set") {
-      SceneOverride change;
-      std::string why;
-      if (!ParseSceneOverride(v, change, why)) {
-        message = "sim: --set " + why;
-        return false;
-      }
-      options.sets.push_back(change);
-    } else if (a == "--csv") {
-      options.csvPath = v;
-    } else if (a == "--plot") {
-      options.plotPath = v;
-    } else if (a == "--report") {
-      options.reportDir = v;
-    } else if (a == "--jobs-file") {
-      options.jobsFile = v;
-    } else if (a == "--games") {
-      options.gamesDir = v;
-    }
+    message = Said(e, command);
+    return false;
   }
-  if (!strategyGiven) {
+  return true;
+}
+
+}  // namespace
+
+void AddSimOptions(CLI::App& sim, SimOptions& options) {
+  sim.add_option_function<std::string>(
+         "--strategy",
+         [&options](const std::string& v) {
+           std::string message;
+           if (!SimCommandLine::ParseStrategies(v, options.strategies, message)) Refuse(message);
+         },
+         "idle|finger|greedy|ads|checkin, comma-separated (required)")
+      ->type_name("LIST");
+  sim.add_option_function<std::string>(
+         "--cohort",
+         [&options](const std::string& v) {
+           std::string message;
+           if (!SimCommandLine::ParseCohorts(v, options.cohorts, message)) Refuse(message);
+         },
+         "cohort names, comma-separated, or all (default Control)")
+      ->type_name("LIST");
+  sim.add_option_function<std::string>(
+         "--until",
+         [&options](const std::string& v) {
+           if (!WholeNumber(v, options.until) || options.until == 0) {
+             Refuse("sim: --until: expected a population count of 1 or more, got '" + v + "'");
+           }
+           options.untilGiven = true;
+         },
+         "stop once the population reaches COUNT")
+      ->type_name("COUNT");
+  sim.add_option_function<std::string>(
+         "--hours",
+         [&options](const std::string& v) {
+           char* end = nullptr;
+           const double h = std::strtod(v.c_str(), &end);
+           if (v.empty() || end == nullptr || *end != '\0' || !std::isfinite(h) || h <= 0.0 ||
+               h > 24.0 * 365.0 * 20.0) {
+             Refuse("sim: --hours: expected game hours above 0 and at most 175200, got '" + v +
+                    "'");
+           }
+           options.hours = h;
+           options.hoursGiven = true;
+         },
+         "stop after H hours of game time")
+      ->type_name("H");
+  sim.add_option_function<std::string>(
+         "--seed",
+         [&options](const std::string& v) {
+           if (!WholeNumber(v, options.seed))
+             Refuse("sim: --seed: not a whole number: '" + v + "'");
+         },
+         "the first seed")
+      ->type_name("N");
+  sim.add_option_function<std::string>(
+         "--seeds", [&options](const std::string& v) { TakeCount("--seeds", v, options.seeds); },
+         "games per strategy and cohort")
+      ->type_name("N");
+  sim.add_option_function<std::string>(
+         "--jobs", [&options](const std::string& v) { TakeCount("--jobs", v, options.jobs); },
+         "games at once")
+      ->type_name("J");
+  sim.add_option_function<std::vector<std::string>>(
+         "--set",
+         [&options](const std::vector<std::string>& values) {
+           for (const std::string& v : values) {
+             SceneOverride change;
+             std::string why;
+             if (!ParseSceneOverride(v, change, why)) Refuse("sim: --set " + why);
+             options.sets.push_back(change);
+           }
+         },
+         "change a scene value (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name("TABLE.KEY=VALUE");
+  // The files have default names, so `--csv` and `--plot` may stand alone.
+  sim.add_option_function<std::vector<std::string>>(
+         "--csv",
+         [&options](const std::vector<std::string>& v) {
+           options.csvPath = v.empty() || v.back().empty() ? "pitfolk-sim.csv" : v.back();
+         },
+         "the samples of every game as CSV")
+      ->expected(0, 1)
+      ->type_name("[FILE]");
+  sim.add_option_function<std::vector<std::string>>(
+         "--plot",
+         [&options](const std::vector<std::string>& v) {
+           options.plotPath = v.empty() || v.back().empty() ? "pitfolk-sim.svg" : v.back();
+         },
+         "population over time as SVG")
+      ->expected(0, 1)
+      ->type_name("[FILE.svg]");
+  sim.add_option("--report", options.reportDir, "the report folder")->type_name("DIR");
+  sim.add_option("--jobs-file", options.jobsFile, "one command per game into FILE")
+      ->type_name("FILE");
+  sim.add_option("--games", options.gamesDir, "the jobs' CSV folder")->type_name("DIR");
+}
+
+bool FinishSimOptions(SimOptions& options, std::string& message) {
+  if (options.strategies.empty()) {
     message = "sim: --strategy is required (idle, finger, greedy, ads or checkin)";
     return false;
   }
@@ -261,29 +321,24 @@ bool SimCommandLine::Parse(const std::vector<std::string>& args, SimOptions& opt
   return true;
 }
 
+bool SimCommandLine::Parse(const std::vector<std::string>& args, SimOptions& options, bool& help,
+                           std::string& message) {
+  if (!ParseWith("sim", args, help, message,
+                 [&options](CLI::App& app) { AddSimOptions(app, options); })) {
+    return false;
+  }
+  return help || FinishSimOptions(options, message);
+}
+
 bool SimCommandLine::ParseMerge(const std::vector<std::string>& args, SimMergeOptions& options,
                                 bool& help, std::string& message) {
-  help = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return true;
-    }
-    if (a == "--report") {
-      if (i + 1 >= args.size()) {
-        message = "sim merge: --report needs a folder";
-        return false;
-      }
-      options.reportDir = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      message = "sim merge: unknown option '" + a + "'";
-      return false;
-    } else {
-      options.dirs.push_back(a);
-    }
+  if (!ParseWith("sim merge", args, help, message, [&options](CLI::App& app) {
+        app.add_option("dirs", options.dirs, "folders of game CSVs");
+        app.add_option("--report", options.reportDir, "the report folder");
+      })) {
+    return false;
   }
-  if (options.dirs.empty() || options.reportDir.empty()) {
+  if (!help && (options.dirs.empty() || options.reportDir.empty())) {
     message = "sim merge: expected one or more folders of game CSVs and --report OUT";
     return false;
   }

@@ -9,6 +9,10 @@
 #include "game/state/cohort_name.h"
 #include "scenes/scene_override.h"
 
+namespace CLI {
+class App;
+}
+
 namespace pitfolk {
 
 // How the simulated player plays (see sim_bot.h).
@@ -59,6 +63,13 @@ struct SimMergeOptions {
   std::vector<std::string> dirs;
   std::string reportDir;
 };
+
+// The options of `pitfolk sim`, each read into OPTIONS and checked as the line is parsed (a bad
+// value throws the parser's validation error with a message naming the option), so they take
+// `--opt value` and `--opt=value` alike.
+void AddSimOptions(CLI::App& sim, SimOptions& options);
+// The checks that need the whole line, once it is parsed; false with a message.
+bool FinishSimOptions(SimOptions& options, std::string& message);
 
 class SimCommandLine {
  public:

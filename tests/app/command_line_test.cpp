@@ -159,6 +159,13 @@ TEST(CommandLine, EverySubcommandBothOptionFormsAndExitStatus) {
       // Simulated players.
       {{"sim", "--strategy=greedy", "--until=20"}, 0, "strategy greedy: population 20", kEmpty},
       {{"sim", "--strategy", "idle", "--hours", "0.01", "--seed", "2"}, 0, "strategy idle", kEmpty},
+      {{"sim", "--strategy=idle", "--hours=0.01", "--set=main_scene_manager.feverTimeLeft=4",
+        "--set", "main_scene_manager.feverTimeLeft=5", "--seeds=1", "--jobs=1"},
+       0,
+       "strategy idle",
+       kEmpty},
+      {{"sim", "--strategy", "idle", "--set=nonsense"}, 2, kEmpty, "TABLE.KEY=VALUE"},
+      {{"sim", "merge"}, 2, kEmpty, "--report OUT"},
       {{"sim"}, 2, kEmpty, "--strategy is required"},
       {{"sim", "--strategy=lazy"}, 2, kEmpty, "'lazy'"},
       {{"sim", "--strategy", "idle", "--hours=0"}, 2, kEmpty, "--hours"},
