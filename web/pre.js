@@ -38,9 +38,22 @@ Module['pitfolkSyncSaves'] = function () {
   });
 };
 
-// The game's state, as a headless run reports it.
+// The game's state, as a headless run reports it, with where the game's column lies on the
+// page (view: x, y from the top-left, width, height in canvas pixels, and canvas pixels per
+// CSS pixel). Buttons are in the column's pixels.
 Module['pitfolkState'] = function () {
-  return JSON.parse(UTF8ToString(Module['_pitfolk_state']()));
+  var state = JSON.parse(UTF8ToString(Module['_pitfolk_state']()));
+  state.view = Module['pitfolkView'];
+  return state;
+};
+
+// The safe area's inset on one side (0 left, 1 top, 2 right, 3 bottom) in CSS pixels.
+Module['pitfolkSafeInset'] = function (side) {
+  var probe = document.getElementById('safe-area');
+  if (!probe) return 0;
+  var style = getComputedStyle(probe);
+  var value = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom][side];
+  return parseFloat(value) || 0;
 };
 
 Module['preRun'].push(function () {

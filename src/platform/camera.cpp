@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/platform.h"
+#include "platform/view_area.h"
 
 namespace pitfolk {
 
@@ -15,12 +16,17 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-  if (orthographic) {
-    const float h = orthographicSize;
-    const float w = h * aspect;
-    return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
-  }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  const glm::mat4 lens =
+      orthographic
+          ? glm::orthoLH_NO(-orthographicSize * aspect, orthographicSize * aspect,
+                            -orthographicSize, orthographicSize, nearClipPlane, farClipPlane)
+          : glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  // The camera is fitted to the screen's width, so a phone taller than the layout's shape
+  // sees more above and below. The scene is framed for that shape from the bottom up: the
+  // extra height goes on top, where the field's far side is, not under the pit.
+  if (aspect <= 0.0f || aspect >= ViewArea::kWidestAspect) return lens;
+  const float framed = aspect / ViewArea::kWidestAspect;
+  return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, framed - 1.0f, 0.0f)) * lens;
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {

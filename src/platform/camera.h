@@ -27,6 +27,8 @@ class Camera final : public Component {
   glm::vec4 backgroundColor{0.53f, 0.75f, 0.92f, 1.0f};
 
   [[nodiscard]] glm::mat4 viewMatrix() const;
+  // On a screen taller than the layout's 9:16 the view is shifted down so that the scene
+  // keeps its framing at the bottom and the extra height shows above it.
   [[nodiscard]] glm::mat4 projectionMatrix(float aspect) const;
 
   // Screen pixels (origin bottom-left) on the platform's screen.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
@@ -94,6 +95,55 @@ TEST(Camera, ScreenRayAndProjectionAgree) {
   const glm::vec3 center = cam->WorldToScreenPoint({0, 0, 0});
   EXPECT_NEAR(center.x, 270.0f, 0.5f);
   EXPECT_NEAR(center.y, 480.0f, 0.5f);
+}
+
+// The camera keeps the width it is fitted to; a screen taller than 9:16 shows the scene as
+// framed for 9:16 at its bottom and the extra height above it, and fingers still hit what
+// they are on. Screens of 9:16 and wider are not shifted.
+TEST(Camera, TallScreenKeepsTheFramingAtTheBottom) {
+  Engine e;
+  Camera* cam = nullptr;
+  e.Load([&](Scene& s) {
+    GameObject& o = s.CreateObject("Main Camera");
+    cam = &o.AddComponent<Camera>();
+    o.transform().SetPosition({0, 10, -10});
+    o.transform().LookAt({0, 0, 0});
+  });
+  const float tanHalfWidth = std::tan(glm::radians(cam->fieldOfView) * 0.5f) * (540.0f / 960.0f);
+  const auto fitTo = [&](int width, int height) {
+    e.platform.screen = {width, height};
+    // Fitted to the width, as the game's camera controller does.
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    cam->fieldOfView = glm::degrees(2.0f * std::atan(tanHalfWidth / aspect));
+  };
+  // The points at the bottom edge and the centre of the 9:16 framing.
+  fitTo(540, 960);
+  const glm::vec3 bottom = cam->ScreenPointToRay({270.0f, 0.0f}).GetPoint(10.0f);
+  const glm::vec3 centre(0.0f);
+  struct Case {
+    int width, height;
+    float bottomY, centreY;  // where they land, in pixels from the bottom
+  };
+  const Case cases[] = {{540, 960, 0.0f, 480.0f},
+                        {1080, 1920, 0.0f, 960.0f},
+                        {390, 844, 0.0f, 844.0f * 0.5f * (390.0f / 844.0f) / (540.0f / 960.0f)},
+                        {1080, 2400, 0.0f, 1080.0f * 960.0f / 540.0f * 0.5f},
+                        // Wider than 9:16 keeps the view centred.
+                        {768, 1024, -1.0f, 512.0f}};
+  for (const Case& c : cases) {
+    fitTo(c.width, c.height);
+    for (const auto& [point, y] : {std::pair{bottom, c.bottomY}, std::pair{centre, c.centreY}}) {
+      if (y < 0.0f) continue;
+      const glm::vec3 at = cam->WorldToScreenPoint(point);
+      EXPECT_NEAR(at.y, y, 1.0f) << c.width << "x" << c.height;
+      EXPECT_NEAR(at.x, static_cast<float>(c.width) / 2.0f, 1.0f);
+      // A finger there finds the same point.
+      const Ray r = cam->ScreenPointToRay({at.x, at.y});
+      EXPECT_NEAR(glm::length(r.GetPoint(glm::dot(point - r.origin, r.direction)) - point), 0.0f,
+                  1e-3f)
+          << c.width << "x" << c.height;
+    }
+  }
 }
 
 TEST(Transform, HierarchyFacingAndVersion) {

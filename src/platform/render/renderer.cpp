@@ -23,6 +23,8 @@ namespace pitfolk {
 namespace {
 // Seen when no camera is live (a scene of menus only).
 constexpr float kNoCameraClear[4] = {0.1f, 0.1f, 0.12f, 1.0f};
+// Beside the game's column: the page's own colour (the browser page's background).
+constexpr float kSideFill[4] = {0x1b / 255.0f, 0x2a / 255.0f, 0x3a / 255.0f, 1.0f};
 }  // namespace
 
 namespace {
@@ -96,9 +98,22 @@ Camera* Renderer::MainCamera(Platform& platform) {
   return found;
 }
 
-void Renderer::Draw(Platform& platform, int width, int height, const std::string& overlay) {
-  glViewport(0, 0, width, height);
+void Renderer::Draw(Platform& platform, glm::ivec2 drawable, const ViewArea& area,
+                    const std::string& overlay) {
+  const int width = area.width;
+  const int height = area.height;
   glDepthMask(GL_TRUE);
+  const bool column = area.x != 0 || area.y != 0 || width != drawable.x || height != drawable.y;
+  if (column) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(kSideFill[0], kSideFill[1], kSideFill[2], kSideFill[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Everything after stays inside the column, the clears included.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, width, height);
+  }
+  glViewport(area.x, area.y, width, height);
   Camera* camera = MainCamera(platform);
   if (camera != nullptr) {
     const glm::vec4 c = camera->backgroundColor;
@@ -138,6 +153,7 @@ void Renderer::Draw(Platform& platform, int width, int height, const std::string
     ui_.DrawText(this, overlay, corner, px, true, {1.0f, 1.0f, 0.3f, 1.0f}, TextAlignment::Left);
   }
   ui_.EndFrame();
+  if (column) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace pitfolk

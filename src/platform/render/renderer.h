@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "platform/render/particle_renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/view_area.h"
 
 namespace pitfolk {
 
@@ -25,7 +28,13 @@ class Renderer {
   bool Init(const std::string& fontDir, std::string& error);
 
   // `overlay` is drawn in the top-left corner (the frame counter).
-  void Draw(Platform& platform, int width, int height, const std::string& overlay = {});
+  void Draw(Platform& platform, int width, int height, const std::string& overlay = {}) {
+    Draw(platform, {width, height}, ViewArea{0, 0, width, height}, overlay);
+  }
+  // The game in AREA of a drawable of DRAWABLE pixels; the rest is filled with the page's
+  // colour (the sides beside a portrait column, a notch's strip).
+  void Draw(Platform& platform, glm::ivec2 drawable, const ViewArea& area,
+            const std::string& overlay = {});
 
   // The camera the frame is seen through: the first active, enabled one.
   [[nodiscard]] static Camera* MainCamera(Platform& platform);

@@ -8,9 +8,11 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "platform/frame_pacer.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/render/renderer.h"
@@ -18,6 +20,7 @@
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/store/key_value_store.h"
+#include "platform/view_area.h"
 
 namespace pitfolk {
 
@@ -26,8 +29,6 @@ namespace {
 // A stall (a slow tab, a debugger) must not arrive as one huge frame.
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kFpsWindowSeconds = 0.5;
-// An animation frame may come a little early; closer than this to the period still counts.
-constexpr double kFrameSlackSeconds = 0.004;
 
 double NowSeconds() {
   return emscripten_get_now() / 1000.0;
@@ -61,6 +62,7 @@ class BrowserApp {
     options_.uncapped =
         options_.uncapped || EM_ASM_INT({ return Module.pitfolkUncapped ? 1 : 0; }) != 0;
     lastFrame_ = fpsSince_ = NowSeconds();
+    pacer_.Reset(lastFrame_);
     return true;
   }
 
@@ -71,8 +73,7 @@ class BrowserApp {
     // A hidden page gets no animation frames; its focus comes through OnVisibility.
     if (hidden_) return;
     const double now = NowSeconds();
-    const int rate = platform_.time.targetFrameRate > 0 ? platform_.time.targetFrameRate : 60;
-    if (!options_.uncapped && now - lastFrame_ < 1.0 / rate - kFrameSlackSeconds) return;
+    if (!options_.uncapped && !pacer_.Due(now, platform_.time.targetFrameRate)) return;
     const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
     lastFrame_ = now;
 
@@ -83,8 +84,7 @@ class BrowserApp {
     }
     CountFrame(now);
     const double drawFrom = NowSeconds();
-    const glm::ivec2 size = window_.drawableSize();
-    renderer_.Draw(platform_, size.x, size.y, overlay_);
+    renderer_.Draw(platform_, window_.drawableSize(), area_, overlay_);
     window_.Swap();
     // Where the page's time goes: the game's frame and the draw calls (the GPU's own work
     // runs elsewhere), in milliseconds.
@@ -115,6 +115,7 @@ class BrowserApp {
       loop_.QueueFocus(true);
       // The time away is not a frame: the game credits it through its clock.
       lastFrame_ = NowSeconds();
+      pacer_.Reset(lastFrame_);
     }
   }
 
@@ -130,10 +131,34 @@ class BrowserApp {
   std::string Describe() const { return options_.describe ? options_.describe() : "{}"; }
 
  private:
+  // The game's column in the canvas, clear of the device's notch and home bar (the page
+  // measures them in CSS pixels); the page's tests read it back as Module.pitfolkView.
   void SyncScreen() {
     const glm::ivec2 size = window_.drawableSize();
-    platform_.screen.width = size.x;
-    platform_.screen.height = size.y;
+    const glm::ivec2 css = window_.windowSize();
+    const double ratio = css.x > 0 ? static_cast<double>(size.x) / css.x : 1.0;
+    const auto inset = [ratio](int side) {
+      const double cssPixels = EM_ASM_DOUBLE(
+          { return Module.pitfolkSafeInset ? Module.pitfolkSafeInset($0) : 0; }, side);
+      return static_cast<int>(std::lround(cssPixels * ratio));
+    };
+    area_ = ViewArea::PortraitColumn(size.x, size.y,
+                                     SafeInsets{inset(0), inset(1), inset(2), inset(3)});
+    input_->SetArea(area_);
+    platform_.screen.width = area_.width;
+    platform_.screen.height = area_.height;
+    // Rows from the top, as the page counts them.
+    EM_ASM(
+        {
+          var view = {};
+          view.x = $0;
+          view.y = $1;
+          view.width = $2;
+          view.height = $3;
+          view.pixelRatio = $4;
+          Module.pitfolkView = view;
+        },
+        area_.x, size.y - area_.y - area_.height, area_.width, area_.height, ratio);
   }
 
   static void RequestSync() {
@@ -172,6 +197,8 @@ class BrowserApp {
   std::unique_ptr<SdlInput> input_;
   SdlHaptics haptics_;
   std::string overlay_;
+  ViewArea area_;
+  FramePacer pacer_;
   double lastFrame_ = 0.0;
   double fpsSince_ = 0.0;
   int fpsFrames_ = 0;

@@ -27,7 +27,7 @@ SdlInput::SdlInput(Platform& platform, SDL_Window* window, bool devKeys)
   SDL_StopTextInput();
 }
 
-glm::vec2 SdlInput::ToScreen(float windowX, float windowY) const {
+glm::vec2 SdlInput::ToDrawable(float windowX, float windowY) const {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -88,15 +88,25 @@ void SdlInput::EndEditing() {
   if (field != nullptr) field->EndEdit();
 }
 
-void SdlInput::Press(int id, glm::vec2 screen) {
+glm::vec2 SdlInput::FingerToDrawable(float x, float y) const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {x * static_cast<float>(w), (1.0f - y) * static_cast<float>(h)};
+}
+
+bool SdlInput::Press(int id, glm::vec2 drawable) {
+  // The filled sides beside the game's column are the page's, not the field's.
+  if (!InArea(drawable)) return false;
+  const glm::vec2 screen = area_.ToGame(drawable);
   InputField* field = FieldAt(screen);
   if (focusedField() != nullptr && focused_ != field) EndEditing();
   if (field != nullptr) {
     Focus(field);
     swallowed_[id] = true;
-    return;
+    return true;
   }
   platform_.input.TouchDown(id, screen);
+  return true;
 }
 
 void SdlInput::KeyDown(const SDL_Event& event) {
@@ -153,7 +163,7 @@ void SdlInput::Handle(const SDL_Event& e, Events& events) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-        Press(-1, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Press(-1, ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       }
       break;
     case SDL_MOUSEMOTION:
@@ -183,14 +193,7 @@ void SdlInput::Handle(const SDL_Event& e, Events& events) {
       };
       int id = 0;
       while (inUse(id)) ++id;
-      touchIds_[sdlId] = id;
-      const glm::ivec2 size = [this] {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        return glm::ivec2(w, h);
-      }();
-      Press(id, {e.tfinger.x * static_cast<float>(size.x),
-                 (1.0f - e.tfinger.y) * static_cast<float>(size.y)});
+      if (Press(id, FingerToDrawable(e.tfinger.x, e.tfinger.y))) touchIds_[sdlId] = id;
       break;
     }
     case SDL_FINGERMOTION:
@@ -198,10 +201,7 @@ void SdlInput::Handle(const SDL_Event& e, Events& events) {
       auto it = touchIds_.find(e.tfinger.fingerId);
       if (it == touchIds_.end()) break;
       const int id = it->second;
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(window_, &w, &h);
-      const glm::vec2 p(e.tfinger.x * static_cast<float>(w),
-                        (1.0f - e.tfinger.y) * static_cast<float>(h));
+      const glm::vec2 p = area_.ToGame(FingerToDrawable(e.tfinger.x, e.tfinger.y));
       if (swallowed_.count(id) == 0) input.TouchMove(id, p);
       if (e.type == SDL_FINGERUP) {
         if (swallowed_.erase(id) == 0) input.TouchUp(id);

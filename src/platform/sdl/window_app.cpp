@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacer.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/quit_signals.h"
@@ -21,6 +22,7 @@
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/store/key_value_store.h"
+#include "platform/view_area.h"
 
 namespace pitfolk {
 
@@ -76,10 +78,14 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
     platform.log.Line("No sound: the audio device does not open (" + soundWhy + ")");
   }
 
+  // The game plays in a portrait column of whatever shape the window has.
+  ViewArea area;
   const auto syncScreen = [&] {
     const glm::ivec2 size = window.drawableSize();
-    platform.screen.width = size.x;
-    platform.screen.height = size.y;
+    area = ViewArea::PortraitColumn(size.x, size.y);
+    input.SetArea(area);
+    platform.screen.width = area.width;
+    platform.screen.height = area.height;
   };
   syncScreen();
 
@@ -88,7 +94,8 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
   const RealClock clock;
   const double startGameTime = platform.time.time;
   double lastFrame = clock.Now();
-  double deadline = lastFrame;
+  FramePacer pacer;
+  pacer.Reset(lastFrame);
   double fpsSince = lastFrame;
   int fpsFrames = 0;
   std::string overlay;
@@ -123,7 +130,8 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
       sound.Pause(false);
       loop.QueueFocus(true);
       // The time away is not a frame: the game credits it through its clock.
-      lastFrame = deadline = clock.Now();
+      lastFrame = clock.Now();
+      pacer.Reset(lastFrame);
     }
     if (background) {
       if (QuitSignals::Received()) break;
@@ -147,7 +155,7 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
       }
     }
     const glm::ivec2 size = window.drawableSize();
-    renderer.Draw(platform, size.x, size.y, overlay);
+    renderer.Draw(platform, size, area, overlay);
 
     const double played = platform.time.time - startGameTime;
     const bool done = capture ? played + 1e-9 >= options.seconds
@@ -165,15 +173,9 @@ int RunWindowed(Platform& platform, GameLoop& loop, const WindowOptions& options
 
     if (!capture) {
       // Sleep to the target frame rate; a late frame starts the next at once.
-      const int rate = platform.time.targetFrameRate > 0 ? platform.time.targetFrameRate : 60;
-      const double period = 1.0 / rate;
-      deadline += period;
       const double now = clock.Now();
-      if (now < deadline) {
-        SDL_Delay(static_cast<Uint32>((deadline - now) * 1000.0));
-      } else if (now > deadline + period) {
-        deadline = now;
-      }
+      const double deadline = pacer.Advance(now, platform.time.targetFrameRate);
+      if (now < deadline) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000.0));
     }
   }
 

@@ -1,0 +1,24 @@
+#include "platform/frame_pacer.h"
+
+namespace pitfolk {
+
+namespace {
+double PeriodOf(int rate) {
+  return 1.0 / (rate > 0 ? rate : 60);
+}
+}  // namespace
+
+bool FramePacer::Due(double now, int rate) {
+  if (now < deadline_ - kSlackSeconds) return false;
+  Advance(now, rate);
+  return true;
+}
+
+double FramePacer::Advance(double now, int rate) {
+  const double period = PeriodOf(rate);
+  if (now > deadline_ + period) deadline_ = now;
+  deadline_ += period;
+  return deadline_;
+}
+
+}  // namespace pitfolk
