@@ -74,18 +74,24 @@ test-asan: deps
 fuzz:
 	@bash scripts/fuzz
 
-# The browser build: the page in $(WEB_BUILD)/, its libraries built once into $(WEB_BUILD)/deps.
+# The browser build: the page in $(WEB_BUILD)/, its libraries built once into $(WEB_BUILD)/deps
+# (a second run after a source change rebuilds only the game). A line per step with its time.
 web:
 	@bash scripts/build-web-deps $(WEB_BUILD)/deps
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/game -DCMAKE_BUILD_TYPE=Release \
-	  -DPITFOLK_WERROR=$(WERROR) -DPITFOLK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix \
-	  -DPITFOLK_WEB_OUT=$(abspath $(WEB_BUILD)) > $(WEB_BUILD).configure.log || (cat $(WEB_BUILD).configure.log; exit 1)
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS)
+	@s=$$(date +%s); NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/game \
+	  -DCMAKE_BUILD_TYPE=Release -DPITFOLK_WERROR=$(WERROR) \
+	  -DPITFOLK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix \
+	  -DPITFOLK_WEB_OUT=$(abspath $(WEB_BUILD)) > $(WEB_BUILD).configure.log || (cat $(WEB_BUILD).configure.log; exit 1); \
+	  echo "web: configured in $$(( $$(date +%s) - s )) s"
+	@s=$$(date +%s); NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS) \
+	  > $(WEB_BUILD).build.log 2>&1 || (tail -60 $(WEB_BUILD).build.log; exit 1); \
+	  grep -E "^web-(fonts|page):" $(WEB_BUILD).build.log || true; \
+	  echo "web: game compiled and linked, page made in $$(( $$(date +%s) - s )) s"
 	@echo "web: $(WEB_BUILD)/pitfolk.html ready; make serve-web to play it"
 
 serve-web: web
 	@echo "serve-web: http://$(WEB_HOST):$(WEB_PORT)/pitfolk.html (WEB_HOST=0.0.0.0 for a phone on this network)"
-	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_BUILD)
+	@python3 scripts/serve-web $(WEB_BUILD) --port $(WEB_PORT) --host $(WEB_HOST)
 
 # The desktop build makes the test's returning-player save and measures the window beside it.
 test-web: web build
@@ -105,4 +111,5 @@ tidy: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log \
 	  $(BENCH_BUILD).configure.log
-	rm -rf $(WEB_BUILD)/game $(WEB_BUILD)/pitfolk.* $(WEB_BUILD).configure.log
+	rm -rf $(WEB_BUILD)/game $(WEB_BUILD)/pitfolk.* $(WEB_BUILD)/sw.js* $(WEB_BUILD)/icon-*.png \
+	  $(WEB_BUILD).configure.log $(WEB_BUILD).build.log

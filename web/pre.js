@@ -12,16 +12,40 @@ Module['preRun'] = Module['preRun'] || [];
   Module['pitfolkUncapped'] = query.has('uncapped');
 })();
 
-Module['pitfolkSaves'] = { inFlight: false, again: false, done: 0, failed: 0, lastError: '' };
+Module['pitfolkSaves'] = {
+  inFlight: false, again: false, againNow: false, timer: null, lastStartMs: -1e9,
+  requested: 0, done: 0, failed: 0, lastError: ''
+};
 
-// Copies the save folder to IndexedDB; a request while one runs is served after it.
-Module['pitfolkSyncSaves'] = function () {
+// Copies the save folder to IndexedDB. The store commits often while the crowd is held; a
+// copy is about the whole file, so it is made at most once a second, and at once (NOW) when
+// the page is being hidden or left. A request while one runs is served after it.
+Module['pitfolkSyncSaves'] = function (now) {
   var saves = Module['pitfolkSaves'];
+  saves.requested++;
   if (saves.inFlight) {
     saves.again = true;
+    saves.againNow = saves.againNow || !!now;
     return;
   }
+  if (now) {
+    if (saves.timer !== null) clearTimeout(saves.timer);
+    saves.timer = null;
+    startSaveCopy();
+    return;
+  }
+  if (saves.timer !== null) return;
+  var wait = Math.max(0, saves.lastStartMs + 1000 - performance.now());
+  saves.timer = setTimeout(function () {
+    saves.timer = null;
+    startSaveCopy();
+  }, wait);
+};
+
+function startSaveCopy() {
+  var saves = Module['pitfolkSaves'];
   saves.inFlight = true;
+  saves.lastStartMs = performance.now();
   FS.syncfs(false, function (err) {
     saves.inFlight = false;
     if (err) {
@@ -32,11 +56,13 @@ Module['pitfolkSyncSaves'] = function () {
       saves.done++;
     }
     if (saves.again) {
-      saves.again = false;
-      Module['pitfolkSyncSaves']();
+      var now = saves.againNow;
+      saves.again = saves.againNow = false;
+      saves.requested--;
+      Module['pitfolkSyncSaves'](now);
     }
   });
-};
+}
 
 // The game's state, as a headless run reports it, with where the game's column lies on the
 // page (view: x, y from the top-left, width, height in canvas pixels, and canvas pixels per

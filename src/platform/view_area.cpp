@@ -19,8 +19,8 @@ ViewArea ViewArea::PortraitColumn(int drawableWidth, int drawableHeight, SafeIns
   if (area.width <= 0 || area.height <= 0) {
     return ViewArea{0, 0, std::max(drawableWidth, 0), std::max(drawableHeight, 0)};
   }
-  const int widest = std::max(
-      1, static_cast<int>(std::lround(static_cast<float>(area.height) * kWidestAspect)));
+  const int widest =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(area.height) * kWidestAspect)));
   if (area.width > widest) {
     // Centred in the whole drawable, so both filled sides match, unless an inset says otherwise.
     const int centred = (drawableWidth - widest) / 2;

@@ -29,16 +29,15 @@ TEST(FramePacerTest, KeepsTheTargetOnAnyDisplayFastEnough) {
     int expected;  // game frames in 10 s
   };
   const Case cases[] = {
-      {60.0, 30, 0.0, 300},    {120.0, 30, 0.0, 300},  {144.0, 30, 0.0, 300},
-      {40.0, 30, 0.0, 300},    {45.0, 30, 0.0, 300},   {30.0, 30, 0.0, 300},
-      {60.0, 30, 0.002, 300},  {40.0, 30, 0.003, 300}, {30.0, 30, 0.003, 300},
-      {60.0, 60, 0.0, 600},    {20.0, 30, 0.0, 200},   {24.0, 30, 0.0, 240},
+      {60.0, 30, 0.0, 300},   {120.0, 30, 0.0, 300}, {144.0, 30, 0.0, 300},  {40.0, 30, 0.0, 300},
+      {45.0, 30, 0.0, 300},   {30.0, 30, 0.0, 300},  {60.0, 30, 0.002, 300}, {40.0, 30, 0.003, 300},
+      {30.0, 30, 0.003, 300}, {60.0, 60, 0.0, 600},  {20.0, 30, 0.0, 200},   {24.0, 30, 0.0, 240},
   };
   for (const Case& c : cases) {
     const int drawn = GameFrames(c.display, c.target, 10.0, c.jitter);
     // One frame either way at the ends of the run.
-    EXPECT_NEAR(drawn, c.expected, 1) << c.display << " Hz display, target " << c.target
-                                      << ", jitter " << c.jitter;
+    EXPECT_NEAR(drawn, c.expected, 1)
+        << c.display << " Hz display, target " << c.target << ", jitter " << c.jitter;
   }
 }
 

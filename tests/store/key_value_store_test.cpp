@@ -156,6 +156,29 @@ TEST_F(KeyValueStoreTest, FrameWritesReachTheFileOnlyTogetherAtCommit) {
   EXPECT_EQ(second->GetString("sceneName"), "Main_Cats");
 }
 
+TEST_F(KeyValueStoreTest, WritingTheSameValueAgainIsNothingToSave) {
+  store_->SetFrameBatching(true);
+  store_->SetInt("currency", 10);
+  store_->SetFloat("cooldown", 1.5f);
+  store_->SetString("sceneName", "Main");
+  ASSERT_TRUE(store_->CommitFrame());
+  store_->SetInt("currency", 10);
+  store_->SetFloat("cooldown", 1.5f);
+  store_->SetString("sceneName", "Main");
+  EXPECT_FALSE(store_->hasPendingWrites());
+  // A value of another kind, or another value, is a change.
+  store_->SetFloat("currency", 10.0f);
+  EXPECT_TRUE(store_->hasPendingWrites());
+  ASSERT_TRUE(store_->CommitFrame());
+  store_->SetString("sceneName", "Main_Cats");
+  EXPECT_TRUE(store_->hasPendingWrites());
+  // Set back within the frame: still written, so the file ends as the memory does.
+  store_->SetString("sceneName", "Main");
+  ASSERT_TRUE(store_->CommitFrame());
+  EXPECT_EQ(OpenSecond()->GetString("sceneName"), "Main");
+  EXPECT_EQ(OpenSecond()->Find("currency"), std::optional<StoreValue>(10.0f));
+}
+
 TEST_F(KeyValueStoreTest, WithoutBatchingEachWriteIsSavedAtOnce) {
   store_->SetInt("a", 1);
   EXPECT_FALSE(store_->hasPendingWrites());

@@ -51,12 +51,12 @@ class BrowserApp {
     input_ = std::make_unique<SdlInput>(platform_, window_.handle(), options_.devKeys);
     haptics_.Attach(platform_.haptics);
     SyncScreen();
-    // Every frame whose commit wrote something is copied to IndexedDB after it.
+    // A frame whose commit saved a change asks for a copy to IndexedDB.
     auto commit = std::move(loop_.onFrameEnd);
     loop_.onFrameEnd = [this, commit](float dt) {
-      const bool wrote = platform_.hasStore() && platform_.store().hasPendingWrites();
+      const bool pending = platform_.hasStore() && platform_.store().hasPendingWrites();
       if (commit) commit(dt);
-      if (wrote) RequestSync();
+      if (pending && !platform_.store().hasPendingWrites()) RequestSync(false);
     };
     // The page's address can ask for every animation frame (measuring the frame rate).
     options_.uncapped =
@@ -96,7 +96,10 @@ class BrowserApp {
         (drawFrom - now) * 1000.0, (NowSeconds() - drawFrom) * 1000.0);
     if (!drawn_) {
       drawn_ = true;
-      EM_ASM({ Module.pitfolkFirstFrameMs = performance.now(); });
+      EM_ASM({
+        Module.pitfolkFirstFrameMs = performance.now();
+        if (Module.pitfolkOnFirstFrame) Module.pitfolkOnFirstFrame();
+      });
     }
   }
 
@@ -111,6 +114,8 @@ class BrowserApp {
       const double now = NowSeconds();
       loop_.RunFrame(static_cast<float>(std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds)));
       lastFrame_ = now;
+      // The phone may end a hidden page without another word.
+      RequestSync(true);
     } else {
       loop_.QueueFocus(true);
       // The time away is not a frame: the game credits it through its clock.
@@ -161,10 +166,14 @@ class BrowserApp {
         area_.x, size.y - area_.y - area_.height, area_.width, area_.height, ratio);
   }
 
-  static void RequestSync() {
-    EM_ASM({
-      if (Module.pitfolkSyncSaves) Module.pitfolkSyncSaves();
-    });
+  // Copies the save folder to IndexedDB: NOW when the page is going away, else soon (the
+  // page copies at most once a second, however often the store commits).
+  static void RequestSync(bool now) {
+    EM_ASM(
+        {
+          if (Module.pitfolkSyncSaves) Module.pitfolkSyncSaves($0 != 0);
+        },
+        now ? 1 : 0);
   }
 
   void Stop() {
@@ -172,7 +181,7 @@ class BrowserApp {
     stopped_ = true;
     haptics_.Detach();
     if (platform_.hasStore()) platform_.store().CommitFrame();
-    RequestSync();
+    RequestSync(true);
     emscripten_cancel_main_loop();
     EM_ASM({ Module.pitfolkStopped = true; });
   }

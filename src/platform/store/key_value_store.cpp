@@ -72,6 +72,12 @@ void KeyValueStore::Set(std::string_view key, StoreValue value) {
   if (it == values_.end()) {
     it = values_.emplace(std::string(key), std::move(value)).first;
   } else {
+    // The same value again is nothing to save: no write, and no copy of the file (the
+    // browser copies its whole save after every commit that wrote).
+    if (it->second == value) {
+      revision_ = NextRevision();
+      return;
+    }
     it->second = std::move(value);
   }
   revision_ = NextRevision();
