@@ -1,6 +1,9 @@
 // Runs before the game starts: saves come from IndexedDB first, the address picks options.
 Module['arguments'] = Module['arguments'] || [];
 Module['preRun'] = Module['preRun'] || [];
+// Canvas pixels per CSS pixel, at most 2: a phone of 3 then draws 2.25 times fewer pixels,
+// which the eye hardly sees on a field of small figures and the GPU (or a software one) does.
+if (typeof window !== 'undefined' && window.devicePixelRatio > 2) window.devicePixelRatio = 2;
 (function () {
   var query = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
   Module['arguments'].push('--data-dir', '/saves');
@@ -72,6 +75,17 @@ Module['pitfolkState'] = function () {
   state.view = Module['pitfolkView'];
   return state;
 };
+
+// The frame figures, read when asked: the game's frames make no calls into this script.
+// Defined before the game runs (the runtime copies Module's fields once at its start).
+Module['preRun'].push(function () {
+  ['pitfolkFrames', 'pitfolkFps', 'pitfolkGameMs', 'pitfolkDrawMs'].forEach(function (name, which) {
+    Object.defineProperty(Module, name, {
+      configurable: true,
+      get: function () { return Module['_pitfolk_frame_figure'] ? Module['_pitfolk_frame_figure'](which) : 0; }
+    });
+  });
+});
 
 // The safe area's inset on one side (0 left, 1 top, 2 right, 3 bottom) in CSS pixels.
 Module['pitfolkSafeInset'] = function (side) {

@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/view_area.h"
 #include "render/render_fixture.h"
 
 namespace pitfolk::test {
@@ -114,6 +115,39 @@ TEST_F(SdlInputTest, MouseClickOnAButtonClicksItAndStaysOffTheField) {
   EXPECT_EQ(button->clickCount(), 1);
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(downs.empty()) << "a press on a button is not a finger on the field";
+}
+
+// In a wide window the game is a column: a finger on the filled sides is not the game's, one
+// in the column arrives in the column's pixels, and one that started inside stays the game's.
+TEST_F(SdlInputTest, FingersCountInTheGamesColumnOnly) {
+  const glm::ivec2 d = window.drawableSize();
+  const ViewArea column{d.x / 4, 0, d.x / 2, d.y};
+  input->SetArea(column);
+  platform.screen.width = column.width;
+  platform.screen.height = column.height;
+  Touch(SDL_FINGERDOWN, 7, 0.1f, 0.5f);
+  Step();
+  Touch(SDL_FINGERUP, 7, 0.1f, 0.5f);
+  Step();
+  Mouse(SDL_MOUSEBUTTONDOWN, {static_cast<float>(d.x) * 0.9f, 100.0f});
+  Step();
+  Mouse(SDL_MOUSEBUTTONUP, {static_cast<float>(d.x) * 0.9f, 100.0f});
+  Step();
+  EXPECT_TRUE(downs.empty()) << "touches on the sides reached the game";
+  EXPECT_TRUE(ups.empty());
+
+  Touch(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+  Step();
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_NEAR(downs[0].screenPosition.x, static_cast<float>(column.width) / 2.0f, 1.0f);
+  EXPECT_NEAR(downs[0].screenPosition.y, static_cast<float>(d.y) / 2.0f, 1.0f);
+  // Dragged out over a side and lifted there: still the game's finger, and it lifts.
+  Touch(SDL_FINGERMOTION, 8, 0.05f, 0.5f);
+  Step();
+  Touch(SDL_FINGERUP, 8, 0.05f, 0.5f);
+  Step();
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_LT(ups[0].screenPosition.x, 0.0f);
 }
 
 TEST_F(SdlInputTest, MouseOffTheButtonIsFingerMinusOneInScreenPixels) {

@@ -87,13 +87,10 @@ class BrowserApp {
     renderer_.Draw(platform_, window_.drawableSize(), area_, overlay_);
     window_.Swap();
     // Where the page's time goes: the game's frame and the draw calls (the GPU's own work
-    // runs elsewhere), in milliseconds.
-    EM_ASM(
-        {
-          Module.pitfolkGameMs = $0;
-          Module.pitfolkDrawMs = $1;
-        },
-        (drawFrom - now) * 1000.0, (NowSeconds() - drawFrom) * 1000.0);
+    // runs elsewhere). Kept here for the page to read when it wants (Module.pitfolkGameMs):
+    // a frame makes no calls into the page's script but WebGL's own.
+    figures_.gameMs = (drawFrom - now) * 1000.0;
+    figures_.drawMs = (NowSeconds() - drawFrom) * 1000.0;
     if (!drawn_) {
       drawn_ = true;
       EM_ASM({
@@ -134,6 +131,16 @@ class BrowserApp {
   }
 
   std::string Describe() const { return options_.describe ? options_.describe() : "{}"; }
+
+  // What the page reads of the frames (frames drawn, the last half second's rate, the last
+  // frame's game and draw time in milliseconds).
+  struct Figures {
+    double frames = 0.0;
+    double fps = 0.0;
+    double gameMs = 0.0;
+    double drawMs = 0.0;
+  };
+  [[nodiscard]] const Figures& figures() const { return figures_; }
 
  private:
   // The game's column in the canvas, clear of the device's notch and home bar (the page
@@ -188,13 +195,14 @@ class BrowserApp {
 
   void CountFrame(double now) {
     ++fpsFrames_;
-    EM_ASM({ Module.pitfolkFrames = (Module.pitfolkFrames || 0) + 1; });
+    ++figures_.frames;
     if (now - fpsSince_ < kFpsWindowSeconds) return;
-    const double fps = fpsFrames_ / (now - fpsSince_);
+    figures_.fps = fpsFrames_ / (now - fpsSince_);
     fpsSince_ = now;
     fpsFrames_ = 0;
-    EM_ASM({ Module.pitfolkFps = $0; }, fps);
-    if (options_.showFps) overlay_ = std::to_string(static_cast<int>(fps + 0.5)) + " fps";
+    if (options_.showFps) {
+      overlay_ = std::to_string(static_cast<int>(figures_.fps + 0.5)) + " fps";
+    }
   }
 
   Platform& platform_;
@@ -208,6 +216,7 @@ class BrowserApp {
   std::string overlay_;
   ViewArea area_;
   FramePacer pacer_;
+  Figures figures_;
   double lastFrame_ = 0.0;
   double fpsSince_ = 0.0;
   int fpsFrames_ = 0;
@@ -260,6 +269,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pitfolk_page_hide() {
   if (pitfolk::page != nullptr) pitfolk::page->OnPageHide();
+}
+
+// One of the frame figures (0 frames drawn, 1 frames a second, 2 game ms, 3 draw ms).
+EMSCRIPTEN_KEEPALIVE double pitfolk_frame_figure(int which) {
+  if (pitfolk::page == nullptr) return 0.0;
+  const auto& f = pitfolk::page->figures();
+  const double values[] = {f.frames, f.fps, f.gameMs, f.drawMs};
+  return which >= 0 && which < 4 ? values[which] : 0.0;
 }
 
 // The game's state as JSON, for the page's tests and tools; valid until the next call.
