@@ -16,7 +16,9 @@ bool FramePacer::Due(double now, int rate) {
 
 double FramePacer::Advance(double now, int rate) {
   const double period = PeriodOf(rate);
-  if (now > deadline_ + period) deadline_ = now;
+  // A frame or two behind (one late display frame) is made up on the next display frames;
+  // further behind is a stall, and the schedule starts again from now.
+  if (now > deadline_ + kCatchUpPeriods * period) deadline_ = now;
   deadline_ += period;
   return deadline_;
 }

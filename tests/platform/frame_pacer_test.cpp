@@ -41,6 +41,23 @@ TEST(FramePacerTest, KeepsTheTargetOnAnyDisplayFastEnough) {
   }
 }
 
+// Under load a browser's animation frames come mostly every 17 ms with one in a few late
+// (33 or 50 ms): the game still gets its 30 frames a second.
+TEST(FramePacerTest, IrregularDisplayFramesStillGiveTheTarget) {
+  FramePacer pacer;
+  pacer.Reset(0.0);
+  const double intervals[] = {1 / 60.0, 1 / 60.0, 3 / 60.0, 1 / 60.0, 2 / 60.0,
+                              1 / 60.0, 1 / 60.0, 2 / 60.0, 1 / 60.0, 3 / 60.0};
+  double now = 0.0;
+  int drawn = 0;
+  int displayFrames = 0;
+  while (now < 10.0) {
+    now += intervals[displayFrames++ % 10];
+    if (pacer.Due(now, 30)) ++drawn;
+  }
+  EXPECT_NEAR(drawn, 300, 2) << displayFrames << " display frames";
+}
+
 TEST(FramePacerTest, AStallIsNotMadeUpByABurst) {
   FramePacer pacer;
   pacer.Reset(0.0);
@@ -59,8 +76,8 @@ TEST(FramePacerTest, AdvanceGivesTheNextDeadlineForASleepingLoop) {
   FramePacer pacer;
   pacer.Reset(1.0);
   EXPECT_DOUBLE_EQ(pacer.Advance(1.01, 50), 1.02);
-  // A late frame (under a period behind) keeps the schedule.
-  EXPECT_DOUBLE_EQ(pacer.Advance(1.035, 50), 1.04);
+  // A late frame (under two periods behind) keeps the schedule: the next is due at once.
+  EXPECT_DOUBLE_EQ(pacer.Advance(1.055, 50), 1.04);
   // Far behind: the schedule starts again from now.
   EXPECT_DOUBLE_EQ(pacer.Advance(2.0, 50), 2.02);
   // No target rate reads as 60.
