@@ -156,16 +156,23 @@ void FullField(const Table& t) {
               "of budget", "physics ms", "us/agent", "vs 150", t.SavedHeader());
   const Figure per150 = Get(t.now, "BM_FullFieldWalking/150/", "agent_us");
   bool budgetMet = true;
+  int budgetRows = 0;
   double flattest = 1.0;
+  int flatRows = 0;
   for (int agents : {150, 300, 600, 1200}) {
     const std::string prefix = "BM_FullFieldWalking/" + std::to_string(agents) + "/";
     const Figure frame = Get(t.now, prefix, "frame_ms");
     const Figure pct = Get(t.now, prefix, "budget_pct");
     const Figure perAgent = Get(t.now, prefix, "agent_us");
     const double ratio = Ratio(perAgent, per150);
-    if (agents == 150 && pct.known()) budgetMet = budgetMet && pct.median <= 1.0;
-    if (agents == 300 && pct.known()) budgetMet = budgetMet && pct.median <= 2.0;
-    if (ratio > 0.0) flattest = std::max(flattest, std::max(ratio, 1.0 / ratio));
+    if ((agents == 150 || agents == 300) && pct.known()) {
+      budgetMet = budgetMet && pct.median <= (agents == 150 ? 1.0 : 2.0);
+      ++budgetRows;
+    }
+    if (ratio > 0.0 && agents != 150) {
+      flattest = std::max(flattest, std::max(ratio, 1.0 / ratio));
+      ++flatRows;
+    }
     std::printf("  %-7d %-8s %-14s %-12s %-14s %-12s %-8s%s\n", agents,
                 Text(Get(t.now, prefix, "walking").median, "%.0f").c_str(),
                 Cell(frame, "%.3f").c_str(), (Text(pct.median, "%.2f") + " %").c_str(),
@@ -174,7 +181,12 @@ void FullField(const Table& t) {
                 t.Against(prefix, "frame_ms", "%.3f").c_str());
   }
   std::printf("  goals: 150 within 1 %%, 300 within 2 %%: %s; us/agent within 20 %% of 150's: %s\n",
-              budgetMet ? "met" : "not met", flattest <= 1.2 ? "met" : "not met");
+              budgetRows < 2 ? "not measured"
+              : budgetMet    ? "met"
+                             : "not met",
+              flatRows < 3      ? "not measured"
+              : flattest <= 1.2 ? "met"
+                                : "not met");
 }
 
 void WholeGames(const Table& t) {
