@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "app/folder_save_transfer.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -83,6 +85,11 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   auto world = std::make_shared<PhysicsWorld>();
   p.SetPhysics(world.get(), world.get());
   physics_ = world;
+
+  // The settings' export and import: dated files beside the data folder.
+  saveTransfer_ =
+      std::make_unique<FolderSaveTransfer>(FolderSaveTransfer::BesideDataFolder(dataDir_));
+  p.saveTransfer = saveTransfer_.get();
 
   loop_ = std::make_unique<GameLoop>(p);
   KeyValueStore* store = store_.get();

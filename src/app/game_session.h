@@ -11,6 +11,7 @@
 #include "platform/game_loop.h"
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "platform/save_transfer.h"
 #include "platform/store/data_folder_lock.h"
 
 namespace pitfolk {
@@ -41,6 +42,7 @@ class GameSession {
   DataFolderLock lock_;
   Log log_;
   std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<SaveTransfer> saveTransfer_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<GameLoop> loop_;
   std::shared_ptr<void> physics_;

@@ -22,6 +22,7 @@ namespace pitfolk {
 class FixedStepWorld;
 class KeyValueStore;
 class PhysicsWorld;
+class SaveTransfer;
 
 class Platform {
  public:
@@ -43,6 +44,8 @@ class Platform {
   Tweens tweens;
   SceneManager scenes;
   ScriptCommands scriptCommands;
+  // Where the settings' save export and import go (a file, a download); none: not offered.
+  SaveTransfer* saveTransfer = nullptr;
 
   [[nodiscard]] KeyValueStore& store() const {
     assert(store_ != nullptr);

@@ -75,6 +75,7 @@ PublisherServicesCalls LocalPublisherServices::CallsFor(
     s->ShowRewardedVideo(std::move(cb), placement);
   };
   calls.hideCrossPromo = [s] { s->HideCrossPromo(); };
+  calls.showCrossPromo = [s] { s->ShowCrossPromo(); };
   calls.showGDPRSettings = [s](std::function<void()> cb) { s->ShowGDPRSettings(std::move(cb)); };
   calls.owner = std::move(self);
   return calls;
@@ -283,6 +284,20 @@ void LocalPublisherServices::SetAnalytics(bool allowed) {
 void LocalPublisherServices::HideCrossPromo() {
   crossPromoShown_ = false;
   AppendEvent("cross_promo_hidden", "{}");
+}
+
+void LocalPublisherServices::ShowCrossPromo() {
+  crossPromoShown_ = true;
+  AppendEvent("cross_promo_shown", "{}");
+}
+
+void LocalPublisherServices::OpenCrossPromo() {
+  crossPromoOpen_ = true;
+  AppendEvent("cross_promo_opened", "{}");
+}
+
+void LocalPublisherServices::CloseCrossPromo() {
+  crossPromoOpen_ = false;
 }
 
 void LocalPublisherServices::ShowGDPRSettings(std::function<void()> onSettingsClosed) {

@@ -63,6 +63,10 @@ class LocalPublisherServices : public std::enable_shared_from_this<LocalPublishe
                         const std::string& interstitialType);
   void ShowRewardedVideo(std::function<void(bool)> onComplete, const std::string& rewardedType);
   void HideCrossPromo();
+  void ShowCrossPromo();
+  // The badge's card of other games, opened by a tap on the badge.
+  void OpenCrossPromo();
+  void CloseCrossPromo();
   void ShowGDPRSettings(std::function<void()> onSettingsClosed);
 
   // Headless and scripted runs: whether the next rewarded videos are watched to the end.
@@ -92,6 +96,7 @@ class LocalPublisherServices : public std::enable_shared_from_this<LocalPublishe
   [[nodiscard]] bool initFinished() const { return initFinished_; }
   [[nodiscard]] bool bannerShown() const { return bannerShown_; }
   [[nodiscard]] bool crossPromoShown() const { return crossPromoShown_; }
+  [[nodiscard]] bool crossPromoOpen() const { return crossPromoOpen_; }
   [[nodiscard]] bool consentScreenShown() const { return consentScreenShown_; }
   [[nodiscard]] Card card() const { return card_; }
   [[nodiscard]] const std::string& cardPlacement() const { return cardPlacement_; }
@@ -135,6 +140,7 @@ class LocalPublisherServices : public std::enable_shared_from_this<LocalPublishe
   bool initFinished_ = false;
   bool bannerShown_ = false;
   bool crossPromoShown_ = true;
+  bool crossPromoOpen_ = false;
   bool consentScreenShown_ = false;
   bool eventsFailureLogged_ = false;
 };

@@ -148,13 +148,35 @@ PublisherOverlay& PublisherOverlay::Build(Scene& scene,
   badgeLayer.AddComponent<Canvas>().sortOrder = kBadgeSortOrder;
   badgeLayer.AddComponent<UIRect>().stretch = true;
   GameObject& badge =
-      ui.Element(badgeLayer, "CrossPromoBadge", kTopRight, {-80.0f, -900.0f}, {140.0f, 140.0f});
+      ui.Element(badgeLayer, "CrossPromoBadge", kTopRight, {-85.0f, -1010.0f}, {140.0f, 140.0f});
   ui.Box(badge, theme::kPanelRaised);
   ui.Label(badge, "CrossPromoBadgeTag", kTop, {0.0f, -30.0f}, {130.0f, 40.0f}, "Ad",
            theme::kFontMin, theme::kAccent);
   ui.Label(badge, "CrossPromoBadgeText", kCentre, {0.0f, -15.0f}, {140.0f, 80.0f}, "More games",
            theme::kFontMin, theme::kText);
+  Button& badgeButton = badge.AddComponent<Button>();
+  badgeButton.colors.pressed = theme::Pressed(glm::vec4(1.0f));
+  badgeButton.AddListener([weak] {
+    if (auto s = weak.lock()) s->OpenCrossPromo();
+  });
   overlay.crossPromo_ = &badge;
+
+  // The badge's card: the services' cross-promotion shows other games here.
+  GameObject& promo = ui.Page(root, "CrossPromoCard", theme::kScrim);
+  GameObject& promoBox =
+      ui.Element(promo, "CrossPromoBox", kCentre, {0.0f, 0.0f}, {900.0f, 900.0f});
+  ui.Box(promoBox, theme::kPanel);
+  ui.Label(promoBox, "CrossPromoTitle", kTop, {0.0f, -100.0f}, {800.0f, 110.0f}, "More games",
+           theme::kFontTitle, theme::kText);
+  ui.Label(promoBox, "CrossPromoBody", kCentre, {0.0f, 60.0f}, {800.0f, 260.0f},
+           "The publisher's other games are shown here, each with a link to its store page.",
+           theme::kFontBody, theme::kTextMuted, false);
+  Button& promoClose = ui.MakeButton(promoBox, "CrossPromoCloseButton", kBottom, {0.0f, 120.0f},
+                                     {420.0f, 140.0f}, "Close", theme::kPrimary);
+  promoClose.AddListener([weak] {
+    if (auto s = weak.lock()) s->CloseCrossPromo();
+  });
+  overlay.crossPromoCard_ = &promo;
 
   // Interstitial: "Advertisement", a countdown, then a close button.
   GameObject& inter = ui.Page(root, "InterstitialCard", kCardPage);
@@ -168,7 +190,7 @@ PublisherOverlay& PublisherOverlay::Build(Scene& scene,
                 "", theme::kFontBody, theme::kTextMuted);
   Button& interClose =
       ui.MakeButton(inter, "InterstitialCloseButton", kTopRight, {-170.0f, -110.0f},
-                    {260.0f, 110.0f}, "Close X", theme::kSecondary);
+                    {280.0f, 140.0f}, "Close X", theme::kSecondary);
   interClose.AddListener([weak] {
     if (auto s = weak.lock()) s->CloseCard();
   });
@@ -194,7 +216,7 @@ PublisherOverlay& PublisherOverlay::Build(Scene& scene,
   overlay.rewardedTime_ = &ui.Label(rv, "RewardedTimeText", kCentre, {0.0f, -150.0f},
                                     {900.0f, 70.0f}, "", theme::kFontBody, theme::kText);
   Button& rvClose = ui.MakeButton(rv, "RewardedCloseButton", kTopRight, {-170.0f, -110.0f},
-                                  {260.0f, 110.0f}, "Close X", theme::kSecondary);
+                                  {280.0f, 140.0f}, "Close X", theme::kSecondary);
   rvClose.AddListener([weak] {
     if (auto s = weak.lock()) s->CloseCard();
   });
@@ -246,6 +268,7 @@ void PublisherOverlay::Sync() {
   Show(banner_, s && s->bannerShown());
   Show(crossPromo_, s && s->crossPromoShown());
   Show(consent_, s && s->consentScreenShown());
+  Show(crossPromoCard_, s && s->crossPromoOpen());
   Show(interstitial_, card == Card::Interstitial);
   Show(rewarded_, card == Card::RewardedVideo);
   if (!s) return;
@@ -289,6 +312,7 @@ void PublisherOverlay::Describe(Report& report) const {
   report.Active("InterstitialCard", interstitial_);
   report.Active("InterstitialCloseButton", interstitialClose_);
   report.Active("RewardedCard", rewarded_);
+  report.Active("CrossPromoCard", crossPromoCard_);
   report.Active("ConsentPanel", consent_);
   report.Label("InterstitialCountdownText", interstitialCountdown_);
   report.Label("RewardedRewardText", rewardedReward_);

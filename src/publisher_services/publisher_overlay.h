@@ -49,6 +49,7 @@ class PublisherOverlay : public Component {
   TextLabel* consentAdsCaption_ = nullptr;
   TextLabel* consentAnalyticsCaption_ = nullptr;
   GameObject* crossPromo_ = nullptr;
+  GameObject* crossPromoCard_ = nullptr;
 };
 
 }  // namespace pitfolk

@@ -23,6 +23,7 @@ struct PublisherServicesCalls {
       showInterstitial;
   std::function<void(std::function<void(bool)>, const std::string& placement)> showRewardedVideo;
   std::function<void()> hideCrossPromo;
+  std::function<void()> showCrossPromo;
   std::function<void(std::function<void()>)> showGDPRSettings;
   // Owns whatever the functions above point into.
   std::shared_ptr<void> owner;

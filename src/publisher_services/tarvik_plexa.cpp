@@ -70,6 +70,10 @@ void TarvikPlexa::HideCrossPromo() {
   if (auto& f = Current().hideCrossPromo) f();
 }
 
+void TarvikPlexa::ShowCrossPromo() {
+  if (auto& f = Current().showCrossPromo) f();
+}
+
 void TarvikPlexa::ShowGDPRSettings(std::function<void()> onSettingsClosed) {
   if (auto& f = Current().showGDPRSettings) f(std::move(onSettingsClosed));
 }

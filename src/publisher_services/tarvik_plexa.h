@@ -27,6 +27,8 @@ class TarvikPlexa {
   static void ShowRewardedVideo(std::function<void(bool)> onComplete,
                                 const std::string& rewardedType);
   static void HideCrossPromo();
+  // Shows the "More games" badge again after HideCrossPromo.
+  static void ShowCrossPromo();
   static void ShowGDPRSettings(std::function<void()> onSettingsClosed);
 
   // Chooses the implementation; replaces (and releases) the one before.

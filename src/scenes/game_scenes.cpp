@@ -14,6 +14,7 @@
 #include "scenes/preload_scene_builder.h"
 #include "scenes/scene_calls.h"
 #include "scenes/screen_layout.h"
+#include "scenes/settings_section.h"
 #include "scenes/wheel_section.h"
 
 namespace pitfolk {
@@ -89,6 +90,7 @@ bool RegisterGameScenes(Platform& platform, const GameOptions& options, std::str
   EconomySection::AddCalls(*calls);
   WheelSection::AddCalls(*calls);
   BoostsSection::AddCalls(*calls);
+  SettingsSection::AddCalls(*calls);
   Platform* p = &platform;
   platform.scriptCommands.Register(
       "call", [calls, p](const std::vector<std::string>& args, std::string& why) {

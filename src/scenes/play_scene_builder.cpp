@@ -21,6 +21,7 @@
 #include "scenes/economy_section.h"
 #include "scenes/play_scene_events.h"
 #include "scenes/population_section.h"
+#include "scenes/settings_section.h"
 #include "scenes/wheel_section.h"
 
 namespace pitfolk {
@@ -44,6 +45,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   WheelSection::Build(scene_, data_, objects_);
   BindButtons();
   BoostsSection::Build(scene_, data_, objects_);
+  SettingsSection::Build(scene_, data_, objects_);
   ConnectPlaySceneEvents(objects_);
   return objects_;
 }
@@ -195,7 +197,6 @@ void PlaySceneBuilder::BindButtons() {
   o.OnClick("ShopCloseButton", [m] { m->OnShopButtonClicked(); });
   o.OnClick("statsButton", [ui] { ui->OnStatsButtonClicked(); });
   o.OnClick("TutoNextButton", [m] { m->OnNextButtonTutoClicked(); });
-  o.OnClick("settingsButton", [m] { m->OnSettingsButtonClicked(); });
   o.OnClick("GDPRButton", [m] { m->OnGDPRComplianceClicked(); });
   GameObject* offMark = o.Named("hapticsOffMark");
   o.OnClick("hapticsButton", [ui, offMark] { ui->OnHapticsButtonClicked(offMark); });

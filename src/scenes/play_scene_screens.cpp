@@ -335,6 +335,9 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
   Aligned(label(jump.gameObject(), "autoJumpText", "autoJumpText", "", shopColors.priceColorActive),
           TextAlignment::Right);
   button(stats, "statsButton", "statsButton", u.buttonColor, u.textColor);
+  label(panel, "ShopMessageText", "ShopMessageText", "", u.accentColor)
+      .gameObject()
+      .SetActive(false);
 }
 
 void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
@@ -422,6 +425,20 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   TextLabel& end = label(bar, "uiEndText", "uiEndText", "", u.textColor);
   bar.AddComponent<ProgressBarUI>(&fill, &start, &end);
   button(success, "SuccesCloseButton", u.buttonColor);
+
+  // The settings behind the gear, and the import's confirmation.
+  GameObject& settings = dialog("SettingsUI", l["SettingsUITitle"].text);
+  for (const char* row : {"SettingsSoundButton", "SettingsHapticsButton", "SettingsBadgeButton"}) {
+    button(settings, row, ui_theme::kPanelRaised);
+  }
+  button(settings, "SettingsExportButton", u.buttonColor);
+  button(settings, "SettingsImportButton", u.buttonColor);
+  label(settings, "SettingsStatusText", "SettingsStatusText", "", ui_theme::kTextMuted);
+  button(settings, "SettingsCloseButton", ui_theme::kSecondary);
+  GameObject& confirm = dialog("ImportConfirmUI", l["ImportConfirmUITitle"].text);
+  label(confirm, "ImportConfirmText", "ImportConfirmText", "", u.textColor);
+  button(confirm, "ImportConfirmButton", u.buttonColor);
+  button(confirm, "ImportCancelButton", ui_theme::kSecondary);
 }
 
 void PlaySceneBuilder::BuildRewardWheel(GameObject& canvas) {

@@ -161,6 +161,7 @@ TEST(SoundBank, EveryCueHasItsLengthAndLoudnessAndEndsQuietly) {
       {SoundCue::Pop, 0.05, 0.15, 0.15, 0.5},     {SoundCue::Purchase, 0.4, 1.0, 0.25, 0.8},
       {SoundCue::FeverLoop, 1.9, 2.1, 0.15, 0.6}, {SoundCue::WheelTick, 0.01, 0.05, 0.1, 0.5},
       {SoundCue::Reward, 0.7, 1.3, 0.25, 0.8},    {SoundCue::Click, 0.015, 0.06, 0.1, 0.4},
+      {SoundCue::Refused, 0.2, 0.35, 0.1, 0.5},
   };
   const char* dump = std::getenv("PITFOLK_SOUND_DUMP");
   for (const Case& c : cases) {

@@ -109,10 +109,12 @@ TEST_P(DialogTaps, NoTapOverAScreenReachesWhatIsBeneathIt) {
   int heldWithout = 0;
   for (const glm::vec2 p : Grid()) {
     heldWithout += TapAndHold(p) > 0 ? 1 : 0;
-    // A tap on the shop button or a building opens the shop, one on the privacy button the
-    // consent panel: closed again for the next point.
+    // A tap on the shop button or a building opens the shop, one on the privacy button or the
+    // "More games" badge the services' card: closed again for the next point.
     for (Dialog* d : Queue().Open()) d->gameObject().SetActive(false);
-    if (platform->scenes.Find("ConsentCloseButton") != nullptr) Press("ConsentCloseButton");
+    for (const char* close : {"ConsentCloseButton", "CrossPromoCloseButton"}) {
+      if (platform->scenes.Find(close) != nullptr) Press(close);
+    }
     Frames(1);
   }
   ASSERT_GT(heldWithout, 0) << "no point of the grid holds the crowd";

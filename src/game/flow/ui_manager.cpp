@@ -68,7 +68,14 @@ void UIManager::OnStatsButtonClicked() {
 
 void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
   if (sceneContext == nullptr) return;
-  sceneContext->hapticsActivated = !sceneContext->hapticsActivated;
+  const bool on = !sceneContext->hapticsActivated;
+  if (platform().hasStore()) WriteKey(platform().store(), save_keys::kHapticsOn, on ? 1 : 0);
+  SetHaptics(on, DisableButton, true);
+}
+
+void UIManager::SetHaptics(bool on, GameObject* DisableButton, bool buzz) {
+  if (sceneContext == nullptr) return;
+  sceneContext->hapticsActivated = on;
   if (DisableButton != nullptr) {
     DisableButton->SetActive(!sceneContext->hapticsActivated);
     // The button behind the mark turns green while vibration is on.
@@ -78,7 +85,7 @@ void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
     }
   }
   // A short buzz says it is on, where a player can feel it.
-  if (sceneContext->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
+  if (buzz && sceneContext->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
 }
 
 void UIManager::OnSoundButtonClicked() {

@@ -48,8 +48,11 @@ class UIManager : public Component {
   void YesButtonDoubleUpFever();
   // The double-up video was watched: its pop-up goes.
   void HideFeverPopUp();
-  // DisableButton: the haptics-off mark bound with the button.
+  // DisableButton: the haptics-off mark bound with the button. The choice is stored and comes
+  // back with the next start.
   void OnHapticsButtonClicked(GameObject* DisableButton);
+  // Vibration on or off, with the button's mark and colour; `buzz` answers a turn on.
+  void SetHaptics(bool on, GameObject* DisableButton, bool buzz);
   // Sound on or off; the choice is stored and comes back with the next start.
   void OnSoundButtonClicked();
 

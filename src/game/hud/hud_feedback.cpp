@@ -115,6 +115,32 @@ void HudFeedback::Bought(GameObject* row, GameObject* building) {
   }
 }
 
+void HudFeedback::NotEnoughDna(GameObject& button) {
+  auto* rect = button.GetComponent<UIRect>();
+  if (rect != nullptr) {
+    // A shake already running settles first, so the button never drifts.
+    if (shaking_ != nullptr && shaking_ != &button) {
+      if (auto* old = shaking_->GetComponent<UIRect>()) old->anchoredPosition = shakeFrom_;
+    }
+    if (shaking_ != &button) shakeFrom_ = rect->anchoredPosition;
+    shaking_ = &button;
+    shakeAge_ = 0.0f;
+  }
+  Platform& p = platform();
+  p.audio.Play(SoundCue::Refused);
+  if (_mainSceneManager != nullptr && _mainSceneManager->hapticsActivated) {
+    p.haptics.Play(HapticPreset::SoftImpact);
+  }
+  ShopMessage("Not enough DNA");
+}
+
+void HudFeedback::ShopMessage(const std::string& text) {
+  if (shopMessage == nullptr) return;
+  shopMessage->text = text;
+  shopMessage->gameObject().SetActive(true);
+  messageAge_ = 0.0f;
+}
+
 void HudFeedback::OnFingerUp(const Finger& finger) {
   if (flickTrail == nullptr || !GameController::IsFlick(finger)) return;
   if (_mainSceneManager == nullptr || !_mainSceneManager->gameHasStarted) return;
@@ -218,6 +244,27 @@ void HudFeedback::OnUpdate() {
       flickAge_ = -1.0f;
     } else {
       flickTrail->color.a = 0.6f * (1.0f - flickAge_ / kFlickSeconds);
+    }
+  }
+  if (shakeAge_ >= 0.0f && shaking_ != nullptr) {
+    shakeAge_ += dt;
+    auto* rect = shaking_->GetComponent<UIRect>();
+    if (shakeAge_ >= kShakeSeconds || rect == nullptr) {
+      if (rect != nullptr) rect->anchoredPosition = shakeFrom_;
+      shaking_ = nullptr;
+      shakeAge_ = -1.0f;
+    } else {
+      // Three swings, dying away.
+      const float t = shakeAge_ / kShakeSeconds;
+      const float swing = std::sin(t * 6.0f * 3.14159265f) * kShakeDistance * (1.0f - t);
+      rect->anchoredPosition = shakeFrom_ + glm::vec2(swing, 0.0f);
+    }
+  }
+  if (messageAge_ >= 0.0f && shopMessage != nullptr) {
+    messageAge_ += dt;
+    if (messageAge_ >= kShopMessageSeconds) {
+      shopMessage->gameObject().SetActive(false);
+      messageAge_ = -1.0f;
     }
   }
   if (flashAge_ >= 0.0f && flashing_ != nullptr) {

@@ -3,6 +3,7 @@
 // pooled labels; credits close together add up), the counters pulse when they rise, a flick
 // leaves a short streak, and a purchase flashes its shop row and pops its building.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -60,6 +61,18 @@ class HudFeedback : public Component {
   void HumanFell(uint64_t amount, glm::vec3 where);
   // A building bought with the shop row `row`; `building` is its object on the field.
   void Bought(GameObject* row, GameObject* building);
+  // A tap on a shop button that the DNA does not cover: the button shakes, a low buzz sounds
+  // (and a short vibration, where it is on) and the shop says so for a moment.
+  void NotEnoughDna(GameObject& button);
+  // A line the shop shows for a moment ("Bought 10 couples for 1.2K DNA").
+  void ShopMessage(const std::string& text);
+
+  static constexpr float kShakeSeconds = 0.3f;
+  // Canvas units the button swings each way.
+  static constexpr float kShakeDistance = 14.0f;
+  static constexpr float kShopMessageSeconds = 1.6f;
+  // Editor-set: the shop's message line; vibration is asked of the controller.
+  TextLabel* shopMessage = nullptr;
 
   [[nodiscard]] int floatsShown() const;
 
@@ -93,6 +106,10 @@ class HudFeedback : public Component {
   glm::vec4 flashFrom_{1.0f};
   float flashAge_ = -1.0f;
   std::uint64_t upSubscription_ = 0;
+  GameObject* shaking_ = nullptr;
+  glm::vec2 shakeFrom_{0.0f};
+  float shakeAge_ = -1.0f;
+  float messageAge_ = -1.0f;
 };
 
 }  // namespace pitfolk

@@ -96,6 +96,10 @@ inline constexpr IntKey kJustBoughtFactorySpeedUp{"justBoughtFactorySpeedUp", 0}
 inline constexpr IntKey kJustBoughtFingerSpeedUp{"justBoughtFingerSpeedUp", 0};
 // The player's sound setting: 1 on (also when absent), 0 off.
 inline constexpr IntKey kSoundOn{"soundOn", 1};
+// The player's vibration setting: 1 on, 0 off (also when absent, as a new game starts).
+inline constexpr IntKey kHapticsOn{"hapticsOn", 0};
+// The "More games" badge: 1 shown (also when absent), 0 hidden from the settings.
+inline constexpr IntKey kMoreGamesBadge{"moreGamesBadge", 1};
 
 // The human count starts at 1: its remainder reads as 1 when absent.
 inline constexpr SplitCountKeys kHumanCount{kNbOfIntStickmanKilled, kModuloStickmanKilled};
@@ -111,7 +115,7 @@ inline constexpr SplitCountKeys kObjective{kNbOfIntObjective, kModuloObjective};
   return false;
 }
 
-inline constexpr std::array<SaveKey, 49> kAll{{
+inline constexpr std::array<SaveKey, 51> kAll{{
     SaveKey{kSceneName.name, StoreKind::kText, false, 0, 0.0f, kSceneName.def},
     SaveKey{kCurrentLevel.name, StoreKind::kInt, false, kCurrentLevel.def, 0.0f, ""},
     SaveKey{kLevelToPlay.name, StoreKind::kInt, false, kLevelToPlay.def, 0.0f, ""},
@@ -178,6 +182,8 @@ inline constexpr std::array<SaveKey, 49> kAll{{
     SaveKey{kJustBoughtFingerSpeedUp.name, StoreKind::kInt, true, kJustBoughtFingerSpeedUp.def,
             0.0f, ""},
     SaveKey{kSoundOn.name, StoreKind::kInt, false, kSoundOn.def, 0.0f, ""},
+    SaveKey{kHapticsOn.name, StoreKind::kInt, true, kHapticsOn.def, 0.0f, ""},
+    SaveKey{kMoreGamesBadge.name, StoreKind::kInt, false, kMoreGamesBadge.def, 0.0f, ""},
 }};
 
 // The row of a key of the game, or null for a key the game does not know.

@@ -19,6 +19,9 @@ double Audio::MinGapSeconds(SoundCue cue) {
       return 0.5;
     case SoundCue::Click:
       return 0.05;
+    // Taps in a row on what cannot be had buzz once, not as a drone.
+    case SoundCue::Refused:
+      return 0.25;
     case SoundCue::FeverLoop:
       break;
   }

@@ -131,6 +131,26 @@ std::vector<float> Click(int rate) {
   return s;
 }
 
+// A refusal: two short low buzzes, the second lower, soft enough to hear often.
+std::vector<float> Refused(int rate) {
+  std::vector<float> s = Buffer(rate, 0.26);
+  const double notes[2] = {233.08, 185.0};
+  for (int k = 0; k < 2; ++k) {
+    const auto first = static_cast<std::size_t>(0.12 * k * rate);
+    const auto count = static_cast<std::size_t>(0.1 * rate);
+    for (std::size_t j = 0; j < count && first + j < s.size(); ++j) {
+      const double t = static_cast<double>(j) / rate;
+      const double w = kTwoPi * notes[k] * t;
+      // Odd harmonics: a buzz, not a tone.
+      const double tone = std::sin(w) + std::sin(3.0 * w) / 3.0 + std::sin(5.0 * w) / 5.0;
+      const double release = std::min(1.0, (0.1 - t) / 0.02);
+      s[first + j] += static_cast<float>(0.22 * tone * Strike(t, 0.004, 0.08) * release);
+    }
+  }
+  FadeTail(s, rate);
+  return s;
+}
+
 // Adds a note into a loop, wrapping past its end, so the loop has no seam.
 template <class Voice>
 void AddWrapped(std::vector<float>& s, int rate, double start, double length, Voice voice) {
@@ -181,6 +201,7 @@ SoundBank::SoundBank(int sampleRate) : sampleRate_(std::max(sampleRate, 8000)) {
   samples_[IndexOf(SoundCue::WheelTick)] = WheelTick(r);
   samples_[IndexOf(SoundCue::Reward)] = Reward(r);
   samples_[IndexOf(SoundCue::Click)] = Click(r);
+  samples_[IndexOf(SoundCue::Refused)] = Refused(r);
 }
 
 }  // namespace pitfolk

@@ -20,13 +20,15 @@ enum class SoundCue : std::uint8_t {
   Reward,
   // A UI button press.
   Click,
+  // A tap on what cannot be had yet: a low falling double buzz.
+  Refused,
 };
 
-inline constexpr std::size_t kSoundCueCount = 6;
+inline constexpr std::size_t kSoundCueCount = 7;
 
 inline constexpr std::array<SoundCue, kSoundCueCount> kAllSoundCues{
-    SoundCue::Pop,       SoundCue::Purchase, SoundCue::FeverLoop,
-    SoundCue::WheelTick, SoundCue::Reward,   SoundCue::Click};
+    SoundCue::Pop,    SoundCue::Purchase, SoundCue::FeverLoop, SoundCue::WheelTick,
+    SoundCue::Reward, SoundCue::Click,    SoundCue::Refused};
 
 [[nodiscard]] constexpr std::size_t IndexOf(SoundCue cue) {
   return static_cast<std::size_t>(cue);
@@ -46,6 +48,8 @@ inline constexpr std::array<SoundCue, kSoundCueCount> kAllSoundCues{
       return "reward";
     case SoundCue::Click:
       return "click";
+    case SoundCue::Refused:
+      return "refused";
   }
   return "unknown";
 }

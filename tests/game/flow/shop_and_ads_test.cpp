@@ -354,7 +354,7 @@ TEST_F(HeadlessShopAds, AnInterstitialCardClosesAfterItsCountdown) {
 }
 
 // Privacy opens the services' consent panel over the game, with its two choices and a close
-// button; Settings hides the cross-promotion badge.
+// button; the settings' badge switch hides the cross-promotion badge.
 TEST_F(HeadlessShopAds, PrivacyShowsTheConsentPanelAndSettingsHidesTheBadge) {
   SeedReturningPlayer();
   const auto open = Run("1 press GDPRButton\n1.5 press shopButton\n", 2.0, "");
@@ -366,7 +366,7 @@ TEST_F(HeadlessShopAds, PrivacyShowsTheConsentPanelAndSettingsHidesTheBadge) {
   SeedReturningPlayer();
   const auto after =
       Run("1 press GDPRButton\n2 press ConsentAdsButton\n2.5 press ConsentCloseButton\n"
-          "3 press settingsButton\n",
+          "3 press settingsButton\n3.2 press SettingsBadgeButton\n",
           4.0, "");
   EXPECT_EQ(after["active"]["ConsentPanel"], false);
   EXPECT_EQ(after["fields"]["adsPersonalised"], false);

@@ -32,7 +32,7 @@ TEST(SaveKeys, EveryKeyIsListedOnceAndReadsAsItsDefaultWhenAbsent) {
     }
   }
   // The rows of the design's table of keys, kSaveFormat below.
-  EXPECT_EQ(names.size(), 49u);
+  EXPECT_EQ(names.size(), 51u);
   EXPECT_EQ(ReadKey(*store, save_keys::kSceneName), "Main");
   EXPECT_EQ(ReadKey(*store, save_keys::kAutoJumpPrice), 30000);
   EXPECT_EQ(ReadKey(*store, save_keys::kModuloStickmanKilled), 1);
@@ -93,6 +93,8 @@ constexpr SaveKey kSaveFormat[] = {
     {"justBoughtFingerSpeedUp", StoreKind::kInt, true, 0, 0.0f, ""},
     // The player's sound setting, beside the game's own keys: on unless turned off.
     {"soundOn", StoreKind::kInt, false, 1, 0.0f, ""},
+    {"hapticsOn", StoreKind::kInt, true, 0, 0.0f, ""},
+    {"moreGamesBadge", StoreKind::kInt, false, 1, 0.0f, ""},
 };
 
 TEST(SaveKeys, TheKeysAreTheSaveFormatsKindsAndDefaults) {
