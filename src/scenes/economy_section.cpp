@@ -13,7 +13,10 @@
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/hud/hud_feedback.h"
 #include "game/population/spawn_stickman.h"
+#include "large_number/count_display.h"
+#include "large_number/large_number.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -149,9 +152,32 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   const char* bulk[3][2] = {{"buyCoupleX10Button", "buyCoupleMaxButton"},
                             {"buyLaboratoryX10Button", "buyLaboratoryMaxButton"},
                             {"buyFactoryX10Button", "buyFactoryMaxButton"}};
+  auto* feedback = o.ComponentOn<HudFeedback>("HudFeedback");
   for (int i = 0; i < 3; ++i) {
-    o.OnClick(bulk[i][0], [s, i] { s->BuyUnits(i, ShopManager::kBulkTen); });
-    o.OnClick(bulk[i][1], [s, i] { s->BuyUnits(i, ShopManager::kBulkMax); });
+    shop.bulkTenButton[i] = o.ComponentOn<Button>(bulk[i][0]);
+    shop.bulkMaxButton[i] = o.ComponentOn<Button>(bulk[i][1]);
+    for (int k = 0; k < 2; ++k) {
+      GameObject* b = o.Named(bulk[i][k]);
+      GameObject* cost = b != nullptr ? b->FindChild("Cost") : nullptr;
+      GameObject* caption = b != nullptr ? b->FindChild("Text") : nullptr;
+      TextLabel* costLabel = cost != nullptr ? cost->GetComponent<TextLabel>() : nullptr;
+      (k == 0 ? shop.bulkTenCost[i] : shop.bulkMaxCost[i]) = costLabel;
+      if (k == 1 && caption != nullptr) shop.bulkMaxCaption[i] = caption->GetComponent<TextLabel>();
+    }
+    // A bulk buy says what it bought: "Bought 10 couples for 1.9K DNA".
+    for (const int most : {ShopManager::kBulkTen, ShopManager::kBulkMax}) {
+      o.OnClick(bulk[i][most == ShopManager::kBulkTen ? 0 : 1], [s, i, most, feedback] {
+        const ShopManager::BulkQuote quote = s->Quote(i, most);
+        const int bought = s->BuyUnits(i, most);
+        if (bought == 0 || feedback == nullptr) return;
+        std::string cost;
+        LargeNumber ln;
+        CountDisplay::Show(quote.cost, cost, ln, ShopManager::kPricePlainMax,
+                           ShopManager::kPriceDecimals);
+        feedback->ShopMessage("Bought " + std::to_string(bought) + " " + s->NameOf(i, bought) +
+                              " for " + cost + " DNA");
+      });
+    }
   }
   o.OnClick("buildTab", [s] { s->OnBuildTabClicked(); });
   o.OnClick("speedUpTab", [s] { s->OnUpgradesTabClicked(); });

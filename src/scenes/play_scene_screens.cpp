@@ -33,6 +33,15 @@ std::string NextLevelText(float factor, const char* what) {
   return std::string("Next level \xC3\x97") + n + " " + what;
 }
 
+// A label over the field on a dark rounded backing of its own box.
+TextLabel& Backed(TextLabel& label) {
+  auto& back = label.gameObject().AddComponent<Image>();
+  back.sprite = "rounded";
+  back.color = glm::vec4(0.05f, 0.07f, 0.12f, 0.72f);
+  back.cornerRadius = 24.0f;
+  return label;
+}
+
 // A label drawn from its left or right edge rather than centred.
 TextLabel& Aligned(TextLabel& label, TextAlignment alignment) {
   label.alignment = alignment;
@@ -141,12 +150,13 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   picture(size.gameObject(), "sizeBoostRVIcon", "sizeBoostRVIcon", "video", kWhite)
       .gameObject()
       .SetActive(false);
-  label(size.gameObject(), "sizeBoostTimer", "sizeBoostTimer", "", u.hudTextColor);
-  label(size.gameObject(), "sizeBoostTimer4mins", "sizeBoostTimer4mins", "", u.accentColor);
+  Backed(label(size.gameObject(), "sizeBoostTimer", "sizeBoostTimer", "", u.hudTextColor));
+  Backed(label(size.gameObject(), "sizeBoostTimer4mins", "sizeBoostTimer4mins", "", u.accentColor));
   picture(game, "fingerTutoSizeBoost", "fingerTutoSizeBoost", "hand", kWhite)
       .gameObject()
       .SetActive(false);
-  label(game, "textTutoSizeBoost", "textTutoSizeBoost", l["textTutoSizeBoost"].text, u.hudTextColor)
+  Backed(label(game, "textTutoSizeBoost", "textTutoSizeBoost", l["textTutoSizeBoost"].text,
+               u.hudTextColor))
       .gameObject()
       .SetActive(false);
 
@@ -155,12 +165,13 @@ void PlaySceneBuilder::BuildHud(GameObject& canvas) {
   picture(move.gameObject(), "moveHoleRVIcon", "moveHoleRVIcon", "video", kWhite)
       .gameObject()
       .SetActive(false);
-  label(move.gameObject(), "moveHoleTimer", "moveHoleTimer", "", u.hudTextColor);
+  Backed(label(move.gameObject(), "moveHoleTimer", "moveHoleTimer", "", u.hudTextColor));
   picture(game, "fingerTutoMoveHole", "fingerTutoMoveHole", "hand", kWhite)
       .gameObject()
       .SetActive(false);
   // High above the field, so it never covers the hole it speaks of.
-  label(game, "textTutoMoveHole", "textTutoMoveHole", l["textTutoMoveHole"].text, u.hudTextColor)
+  Backed(label(game, "textTutoMoveHole", "textTutoMoveHole", l["textTutoMoveHole"].text,
+               u.hudTextColor))
       .gameObject()
       .SetActive(false);
 
@@ -315,8 +326,18 @@ void PlaySceneBuilder::BuildShop(GameObject& canvas) {
             TextAlignment::Left);
     Aligned(label(b.gameObject(), prices[i], "buildRowPrice", "", shopColors.priceColorActive),
             TextAlignment::Right);
-    button(b.gameObject(), tens[i], "buildRowX10Button", u.buttonColor, u.textColor);
-    button(b.gameObject(), maxes[i], "buildRowMaxButton", u.buttonColor, u.textColor);
+    // The bulk buys: what they buy over what it costs.
+    for (const auto& [bulk, layoutName] :
+         {std::pair{tens[i], "buildRowX10Button"}, std::pair{maxes[i], "buildRowMaxButton"}}) {
+      Button& bb = button(b.gameObject(), bulk, layoutName, u.buttonColor, u.textColor);
+      if (GameObject* what = bb.gameObject().FindChild("Text")) {
+        auto* rect = what->GetComponent<UIRect>();
+        rect->anchoredPosition = l["bulkBuyCaption"].pos;
+        rect->size = l["bulkBuyCaption"].size;
+        what->GetComponent<TextLabel>()->fontSize = l["bulkBuyCaption"].font;
+      }
+      label(bb.gameObject(), "Cost", "bulkBuyCost", "", u.textColor);
+    }
     Button& up = speedRow(upgrades[i], caption + l["speedRowTitleSuffix"].text, upInfos[i],
                           NextLevelText(upFactors[i], "output"));
     picture(up.gameObject(), free[i], "speedRowFreeMark", "video", kWhite)
@@ -404,12 +425,18 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
 
   GameObject& moveResult = dialog("MovingHoleFinalPopUp", l["MovingHoleFinalPopUpTitle"].text);
   label(moveResult, "amountEarnedText", "amountEarnedText", "", u.accentColor);
-  label(moveResult, "humans10xText", "humans10xText", "", u.textColor);
+  label(moveResult, "holeAmountCaption", "holeAmountCaption", l["holeAmountCaption"].text,
+        u.textColor);
+  label(moveResult, "holeTenfoldCaption", "holeTenfoldCaption", l["holeTenfoldCaption"].text,
+        ui_theme::kTextMuted);
+  label(moveResult, "humans10xText", "humans10xText", "", u.accentColor);
   button(moveResult, "x10MoveHoleButton", u.buttonColor);
   button(moveResult, "noThanksMovingHole", ui_theme::kSecondary);
 
   GameObject& tenfold = dialog("x10MoveHolePopUp", l["x10MoveHolePopUpTitle"].text);
   label(tenfold, "humans10xConfirmedText", "humans10xConfirmedText", "", u.accentColor);
+  label(tenfold, "tenfoldAmountCaption", "tenfoldAmountCaption", l["tenfoldAmountCaption"].text,
+        u.textColor);
   button(tenfold, "x10MoveHoleCloseButton", u.buttonColor);
 
   GameObject& success = dialog("SuccesUI", u.successTitle);
@@ -424,6 +451,8 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   TextLabel& start = label(bar, "uiStartText", "uiStartText", "", u.textColor);
   TextLabel& end = label(bar, "uiEndText", "uiEndText", "", u.textColor);
   bar.AddComponent<ProgressBarUI>(&fill, &start, &end);
+  // The game has no levels for it to count: it read "0 - 1" over an empty bar.
+  bar.SetActive(false);
   button(success, "SuccesCloseButton", u.buttonColor);
 
   // The settings behind the gear, and the import's confirmation.
@@ -450,6 +479,9 @@ void PlaySceneBuilder::BuildRewardWheel(GameObject& canvas) {
   const ScreenElement& p = l["wheelParent"];
   GameObject& parent = ui.Group(wheel, "wheelParent", p.anchor, p.pos, p.size);
   const ScreenElement& disc = l["WheelDisc"];
+  // Under the art, whose dividers are gaps: the field must not show through them.
+  ui.Picture(parent, "WheelBacking", disc.anchor, disc.pos, disc.size * 0.98f, "circle",
+             ui_theme::kPanel);
   ui.Picture(parent, "WheelDisc", disc.anchor, disc.pos, disc.size, "wheel", kWhite);
   const ScreenElement& seg = l["WheelSegment"];
   const ScreenElement& icon = l["WheelIcon"];

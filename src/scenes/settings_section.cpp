@@ -26,11 +26,20 @@ TextLabel* CaptionOf(const PlaySceneObjects& o, const std::string& button) {
 
 // Every shop button whose price the DNA may not cover.
 constexpr const char* kPricedButtons[] = {
-    "buyCoupleButton",        "buyLaboratoryButton",          "buyFactoryButton",
-    "buyCoupleX10Button",     "buyLaboratoryX10Button",       "buyFactoryX10Button",
-    "buyCoupleMaxButton",     "buyLaboratoryMaxButton",       "buyFactoryMaxButton",
-    "productivityCoupleButton", "productivityLaboratoryButton", "productivityFactoryButton",
-    "productivityFingerButton", "AutoJumpButton",
+    "buyCoupleButton",
+    "buyLaboratoryButton",
+    "buyFactoryButton",
+    "buyCoupleX10Button",
+    "buyLaboratoryX10Button",
+    "buyFactoryX10Button",
+    "buyCoupleMaxButton",
+    "buyLaboratoryMaxButton",
+    "buyFactoryMaxButton",
+    "productivityCoupleButton",
+    "productivityLaboratoryButton",
+    "productivityFactoryButton",
+    "productivityFingerButton",
+    "AutoJumpButton",
 };
 
 }  // namespace

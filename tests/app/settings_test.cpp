@@ -7,10 +7,14 @@
 #include <string>
 
 #include "app/folder_save_transfer.h"
+#include "game/economy/price_formula.h"
+#include "game/economy/shop_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/settings/settings_panel.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
+#include "large_number/count_display.h"
+#include "large_number/large_number.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
@@ -177,6 +181,41 @@ TEST_F(Settings, ATapOnWhatTheDnaDoesNotCoverShakesBuzzesAndSaysSo) {
             glm::vec2(0.0f, -190.0f));
   Seconds(1.0);
   EXPECT_FALSE(Named("ShopMessageText").activeSelf());
+}
+
+// "×10" with DNA for one bought one and said nothing: the bulk buys say how many they buy and
+// what that costs, "×10" only buys ten, and a buy says what it bought.
+TEST_F(Settings, BulkBuysSayHowManyTheyBuyWhatItCostsAndWhatTheyBought) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ShopManager& shop = *platform->scenes.FindFirstComponent<ShopManager>();
+  const float p = shop.priceAugmentation;
+  uint64_t three = 0;
+  for (int n = 0; n < 3; ++n) three += PriceFormula::Price(80.0f, p, n);
+  msm().currency = three + PriceFormula::Price(80.0f, p, 3) - 1;
+  TapOn("shopButton");
+  Frames(1);
+  const auto text = [this](const std::string& button, const char* child) {
+    return Named(button).FindChild(child)->GetComponent<TextLabel>()->text;
+  };
+  EXPECT_EQ(text("buyCoupleMaxButton", "Text"),
+            "\xC3\x97"
+            "3");
+  std::string cost;
+  LargeNumber ln;
+  CountDisplay::Show(three, cost, ln, ShopManager::kPricePlainMax, ShopManager::kPriceDecimals);
+  EXPECT_EQ(text("buyCoupleMaxButton", "Cost"), cost);
+  EXPECT_FALSE(Named("buyCoupleX10Button").GetComponent<Button>()->interactable)
+      << "ten are not covered";
+  // A tap on it buys nothing and says why.
+  TapOn("buyCoupleX10Button");
+  EXPECT_EQ(ReadKey(*store, save_keys::kCouplesOwned), 0);
+  EXPECT_EQ(Named("ShopMessageText").GetComponent<TextLabel>()->text, "Not enough DNA");
+  TapOn("buyCoupleMaxButton");
+  EXPECT_EQ(ReadKey(*store, save_keys::kCouplesOwned), 3);
+  EXPECT_EQ(Named("ShopMessageText").GetComponent<TextLabel>()->text,
+            "Bought 3 couples for " + cost + " DNA");
+  EXPECT_EQ(Named("infoTextCouplesOwned").GetComponent<TextLabel>()->text.rfind("3 couples", 0),
+            0u);
 }
 
 }  // namespace

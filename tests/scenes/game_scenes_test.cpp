@@ -126,7 +126,7 @@ TEST_F(GameScenes, AStoredMainCatsOpensDirectlyWithoutTheTutorial) {
   Frames(3);
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
   const Report2 r = Describe();
-  EXPECT_EQ(r.labels.at("stickmanKilledText"), "1/8 Billion");
+  EXPECT_EQ(r.labels.at("stickmanKilledText"), "1/7 Billion");
   EXPECT_FALSE(r.active.at("TutoUI"));
   EXPECT_EQ(r.fields.at("gameHasStarted"), 1.0) << "no tutorial holds the fingers back";
 }
@@ -157,7 +157,7 @@ TEST_F(GameScenes, WinningAndClosingTheSummarySwitchesSceneAndKeepsTheServicesFi
   Frames(2);
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
   EXPECT_EQ(store->Entries().size(), 4u);
-  EXPECT_EQ(Describe().labels.at("stickmanKilledText"), "1/8 Billion");
+  EXPECT_EQ(Describe().labels.at("stickmanKilledText"), "1/7 Billion");
 
   std::ifstream events(dataDir + "/" + LocalPublisherServices::kEventsFileName);
   std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());

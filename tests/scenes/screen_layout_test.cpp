@@ -54,8 +54,8 @@ TEST(ScreenLayout, ShippedLayoutPlacesTheHud) {
   ScreenLayout layout;
   std::string error;
   ASSERT_TRUE(ScreenLayout::LoadText(LayoutText(), "screens.toml", layout, error)) << error;
-  EXPECT_EQ(layout["soundButton"].pos, glm::vec2(-70.0f, -730.0f));
-  EXPECT_EQ(layout["ObjectiveMark"].step, 70.0f);
+  EXPECT_EQ(layout["soundButton"].pos, glm::vec2(-85.0f, -830.0f));
+  EXPECT_EQ(layout["ObjectiveMark"].step, 62.0f);
   EXPECT_EQ(layout["shopButton"].font, 52.0f);
   EXPECT_EQ(layout["PerSecondCaption"].text, "/ sec");
 }

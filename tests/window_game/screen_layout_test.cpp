@@ -51,6 +51,8 @@ const std::vector<ScreenState>& States() {
       {"hole result", {"MovingHoleFinalPopUp", "noThanksMovingHole"}, {}},
       {"hole tenfold", {"x10MoveHolePopUp"}, {}},
       {"final summary", {"SuccesUI"}, {}},
+      {"settings", {"SettingsUI"}, {}},
+      {"import confirmation", {"ImportConfirmUI"}, {}},
       {"wheel result", {"RewardWheel", "rewardPopup", "WheelNoThanksButton"}, {"continueButton"}},
       {"wheel continue",
        {"RewardWheel", "rewardPopup", "continueButton"},

@@ -32,6 +32,15 @@ void SetColor(TextLabel* label, const glm::vec4& color) {
   if (label != nullptr) label->color = color;
 }
 
+// The scene's plural names made singular: "factories" a "factory", "labs" a "lab".
+std::string SingularOf(const std::string& plural) {
+  if (plural.size() > 3 && plural.compare(plural.size() - 3, 3, "ies") == 0) {
+    return plural.substr(0, plural.size() - 3) + "y";
+  }
+  if (!plural.empty() && plural.back() == 's') return plural.substr(0, plural.size() - 1);
+  return plural;
+}
+
 uint64_t BuildingPrice(const PriceConstant& c, float priceAugmentation, int32_t owned) {
   return PriceFormula::Price(c.start, c.baseIsPriceAugmentation ? priceAugmentation : c.base,
                              owned);
@@ -161,7 +170,10 @@ void ShopManager::OnFirstFrame() {
 void ShopManager::OnUpdate() {
   if (_mainSceneManager == nullptr) return;
   const uint64_t currency = _mainSceneManager->currency;
-  for (const KindRow& row : kKinds) RefreshBuyButton(row, currency);
+  for (const KindRow& row : kKinds) {
+    RefreshBuyButton(row, currency);
+    RefreshBulkButtons(row);
+  }
   const uint64_t prices[3] = {couplePrice, laboratoryPrice, factoryPrice};
   for (int i = 0; i < 3; ++i) {
     if (readyMark[i] != nullptr && readyMark[i]->activeSelf() != (currency >= prices[i])) {
@@ -227,13 +239,7 @@ void ShopManager::RefreshBuyButton(const KindRow& row, uint64_t currency) {
   Button* button = this->*row.buyButton;
   // Buildings can be bought with exactly their price.
   const bool affordable = currency >= this->*row.price;
-  if (button != nullptr) {
-    button->interactable = affordable;
-    // The row's bulk buys go with it.
-    for (GameObject* child : button->gameObject().children()) {
-      if (auto* bulk = child->GetComponent<Button>()) bulk->interactable = affordable;
-    }
-  }
+  if (button != nullptr) button->interactable = affordable;
   SetColor(this->*row.priceText, affordable ? priceColorActive : priceColorInactive);
 }
 
@@ -269,6 +275,64 @@ void ShopManager::AddLaboratory() {
 }
 void ShopManager::AddFactory() {
   Acquire(Kind::Factory, false);
+}
+
+ShopManager::BulkQuote ShopManager::Quote(int building, int most) const {
+  BulkQuote quote;
+  if (_mainSceneManager == nullptr || building < 0 || building > 2) return quote;
+  const KindRow& row = Row(static_cast<Kind>(building));
+  const PriceConstant& family =
+      row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
+  const uint64_t currency = _mainSceneManager->currency;
+  const int32_t owned = this->*row.owned;
+  while (quote.count < most && owned + quote.count < std::numeric_limits<int32_t>::max()) {
+    const uint64_t price = BuildingPrice(family, priceAugmentation, owned + quote.count);
+    if (price > currency - quote.cost) break;
+    quote.cost += price;
+    ++quote.count;
+  }
+  return quote;
+}
+
+std::string ShopManager::NameOf(int building, int count) const {
+  const std::string& plural = building == 0 ? building1 : building == 1 ? building2 : building3;
+  return count == 1 ? SingularOf(plural) : plural;
+}
+
+void ShopManager::RefreshBulkButtons(const KindRow& row) {
+  const auto i = static_cast<std::size_t>(row.kind);
+  if (bulkTenButton[i] == nullptr && bulkMaxButton[i] == nullptr) return;
+  // Only what the covered prices add up to is walked, and only while the page is shown.
+  if (buildContent == nullptr || !buildContent->activeInHierarchy()) return;
+  const BulkQuote ten = Quote(static_cast<int>(i), kBulkTen);
+  const BulkQuote max = Quote(static_cast<int>(i), kBulkMax);
+  LargeNumber ln;
+  if (bulkTenButton[i] != nullptr) bulkTenButton[i]->interactable = ten.count == kBulkTen;
+  if (bulkTenCost[i] != nullptr) {
+    // The cost of ten whether or not they are covered: what there is to save for.
+    const KindRow& r = row;
+    const PriceConstant& family = r.cohortPrice != nullptr ? Prices().*r.cohortPrice : kCouplePrice;
+    uint64_t cost = 0;
+    for (int k = 0; k < kBulkTen; ++k) {
+      const uint64_t price = BuildingPrice(family, priceAugmentation, this->*r.owned + k);
+      cost = cost > std::numeric_limits<uint64_t>::max() - price
+                 ? std::numeric_limits<uint64_t>::max()
+                 : cost + price;
+    }
+    ConvertToLargeNumberPrice(cost, bulkTenCost[i], ln);
+  }
+  if (bulkMaxButton[i] != nullptr) bulkMaxButton[i]->interactable = max.count > 0;
+  if (bulkMaxCaption[i] != nullptr) {
+    bulkMaxCaption[i]->text =
+        max.count > 0 ? "\xC3\x97" + std::to_string(max.count) : std::string("Max");
+  }
+  if (bulkMaxCost[i] != nullptr) {
+    if (max.count > 0) {
+      ConvertToLargeNumberPrice(max.cost, bulkMaxCost[i], ln);
+    } else {
+      bulkMaxCost[i]->text = "-";
+    }
+  }
 }
 
 int ShopManager::BuyUnits(int building, int most) {
@@ -400,7 +464,8 @@ std::string ShopManager::OwnedCountLine(int32_t count, std::string_view name, fl
   std::string line;
   AppendSigned(count, line);
   line.push_back(' ');
-  line.append(name);
+  // "1 couple", not "1 couples".
+  line.append(count == 1 ? SingularOf(std::string(name)) : std::string(name));
   line.append(" = ");
   // The product is rounded to single precision, then truncated: 5 × 39.2 shows 196.
   const float product = productivity * static_cast<float>(count);

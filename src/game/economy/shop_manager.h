@@ -142,6 +142,21 @@ class ShopManager : public Component {
   static constexpr int kBulkTen = 10;
   static constexpr int kBulkMax = 1000;
   int BuyUnits(int building, int most);
+  // What a bulk buy of up to `most` of a kind would buy now, and what it would cost.
+  struct BulkQuote {
+    int count = 0;
+    uint64_t cost = 0;
+  };
+  [[nodiscard]] BulkQuote Quote(int building, int most) const;
+  // Editor-set, per kind: the bulk buttons, their captions and the lines under them with the
+  // total cost. "×10" can be pressed only when all ten are covered; "Max" says how many it buys.
+  Button* bulkTenButton[3] = {};
+  Button* bulkMaxButton[3] = {};
+  TextLabel* bulkTenCost[3] = {};
+  TextLabel* bulkMaxCaption[3] = {};
+  TextLabel* bulkMaxCost[3] = {};
+  // "couple" or "couples" of the scene for `count` of a kind.
+  [[nodiscard]] std::string NameOf(int building, int count) const;
   void BuyCoupleButton();
   void BuyLaboratoryButton();
   void BuyFactoryButton();
@@ -182,6 +197,7 @@ class ShopManager : public Component {
  private:
   // Redraws the build tab's row lines when a count or a productivity changed.
   void RefreshRowInfo();
+  void RefreshBulkButtons(const KindRow& row);
   // The shop hint's pulse has been started (once a scene; alreadyDone is the pulse from 400).
   bool hintPulseStarted_ = false;
   int32_t shownOwned_[3] = {-1, -1, -1};

@@ -27,11 +27,12 @@ class TextLabel;
 
 class UpgradesManager : public Component {
  public:
-  // Prices up to this are shown in plain digits, above it in the short form with two decimals.
+  // Prices up to this are shown in plain digits, above it in the short form with one decimal,
+  // as the building prices are.
   static constexpr uint64_t kPricePlainMax = 9999;
-  static constexpr int kPriceDecimals = 2;
+  static constexpr int kPriceDecimals = 1;
   // The auto-jump label is fixed, whatever the stored price.
-  static constexpr const char* kAutoJumpLabel = "30.00K";
+  static constexpr const char* kAutoJumpLabel = "30.0K";
   static constexpr const char* kCategoryCouple = "CoupleSpeedUp";
   static constexpr const char* kCategoryLaboratory = "LaboSpeedUp";
   static constexpr const char* kCategoryFactory = "FactorySpeedUp";

@@ -13,8 +13,9 @@
 namespace pitfolk {
 
 namespace {
+// The goal the success check holds in both scenes (a population above 6,999,999,999).
 constexpr const char* kGoalMain = "/7 Billion";
-constexpr const char* kGoalOther = "/8 Billion";
+constexpr const char* kGoalOther = kGoalMain;
 
 // Labels are optional in a scene under construction; the number is drawn into this then.
 std::string& TextOf(TextLabel* label, std::string& scratch) {

@@ -60,9 +60,16 @@ float HudFeedback::CanvasUnits() const {
 
 void HudFeedback::HumanFell(uint64_t amount, glm::vec3 where) {
   if (amount == 0) return;
+  if (newest_ < floats.size() && floats[newest_] != nullptr &&
+      floats[newest_]->gameObject().activeSelf() && state_[newest_].age < kFloatMergeSeconds) {
+    Float& f = state_[newest_];
+    f.amount += amount;
+    floats[newest_]->text = "+" + std::to_string(f.amount);
+    return;
+  }
   pending_ += amount;
   pendingAt_ = where;
-  if (sinceSpawn_ >= kFloatGapSeconds) Spawn();
+  Spawn();
 }
 
 void HudFeedback::Spawn() {
@@ -76,6 +83,8 @@ void HudFeedback::Spawn() {
   TextLabel* label = floats[i];
   if (label == nullptr) return;
   label->text = "+" + std::to_string(pending_);
+  state_[i].amount = pending_;
+  newest_ = i;
   state_[i].age = 0.0f;
   state_[i].from = glm::vec2(at.x, at.y) / CanvasUnits();
   label->gameObject().SetActive(true);
@@ -221,7 +230,8 @@ void HudFeedback::OnUpdate() {
     }
   }
   sinceSpawn_ += dt;
-  if (pending_ > 0 && sinceSpawn_ >= kFloatGapSeconds) Spawn();
+  // A credit the camera could not place waits for the next frame.
+  if (pending_ > 0) Spawn();
   for (std::size_t i = 0; i < floats.size(); ++i) {
     TextLabel* label = floats[i];
     if (label == nullptr || !label->gameObject().activeSelf()) continue;

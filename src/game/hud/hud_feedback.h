@@ -27,8 +27,9 @@ class HudFeedback : public Component {
   static constexpr float kFloatSeconds = 0.9f;
   // Canvas units a "+N" rises over its life.
   static constexpr float kFloatRise = 140.0f;
-  // A new "+N" at most this often; what falls in meanwhile joins the next one.
-  static constexpr float kFloatGapSeconds = 0.15f;
+  // A "+N" younger than this takes what falls in meanwhile (its number grows): the next one
+  // starts below it, clear of it, so each reads alone ("+216" over "+270", never "+216+270").
+  static constexpr float kFloatMergeSeconds = 0.5f;
   static constexpr float kPulseScale = 1.12f;
   static constexpr float kPulseSeconds = 0.08f;
   static constexpr float kFlickSeconds = 0.3f;
@@ -80,6 +81,7 @@ class HudFeedback : public Component {
   struct Float {
     float age = 0.0f;
     glm::vec2 from{0.0f};
+    uint64_t amount = 0;
   };
   void Spawn();
   void Pulse(TextLabel* counter);
@@ -96,6 +98,8 @@ class HudFeedback : public Component {
   MainSceneManager* _mainSceneManager = nullptr;
   std::vector<Float> state_;
   std::size_t next_ = 0;
+  // The newest "+N", which takes the credits close after it; none before the first.
+  std::size_t newest_ = static_cast<std::size_t>(-1);
   uint64_t pending_ = 0;
   glm::vec3 pendingAt_{0.0f};
   float sinceSpawn_ = 1.0f;

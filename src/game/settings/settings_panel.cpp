@@ -4,9 +4,9 @@
 
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/objectives/target_manager.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
-#include "game/objectives/target_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/save_transfer.h"

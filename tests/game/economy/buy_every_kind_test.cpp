@@ -46,7 +46,9 @@ TEST_P(BuyBuilding, BuyingStoresEverythingItChanges) {
   EXPECT_EQ(main->numStickmanInstantiatedPerSec, 9);
   EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), 9);
   EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "9");
-  EXPECT_EQ((shop->*row.infoText)->text, "1 " + shop->*row.name + " = 2 HMN/SEC");
+  // One of a kind in the singular: "1 couple", "1 laboratory", "1 factory".
+  EXPECT_EQ((shop->*row.infoText)->text, "1 " + shop->NameOf(GetParam(), 1) + " = 2 HMN/SEC");
+  EXPECT_NE(shop->NameOf(GetParam(), 1), shop->*row.name);
   // The next one costs the kind's price family with one owned, and its label shows it.
   const PriceConstant& family = row.cohortPrice != nullptr
                                     ? CohortFeatures::Of(shop->Cohort()).prices().*row.cohortPrice

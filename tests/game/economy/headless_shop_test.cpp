@@ -70,10 +70,10 @@ TEST_F(HeadlessShop, PressesBuyAndTheReportShowsIt) {
   EXPECT_EQ(f["alreadyBoughtItem"], 1);
   EXPECT_EQ(f["UpgradesManager.justBoughtFinger"], 1);
   EXPECT_EQ(l["couplePriceText"], "92");
-  EXPECT_EQ(l["productivityCouplePriceText"], "200.00K");
-  EXPECT_EQ(l["productivityFingerPriceText"], "75.00K");
-  EXPECT_EQ(l["infoTextCouplesOwned"], "1 couples = 2 HMN/SEC");
-  EXPECT_EQ(l["autoJumpText"], "30.00K");
+  EXPECT_EQ(l["productivityCouplePriceText"], "200.0K");
+  EXPECT_EQ(l["productivityFingerPriceText"], "75.0K");
+  EXPECT_EQ(l["infoTextCouplesOwned"], "1 couple = 2 HMN/SEC");
+  EXPECT_EQ(l["autoJumpText"], "30.0K");
   EXPECT_EQ(a["ShopUI"], true) << "back after the first couple's second";
   EXPECT_EQ(a["statsContent"], true);
   EXPECT_EQ(a["buildContent"], false);
@@ -97,8 +97,8 @@ TEST_F(HeadlessShop, CallsRunTheShopsOperations) {
   EXPECT_EQ(f["laboratoriesOwned"], 1);
   EXPECT_EQ(f["alreadyBoughtItem"], 0) << "grants are not purchases";
   EXPECT_NEAR(f["fingerProductivity"].get<double>(), 1.01, 1e-6);
-  EXPECT_EQ(r["labels"]["infoTextCouplesOwned"], "1 nurseries = 1 HMN/SEC");
-  EXPECT_EQ(r["labels"]["infoTextLaboratoriesOwned"], "1 incubators = 20 HMN/SEC");
+  EXPECT_EQ(r["labels"]["infoTextCouplesOwned"], "1 nursery = 1 HMN/SEC");
+  EXPECT_EQ(r["labels"]["infoTextLaboratoriesOwned"], "1 incubator = 20 HMN/SEC");
   EXPECT_EQ(r["labels"]["infoTextFactoriesOwned"], "0 mills = 0 HMN/SEC");
 }
 

@@ -125,7 +125,7 @@ TEST(PriceFormula, TruncationAndCeiling) {
   EXPECT_EQ(PriceFormula::kCeiling, 18446744073709551615ull);
 }
 
-TEST(PriceDisplay, BuildingPricesOneDecimalUpgradePricesTwo) {
+TEST(PriceDisplay, EveryPriceShowsOneDecimal) {
   LargeNumber ln;
   TextLabel label;
   ShopManager::ConvertToLargeNumberPrice(9999, &label, ln);
@@ -136,10 +136,11 @@ TEST(PriceDisplay, BuildingPricesOneDecimalUpgradePricesTwo) {
   EXPECT_EQ(label.text, "18.4Qintillion");
   UpgradesManager::ConvertToLargeNumberPrice(9999, &label, ln);
   EXPECT_EQ(label.text, "9999");
+  // The upgrades as the buildings: "30.0K" on Build and on Speed up alike.
   UpgradesManager::ConvertToLargeNumberPrice(10000, &label, ln);
-  EXPECT_EQ(label.text, "10.00K");
+  EXPECT_EQ(label.text, "10.0K");
   UpgradesManager::ConvertToLargeNumberPrice(37968752, &label, ln);
-  EXPECT_EQ(label.text, "37.96M");
+  EXPECT_EQ(label.text, "37.9M");
 }
 
 // The shops' own price operations, for both cohort families, against the same computation.
@@ -198,7 +199,7 @@ TEST_F(ShopPrices, RestoreShowsThePricesOfTheStoredCounts) {
   EXPECT_EQ(upgrades->productivityFingerPrice, 8449u);
   EXPECT_EQ(Text("productivityFingerPriceText"), "8449");
   EXPECT_EQ(Text("couplePriceText"), "80");
-  EXPECT_EQ(Text("productivityCouplePriceText"), "10.00K");
+  EXPECT_EQ(Text("productivityCouplePriceText"), "10.0K");
 }
 
 TEST_F(ShopPrices, ACohortThatArrivesLateChangesTheNextPriceNotTheCounts) {

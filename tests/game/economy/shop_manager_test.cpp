@@ -93,7 +93,7 @@ TEST_F(Shop, BuyingACoupleStoresEverythingItChanges) {
   EXPECT_EQ(main->numStickmanInstantiatedPerSec, 9);
   EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), 9);
   EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "9");
-  EXPECT_EQ(Text("infoTextCouplesOwned"), "1 couples = 2 HMN/SEC");
+  EXPECT_EQ(Text("infoTextCouplesOwned"), "1 couple = 2 HMN/SEC");
   EXPECT_EQ(shop->couplePrice, PriceFormula::Price(80, 1.15f, 1));
   EXPECT_EQ(Text("couplePriceText"), std::to_string(shop->couplePrice));
 }

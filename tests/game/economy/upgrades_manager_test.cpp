@@ -54,7 +54,7 @@ TEST_F(Upgrades, CoupleUpgradeDoublesProductionAndTheLine) {
   EXPECT_EQ(upgrades->couplesUpgradesOwned, 1);
   EXPECT_EQ(StoredInt(save_keys::kCouplesUpgradesOwned), 1);
   EXPECT_EQ(upgrades->productivityCouplePrice, 200000u);
-  EXPECT_EQ(Text("productivityCouplePriceText"), "200.00K");
+  EXPECT_EQ(Text("productivityCouplePriceText"), "200.0K");
 }
 
 TEST_F(Upgrades, TwoLaboratoryUpgradesCount195AndTheLineShows196) {
@@ -123,7 +123,7 @@ TEST_F(Upgrades, PaidFlagsSurviveARestart) {
 TEST_F(Upgrades, AutoJumpLabelIsFixedAndAPurchaseWithExactlyItsPriceLeavesZero) {
   WriteKey(*store, save_keys::kAutoJumpPrice, 12345);
   Start();
-  EXPECT_EQ(Text("autoJumpText"), "30.00K");
+  EXPECT_EQ(Text("autoJumpText"), "30.0K");
   EXPECT_EQ(upgrades->autoJumpPrice, 12345);
   platform.scenes.LoadSceneNow("Empty");
   store->DeleteAll();

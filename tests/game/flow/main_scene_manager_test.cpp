@@ -28,10 +28,10 @@ TEST_F(Flow, EmptyStoreStartsAFreshGameBehindTheTutorialInMain) {
   EXPECT_TRUE(ui().TutoUI->activeSelf());
 }
 
-TEST_F(Flow, MainCatsHasNoTutorialAndAnEightBillionGoal) {
+TEST_F(Flow, MainCatsHasNoTutorialAndTheSevenBillionGoalItChecks) {
   WriteKey(*store, save_keys::kSceneName, "Main_Cats");
   MainSceneManager& m = Open("Main_Cats");
-  EXPECT_EQ(m.stickmanKilledText->text, "1/8 Billion");
+  EXPECT_EQ(m.stickmanKilledText->text, "1/7 Billion");
   RunFrames(2);
   // No tutorial to wait behind: the fresh game takes fingers at once.
   EXPECT_TRUE(m.gameHasStarted);
@@ -345,7 +345,7 @@ TEST_F(Flow, EndOfGameWipeKeepsFourKeysAndOpensTheOtherScene) {
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
   RunFrames(1);
   EXPECT_EQ(msm().numStickmanKilled, 1u);
-  EXPECT_EQ(msm().stickmanKilledText->text, "1/8 Billion");
+  EXPECT_EQ(msm().stickmanKilledText->text, "1/7 Billion");
 
   msm().OnCloseButtonFinalSummaryClicked();
   RunFrames(3);

@@ -33,16 +33,46 @@ TEST_F(HudFeedbackTest, AFallShowsItsCreditWhereItWentInAndCreditsCloseTogetherA
   feedback().HumanFell(3, hole);
   ASSERT_NE(ShownFloat(), nullptr);
   EXPECT_EQ(ShownFloat()->text, "+3");
-  // A burst within one frame: one more label, carrying the sum, once the short gap is over.
+  // A burst right after: the label just shown takes it and carries the sum.
   for (int i = 0; i < 20; ++i) feedback().HumanFell(2, hole);
-  EXPECT_EQ(feedback().floatsShown(), 1);
   Seconds(0.2);
+  EXPECT_EQ(feedback().floatsShown(), 1);
+  EXPECT_EQ(ShownFloat()->text, "+43");
+  // Once it has risen clear, the next credit starts a label of its own.
+  Seconds(0.4);
+  feedback().HumanFell(5, hole);
   EXPECT_EQ(feedback().floatsShown(), 2);
-  bool sawSum = false;
-  for (const TextLabel* f : feedback().floats) sawSum |= f->text == "+40";
-  EXPECT_TRUE(sawSum);
   Seconds(1.0);
   EXPECT_EQ(feedback().floatsShown(), 0) << "each floats for under a second";
+}
+
+// A steady stream of credits from two places beside each other: the labels never touch, so no
+// two read as one number ("+10" beside "+6" read "+106").
+TEST_F(HudFeedbackTest, PlusLabelsOfAStreamOfCreditsNeverTouch) {
+  MainSceneManager& m = OpenPlaying();
+  const glm::vec3 hole = m.hole->transform().position();
+  Seconds(1.0);
+  int most = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame % 3 == 0) {
+      const float side = (frame / 3) % 2 == 0 ? -0.4f : 0.4f;
+      feedback().HumanFell(static_cast<uint64_t>(6 + frame), hole + glm::vec3(side, 0.0f, 0.0f));
+    }
+    Frames(1);
+    std::vector<ScreenRect> shown;
+    for (const TextLabel* f : feedback().floats) {
+      if (!f->gameObject().activeSelf()) continue;
+      const ScreenRect r = UILayout::RectOf(f->gameObject(), platform->screen);
+      for (const ScreenRect& o : shown) {
+        const bool apart =
+            r.max.x <= o.min.x || o.max.x <= r.min.x || r.max.y <= o.min.y || o.max.y <= r.min.y;
+        ASSERT_TRUE(apart) << "frame " << frame << ": '" << f->text << "' touches another";
+      }
+      shown.push_back(r);
+    }
+    most = std::max(most, static_cast<int>(shown.size()));
+  }
+  EXPECT_GE(most, 2) << "the stream shows more than one label at a time";
 }
 
 TEST_F(HudFeedbackTest, AHumanHeldIntoThePitShowsAPlusAndPulsesTheCounters) {
