@@ -31,9 +31,10 @@ void BoostButton::Show(bool running, float remainingCooldown, int32_t watchedAd)
   }
   SetShown(rvIcon, cooldown && !mustWait);
   SetShown(logo, !mustWait);
+  // Every cooldown says how long until the boost is free, also while a video can skip it.
   if (timer != nullptr) {
-    timer->gameObject().SetActive(mustWait);
-    if (mustWait) timer->text = CountdownText(remainingCooldown);
+    timer->gameObject().SetActive(cooldown);
+    if (cooldown) timer->text = CountdownText(remainingCooldown);
   }
 }
 

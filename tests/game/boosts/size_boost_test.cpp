@@ -103,11 +103,13 @@ TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
   EXPECT_FALSE(Shown("sizeBoostTimer4mins"));
   EXPECT_FALSE(AuraPlaying());
   Frames(1);
-  // A cooldown after a free boost: a video may skip it.
+  // A cooldown after a free boost: a video may skip it, and the button says how long the wait
+  // would be without one.
   EXPECT_TRUE(BoostButtonOf().interactable);
   EXPECT_TRUE(Shown("sizeBoostRVIcon"));
   EXPECT_TRUE(Shown("sizeBoostLogo"));
-  EXPECT_FALSE(Shown("sizeBoostTimer"));
+  EXPECT_TRUE(Shown("sizeBoostTimer"));
+  EXPECT_EQ(Text("sizeBoostTimer"), "04:59");
 }
 
 TEST_F(SizeBoostTest, VideoSkipsAndWaitedCooldownsAlternate) {
