@@ -453,6 +453,7 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
   bar.AddComponent<ProgressBarUI>(&fill, &start, &end);
   // The game has no levels for it to count: it read "0 - 1" over an empty bar.
   bar.SetActive(false);
+  label(success, "SuccesText", "SuccesText", l["SuccesText"].text, u.textColor);
   button(success, "SuccesCloseButton", u.buttonColor);
 
   // The settings behind the gear, and the import's confirmation.

@@ -69,6 +69,7 @@ constexpr Wanted kElements[] = {
     {"pop_ups", "uiFillImage", kPlace},
     {"pop_ups", "uiStartText", kFont},
     {"pop_ups", "uiEndText", kFont},
+    {"pop_ups", "SuccesText", kFont | kText},
     {"pop_ups", "SuccesCloseButton", kText},
     {"shop", "ShopPanel", kPlace},
     {"shop", "ShopTitle", kFont},
