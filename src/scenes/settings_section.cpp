@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/settings/settings_panel.h"
@@ -56,8 +57,16 @@ void SettingsSection::Build(Scene& scene, const PlaySceneData& /*data*/,
   panel.badgeCaption = CaptionOf(o, "SettingsBadgeButton");
   panel.statusText = o.ComponentOn<TextLabel>("SettingsStatusText");
   panel.importConfirmText = o.ComponentOn<TextLabel>("ImportConfirmText");
-  panel.uiManager = o.uiManager;
-  panel.hapticsOffMark = o.Named("hapticsOffMark");
+  if (UIManager* ui = o.uiManager) {
+    GameObject* mark = o.Named("hapticsOffMark");
+    panel.asks.toggleSound = [ui] { ui->OnSoundButtonClicked(); };
+    panel.asks.toggleHaptics = [ui, mark] { ui->OnHapticsButtonClicked(mark); };
+    panel.asks.setHaptics = [ui, mark](bool on) { ui->SetHaptics(on, mark, false); };
+    panel.asks.hapticsOn = [ui] {
+      const MainSceneManager* m = ui->GetSceneContext();
+      return m != nullptr && m->hapticsActivated;
+    };
+  }
 
   SettingsPanel* p = &panel;
   o.OnClick("settingsButton", [p] { p->Open(); });

@@ -127,7 +127,7 @@ TEST_F(Settings, TheSaveGoesOutToADatedFileAndComesBackAfterAConfirmation) {
   EXPECT_FALSE(Named("SettingsUI").activeSelf()) << "one screen at a time";
   const std::string asked = Named("ImportConfirmText").GetComponent<TextLabel>()->text;
   EXPECT_NE(asked.find("pitfolk-save-" + date + "-2.json"), std::string::npos) << asked;
-  EXPECT_NE(asked.find("1,234"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Population 1234."), std::string::npos) << asked;
   // Nothing changes before the confirmation.
   EXPECT_EQ(ReadKey(*store, save_keys::kCouplesOwned), 1);
   TapOn("ImportConfirmButton");

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
-#include "game/objectives/target_manager.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
+#include "large_number/count_display.h"
+#include "large_number/large_number.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/save_transfer.h"
@@ -25,6 +24,9 @@ void Show(GameObject* o, bool shown) {
 void SetText(TextLabel* label, const std::string& text) {
   if (label != nullptr) label->text = text;
 }
+
+// The population in the HUD's own form: plain digits up to here.
+constexpr uint64_t kPopulationPlainMax = 99999;
 
 // "2027-01-04" of the game's clock, for the export's name.
 std::string DateText(const Clock& clock) {
@@ -66,9 +68,7 @@ void SettingsPanel::OnFirstFrame() {
   badgeShown_ = ReadKey(p.store(), save_keys::kMoreGamesBadge) != 0;
   if (!badgeShown_) TarvikPlexa::HideCrossPromo();
   // Vibration comes back as the player left it; the controller starts with it off.
-  if (uiManager != nullptr) {
-    uiManager->SetHaptics(ReadKey(p.store(), save_keys::kHapticsOn) != 0, hapticsOffMark, false);
-  }
+  if (asks.setHaptics) asks.setHaptics(ReadKey(p.store(), save_keys::kHapticsOn) != 0);
   Refresh();
 }
 
@@ -83,12 +83,12 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::ToggleSound() {
-  if (uiManager != nullptr) uiManager->OnSoundButtonClicked();
+  if (asks.toggleSound) asks.toggleSound();
   Refresh();
 }
 
 void SettingsPanel::ToggleHaptics() {
-  if (uiManager != nullptr) uiManager->OnHapticsButtonClicked(hapticsOffMark);
+  if (asks.toggleHaptics) asks.toggleHaptics();
   Refresh();
 }
 
@@ -136,9 +136,11 @@ void SettingsPanel::ImportSave() {
     }
     picked_ = std::move(picked.entries);
     pickedName_ = picked.name;
+    std::string population;
+    LargeNumber shown;
+    CountDisplay::Show(PopulationOf(picked_), population, shown, kPopulationPlainMax, 2);
     SetText(importConfirmText, "Replace this game with " + pickedName_ + "? Population " +
-                                   TargetManager::GroupedDigits(PopulationOf(picked_)) +
-                                   ". The game you play now is lost.");
+                                   population + ". The game you play now is lost.");
     // The confirmation takes the settings' place: one screen at a time.
     Show(SettingsUI, false);
     Show(ImportConfirmUI, true);
@@ -180,9 +182,8 @@ Routine SettingsPanel::ReplaceStore() {
 void SettingsPanel::Refresh() {
   Platform& p = platform();
   SetText(soundCaption, std::string("Sound: ") + (p.audio.enabled() ? "On" : "Off"));
-  const MainSceneManager* m = uiManager != nullptr ? uiManager->GetSceneContext() : nullptr;
-  SetText(hapticsCaption,
-          std::string("Vibration: ") + (m != nullptr && m->hapticsActivated ? "On" : "Off"));
+  const bool haptics = asks.hapticsOn && asks.hapticsOn();
+  SetText(hapticsCaption, std::string("Vibration: ") + (haptics ? "On" : "Off"));
   SetText(badgeCaption, std::string("\"More games\" badge: ") + (badgeShown_ ? "Shown" : "Hidden"));
 }
 

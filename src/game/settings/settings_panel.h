@@ -1,6 +1,7 @@
 #pragma once
 // The settings behind the gear: sound, vibration, the "More games" badge, and the save's export
 // to a file and import from one (after a confirmation, with the checks `prefs import` makes).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,11 @@ namespace pitfolk {
 
 class GameObject;
 class TextLabel;
-class UIManager;
 
 class SettingsPanel : public Component {
  public:
-  // Editor-set: the two screens, the captions that say each setting's state, the line that
-  // says what the last export or import did, the UI manager that owns sound and vibration and
-  // the vibration button's off mark.
+  // Editor-set: the two screens, the captions that say each setting's state and the line that
+  // says what the last export or import did.
   GameObject* SettingsUI = nullptr;
   GameObject* ImportConfirmUI = nullptr;
   TextLabel* soundCaption = nullptr;
@@ -26,8 +25,17 @@ class SettingsPanel : public Component {
   TextLabel* badgeCaption = nullptr;
   TextLabel* statusText = nullptr;
   TextLabel* importConfirmText = nullptr;
-  UIManager* uiManager = nullptr;
-  GameObject* hapticsOffMark = nullptr;
+
+  // Sound and vibration belong to the screens' manager; the scene connects these asks. One the
+  // scene lacks leaves its switch doing nothing.
+  struct Asks {
+    std::function<void()> toggleSound;
+    std::function<void()> toggleHaptics;
+    // Vibration as stored, without the buzz that answers a press.
+    std::function<void(bool on)> setHaptics;
+    std::function<bool()> hapticsOn;
+  };
+  Asks asks;
 
   // Restores the badge and vibration settings (after the controller's own start-up).
   void OnFirstFrame() override;
