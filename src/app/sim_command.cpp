@@ -140,7 +140,8 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     std::error_code ec;
     std::filesystem::create_directories(gamesDir, ec);
     ClearGames(gamesDir);
-    if (!SimMatrix::Run(options, gamesDir, out, err)) code = 1;
+    // Progress is a message, on stderr; stdout keeps what was asked for, the table.
+    if (!SimMatrix::Run(options, gamesDir, err, err)) code = 1;
     std::string error;
     if (!SimGameFile::LoadAll({gamesDir}, results, error)) {
       err << "pitfolk sim: " << error << "\n";
