@@ -697,9 +697,10 @@ const median = (xs) => xs.slice().sort((x, y) => x - y)[Math.floor(xs.length / 2
 const builds = [['this build', url]];
 if (args['before-url']) builds.unshift(['before', args['before-url']]);
 const table = [];
-for (const [build, pageUrl] of fpsRuns > 0 ? builds : []) {
-  for (const dpr of [1, 3]) {
-    for (const cpu of [1, 4]) {
+// Case by case, the builds one after the other: the machine's load changes over minutes.
+for (const dpr of fpsRuns > 0 ? [1, 3] : []) {
+  for (const cpu of [1, 4]) {
+    for (const [build, pageUrl] of builds) {
       await step(`${build}: paced frame rate at 390x844, DPR ${dpr}, ${cpu}x CPU, fingers held (${fpsRuns} x ${fpsSeconds} s)`, async () => {
         const runs = [];
         for (let i = 0; i < fpsRuns; i++) runs.push(await pacedRun(pageUrl, dpr, cpu));
