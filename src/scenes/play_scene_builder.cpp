@@ -11,6 +11,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
+#include "game/population/fleeing_schedule.h"
 #include "platform/camera.h"
 #include "platform/particle_effect.h"
 #include "platform/scene/scene.h"
@@ -94,6 +95,7 @@ void PlaySceneBuilder::BuildController() {
   auto& sizeBoost = controller.AddComponent<SizeBoost>();
   auto& hole = controller.AddComponent<MovingHole>();
   auto& tick = controller.AddComponent<BoostTick>();
+  auto& fleeing = controller.AddComponent<FleeingSchedule>();
   auto& m = controller.AddComponent<MainSceneManager>();
   m.uiManager = &ui;
   m.stickmanParent = o.Named("stickmanParent");
@@ -162,6 +164,7 @@ void PlaySceneBuilder::BuildController() {
   hole.textTutoMoveHole = o.Named("textTutoMoveHole");
 
   tick._mainSceneManager = &m;
+  fleeing._mainSceneManager = &m;
   tick.fever = &fever;
   tick.sizeBoost = &sizeBoost;
   tick.movingHole = &hole;
@@ -177,6 +180,7 @@ void PlaySceneBuilder::BuildController() {
   objects_.fever = &fever;
   objects_.sizeBoost = &sizeBoost;
   objects_.movingHole = &hole;
+  objects_.fleeing = &fleeing;
 
   objects_.checkInternet = &Make("CheckInternet").AddComponent<CheckInternet>();
   objects_.named.emplace("UIManager", &uiObject);

@@ -12,6 +12,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/objectives/target_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/population/fleeing_stickman_controller.h"
 #include "game/population/pool.h"
 #include "game/population/spawn_stickman.h"
@@ -28,6 +29,7 @@ struct Hearers {
   ShopManager* shop = nullptr;
   UpgradesManager* upgrades = nullptr;
   SpawnStickman* spawner = nullptr;
+  FleeingSchedule* fleeing = nullptr;
   TargetManager* objectives = nullptr;
   Pool* crowd = nullptr;
   UIManager* screens = nullptr;
@@ -152,6 +154,24 @@ void ConnectController(GameEvents& e, const Hearers& h) {
   });
 }
 
+// The objectives and the wheel: a reached objective or a wheel result offering a respin shows an
+// early interstitial; the wheel's respin video goes through the ads and spins it once more.
+void ConnectRewards(GameEvents& e, const Hearers& h) {
+  if (AdManager* ads = h.ads) {
+    e.objectiveReached.Connect([ads](const ObjectiveReached&) { ads->ShowEarlyInterstitial(); });
+    e.wheelResultShown.Connect([ads](const WheelResultShown& r) {
+      if (r.respinOffered) ads->ShowEarlyInterstitial();
+    });
+    e.wheelRespinAsked.Connect([ads](const WheelRespinAsked&) { ads->OnRespinWheelClicked(); });
+  }
+  RewardWheelController* wheel =
+      h.controller != nullptr ? h.controller->rewardWheelController : nullptr;
+  if (wheel != nullptr) {
+    wheel->events = &e;
+    e.wheelRespinWatched.Connect([wheel](const WheelRespinWatched&) { wheel->StartWheel(false); });
+  }
+}
+
 // The crowd: a touch starts the objectives' celebrations, a caught fleeing agent opens the
 // reward wheel, and the spawner asks the upgrade shop whether auto-jump is owned.
 void ConnectCrowd(GameEvents& e, const Hearers& h) {
@@ -168,6 +188,7 @@ void ConnectCrowd(GameEvents& e, const Hearers& h) {
       }
     });
   }
+  if (h.fleeing != nullptr) h.fleeing->crowd = h.crowd;
   if (h.spawner != nullptr && h.upgrades != nullptr) {
     UpgradesManager* upgrades = h.upgrades;
     h.spawner->autoJumpBought = [upgrades] { return upgrades->AutoJumpOwned(); };
@@ -190,12 +211,14 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   h.fever = o.fever;
   h.sizeBoost = o.sizeBoost;
   h.movingHole = o.movingHole;
+  h.fleeing = o.fleeing;
   ConnectFever(*o.events, h);
   ConnectBoosts(*o.events, h);
   ConnectVideos(*o.events, h);
   ConnectStore(*o.events, h);
   ConnectController(*o.events, h);
   ConnectCrowd(*o.events, h);
+  ConnectRewards(*o.events, h);
 }
 
 }  // namespace pitfolk

@@ -17,6 +17,7 @@ class Camera;
 class CameraController;
 class CheckInternet;
 class FeverTimer;
+class FleeingSchedule;
 class GameEvents;
 class MovingHole;
 class SizeBoost;
@@ -36,6 +37,7 @@ struct PlaySceneObjects {
   FeverTimer* fever = nullptr;
   SizeBoost* sizeBoost = nullptr;
   MovingHole* movingHole = nullptr;
+  FleeingSchedule* fleeing = nullptr;
 
   // Pool.listPos: one placeholder per agent.
   std::vector<GameObject*> poolPositions;

@@ -64,12 +64,11 @@ set(may_app ${engine} platform/render platform/sdl large_number large_number/dem
 set(game_debt "")
 if(NOT FIXTURE)
   set(game_debt
-  game/ads>game/cohorts game/ads>game/flow game/ads>game/wheel game/boosts>game/ads
-  game/boosts>game/cohorts game/boosts>game/flow game/boosts>game/population
-  game/economy>game/ads game/economy>game/flow game/economy>game/hud game/economy>game/population
-  game/hud>game/flow game/hud>game/population game/objectives>game/ads game/objectives>game/flow
-  game/population>game/flow game/population>game/hud game/wheel>game/ads game/wheel>game/economy
-  game/wheel>game/flow game/wheel>game/objectives)
+    game/ads>game/cohorts game/ads>game/flow game/boosts>game/flow
+    game/economy>game/ads game/economy>game/flow game/economy>game/hud
+    game/economy>game/population game/hud>game/flow game/hud>game/population
+    game/objectives>game/flow game/population>game/flow game/population>game/hud
+    game/wheel>game/economy game/wheel>game/flow game/wheel>game/objectives)
 endif()
 set(debt_seen "")
 

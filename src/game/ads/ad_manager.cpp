@@ -5,7 +5,6 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
-#include "game/wheel/reward_wheel_controller.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
@@ -146,8 +145,7 @@ void AdManager::OnRespinWheelClicked() {
 
 void AdManager::OnRespinWheelCallback(bool notSkipped) {
   if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
-  if (RewardWheelController* wheel = _mainSceneManager->rewardWheelController)
-    wheel->StartWheel(false);
+  if (events != nullptr) events->wheelRespinWatched.Raise();
 }
 
 void AdManager::OnSkipBoostCooldownClicked() {

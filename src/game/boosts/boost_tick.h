@@ -1,9 +1,9 @@
 #pragma once
-// The clock of every timed feature, run on each physics step just ahead of the controller's own
-// step (it sits before the controller on the controller's object). In this order: the moving
-// hole and the size boost, each offered by cohort and progress; the fever's countdown; the
-// fleeing agent's schedule. The order is the multipliers' precedence: a running fever's 10 is
-// written after the size boost's 2.
+// The boosts' clock, run on each physics step just ahead of the fleeing event's schedule and the
+// controller's own step (it sits before them on the controller's object). In this order: the
+// moving hole and the size boost, each offered by cohort and progress; the fever's countdown.
+// The order is the multipliers' precedence: a running fever's 10 is written after the size
+// boost's 2.
 #include "platform/scene/component.h"
 
 namespace pitfolk {
@@ -17,9 +17,6 @@ class BoostTick : public Component {
  public:
   // The size boost is offered above this population.
   static constexpr unsigned long long kSizeBoostPopulation = 1000;
-  // A fleeing agent due while the shop is open, a fever runs or the moving hole is out waits
-  // this much, then tries again.
-  static constexpr float kFleeingPostponeSeconds = 3.0f;
 
   // Editor-set; a boost the scene lacks is not ticked.
   MainSceneManager* _mainSceneManager = nullptr;
@@ -34,7 +31,6 @@ class BoostTick : public Component {
  private:
   void MovingHoleStep(float dt);
   void SizeBoostStep(float dt);
-  void FleeingStep(float dt);
 };
 
 }  // namespace pitfolk

@@ -56,6 +56,15 @@ struct CrowdTouched {};
 struct FleeingAgentCaught {};
 struct PopulationWon {};
 
+// An objective reached while playing; the reward wheel showing its result (a respin offered or
+// not), asking for its respin video and hearing it watched.
+struct ObjectiveReached {};
+struct WheelResultShown {
+  bool respinOffered = false;
+};
+struct WheelRespinAsked {};
+struct WheelRespinWatched {};
+
 // A screen of the play scene opened or closed.
 enum class GameScreen : std::uint8_t { Shop };
 struct ScreenOpened {
@@ -104,6 +113,10 @@ class GameEvents : public Component {
   Signal<CrowdTouched> crowdTouched;
   Signal<FleeingAgentCaught> fleeingAgentCaught;
   Signal<PopulationWon> populationWon;
+  Signal<ObjectiveReached> objectiveReached;
+  Signal<WheelResultShown> wheelResultShown;
+  Signal<WheelRespinAsked> wheelRespinAsked;
+  Signal<WheelRespinWatched> wheelRespinWatched;
   Signal<ScreenOpened> screenOpened;
   Signal<ScreenClosed> screenClosed;
   Signal<BoostVideoAsked> boostVideoAsked;

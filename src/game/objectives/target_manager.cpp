@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/ads/ad_manager.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
@@ -55,7 +54,6 @@ uint64_t TargetManager::Population() const {
 
 void TargetManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
-  _adManager = gameObject().scene().FindFirstComponent<AdManager>();
 
   const uint64_t population = Population();
   for (uint64_t threshold : listObjectives) {
@@ -150,7 +148,7 @@ void TargetManager::CelebrateCompletion(std::size_t k) {
   if (!feverRunning) isFeverAvailable = true;
   if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
   platform().audio.Play(SoundCue::Reward);
-  if (_adManager != nullptr) _adManager->ShowEarlyInterstitial();
+  if (events != nullptr) events->objectiveReached.Raise();
 }
 
 void TargetManager::HideObjectiveLabel() {

@@ -13,7 +13,6 @@
 
 namespace pitfolk {
 
-class AdManager;
 class GameEvents;
 class GameObject;
 class MainSceneManager;
@@ -26,7 +25,6 @@ class TargetManager : public Component {
   static constexpr const char* kObjectivePrefix = "Next Step: ";
 
   MainSceneManager* _mainSceneManager = nullptr;
-  AdManager* _adManager = nullptr;
   GameEvents* events = nullptr;
   // Editor-set: the fever button, shown while a won fever waits on it.
   GameObject* feverButton = nullptr;

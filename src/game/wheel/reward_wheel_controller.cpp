@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/ads/ad_manager.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -159,9 +159,7 @@ void RewardWheelController::SwapUnderPointer(const std::string& kind) {
 
 void RewardWheelController::ShowResult(const std::string& kind) {
   spinning_ = false;
-  MainSceneManager* m = Main();
-  AdManager* ads = m != nullptr ? m->_adManager : nullptr;
-  if (respinAvailable && ads != nullptr) ads->ShowEarlyInterstitial();
+  if (Main() != nullptr && events != nullptr) events->wheelResultShown.Raise({respinAvailable});
 
   SetActive(rewardPopup, true);
   SetActive(noThanksButton, false);
@@ -200,8 +198,7 @@ Image* RewardWheelController::GetElementIcon(std::string_view kind) const {
 }
 
 void RewardWheelController::RespinWheel() {
-  MainSceneManager* m = Main();
-  if (m != nullptr && m->_adManager != nullptr) m->_adManager->OnRespinWheelClicked();
+  if (Main() != nullptr && events != nullptr) events->wheelRespinAsked.Raise();
 }
 
 void RewardWheelController::SpinForAWaitingCatch() {

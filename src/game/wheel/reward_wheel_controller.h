@@ -18,6 +18,7 @@
 
 namespace pitfolk {
 
+class GameEvents;
 class Button;
 class GameObject;
 class Image;
@@ -76,6 +77,9 @@ class RewardWheelController : public Component {
   MainSceneManager* _mainSceneManager = nullptr;
 
  public:
+  // Editor-set: the result shown and the respin asked go out as events.
+  GameEvents* events = nullptr;
+
   void OnFirstFrame() override;
   void Describe(Report& report) const override;
 

@@ -10,6 +10,7 @@
 
 #include "game/boosts/boost_tick.h"
 #include "game/objectives/target_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
@@ -87,6 +88,7 @@ class BoostsTest : public PlaySceneTest {
   void Step() {
     platform->time.deltaTime = Time::kFixedDeltaTime;
     platform->scenes.FindFirstComponent<BoostTick>()->OnPhysicsStep();
+    platform->scenes.FindFirstComponent<FleeingSchedule>()->OnPhysicsStep();
     msm().OnPhysicsStep();
   }
 

@@ -17,6 +17,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/preload_scene_context.h"
 #include "game/flow/ui_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
@@ -145,8 +146,10 @@ class FlowTest : public ::testing::Test {
     auto& sizeBoost = controller.AddComponent<SizeBoost>();
     auto& hole = controller.AddComponent<MovingHole>();
     auto& tick = controller.AddComponent<BoostTick>();
+    auto& fleeing = controller.AddComponent<FleeingSchedule>();
     auto& m = controller.AddComponent<MainSceneManager>();
     tick._mainSceneManager = &m;
+    fleeing._mainSceneManager = &m;
     tick.sizeBoost = &sizeBoost;
     tick.movingHole = &hole;
     m.uiManager = &ui;
