@@ -54,8 +54,13 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   }
   // The log goes to its file; a run prints only what it was asked for.
   log_.SetEchoToStderr(false);
-  if (!log_.OpenFile(dataDir_ + "/pitfolk.log")) {
-    error = "cannot write the log " + dataDir_ + "/pitfolk.log: " + log_.openError();
+  const DataFolder::Result logFolder = DataFolder::PrepareLog(options.dataDir);
+  if (!logFolder.ok()) {
+    error = logFolder.error;
+    return false;
+  }
+  if (!log_.OpenFile(logFolder.path + "/pitfolk.log")) {
+    error = "cannot write the log " + logFolder.path + "/pitfolk.log: " + log_.openError();
     return false;
   }
   KeyValueStore::OpenOptions storeOptions;

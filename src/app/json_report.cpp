@@ -44,10 +44,28 @@ void JsonReport::Active(std::string_view name, const GameObject* object) {
   active_[Key(name)] = object != nullptr && object->activeInHierarchy() && !object->isDestroyed();
 }
 
+const std::vector<JsonReport::Member>& JsonReport::Members() {
+  static const std::vector<Member> members = {
+      {"version", "text", "the game's version, as `pitfolk --version` shows it"},
+      {"schemaVersion", "integer", "the version of this layout"},
+      {"scene", "text", "the active scene's name"},
+      {"gameSeconds", "number", "game time played, in seconds"},
+      {"fields", "object", "every component's own values, by name (below)"},
+      {"labels", "object", "the text of each label, by name (below)"},
+      {"active", "object", "whether each screen, button or marker is shown, by name (below)"},
+      {"store", "object",
+       "every key of the save store with its value (integer, number or text), as saved"},
+      {"log", "array of text", "the log lines of the run, oldest first"},
+  };
+  return members;
+}
+
 void JsonReport::Collect(SceneManager& scenes, double gameSeconds, const KeyValueStore* store,
                          const Log& log) {
   scenes.ForEachScene([this](Scene& s) { s.Describe(*this); });
   root_ = nlohmann::ordered_json::object();
+  root_["version"] = PITFOLK_VERSION;
+  root_["schemaVersion"] = kSchemaVersion;
   root_["scene"] = scenes.activeSceneName();
   root_["gameSeconds"] = gameSeconds;
   root_["fields"] = fields_;

@@ -1,6 +1,7 @@
 #pragma once
 // The headless report: what the game shows and holds at the end of a run, as JSON.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,16 @@ class SceneManager;
 
 class JsonReport : public Report {
  public:
+  // One more whenever a member or field is renamed, removed or changes its kind.
+  static constexpr int kSchemaVersion = 1;
+  // The report's members, in the order they are written (docs/report.md lists them).
+  struct Member {
+    const char* name;
+    const char* kind;
+    const char* meaning;
+  };
+  [[nodiscard]] static const std::vector<Member>& Members();
+
   void Label(std::string_view name, const TextLabel* label) override;
   void Active(std::string_view name, const GameObject* object) override;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/store_file.h"
 #include "platform/store/store_value.h"
 
 namespace pitfolk {
@@ -39,7 +41,9 @@ constexpr const char* kUsageText =
     "  set KEY int|float|text VALUE  store VALUE under KEY\n"
     "  clear                         remove every key\n"
     "  export FILE                   write every key with its kind to FILE as JSON\n"
-    "  import FILE                   replace the whole store with the keys of FILE\n";
+    "  import FILE                   replace the whole store with the keys of FILE\n"
+    "  restore BACKUP                replace the whole store with a backup's keys (a file name\n"
+    "                                beside the store, or a path; `ls DIR` shows them)\n";
 
 std::optional<int32_t> ParseInt(const std::string& text) {
   if (text.empty() || text[0] == ' ' || text[0] == '\t') return std::nullopt;
@@ -274,13 +278,21 @@ class TopKeysSax final : public nlohmann::json_sax<Json> {
   bool binary(binary_t& v) override { return dom_.binary(v); }
   bool start_object(std::size_t n) override {
     ++depth_;
+    // The entries sit one level down in an export with its version.
+    if (depth_ == 2 && lastTopKey_ == "keys") inKeys_ = true;
     return dom_.start_object(n);
   }
   bool key(string_t& k) override {
-    if (depth_ == 1 && duplicate_.empty() && !seen_.insert(k).second) duplicate_ = k;
+    if (depth_ == 1) {
+      lastTopKey_ = k;
+      if (duplicate_.empty() && !seen_.insert(k).second) duplicate_ = k;
+    } else if (depth_ == 2 && inKeys_ && keysDuplicate_.empty() && !keysSeen_.insert(k).second) {
+      keysDuplicate_ = k;
+    }
     return dom_.key(k);
   }
   bool end_object() override {
+    if (depth_ == 2) inKeys_ = false;
     --depth_;
     return dom_.end_object();
   }
@@ -297,11 +309,16 @@ class TopKeysSax final : public nlohmann::json_sax<Json> {
     return dom_.parse_error(position, lastToken, e);
   }
   [[nodiscard]] const std::string& duplicate() const { return duplicate_; }
+  [[nodiscard]] const std::string& keysDuplicate() const { return keysDuplicate_; }
 
  private:
   nlohmann::detail::json_sax_dom_parser<Json> dom_;
   std::set<std::string> seen_;
   std::string duplicate_;
+  std::string lastTopKey_;
+  bool inKeys_ = false;
+  std::set<std::string> keysSeen_;
+  std::string keysDuplicate_;
   int depth_ = 0;
 };
 
@@ -345,7 +362,17 @@ bool CheckImportText(const std::string& text, const std::string& file,
     error = file + ": key \"" + duplicate + "\" appears more than once";
     return false;
   }
-  for (const auto& item : document.items()) {
+  // An export names the version that wrote it beside its keys; the first exports had the keys
+  // alone at the top, and still import.
+  const bool versioned = document.size() == 2 && document.contains("version") &&
+                         document["version"].is_string() && document.contains("keys") &&
+                         document["keys"].is_object();
+  if (versioned && !sax.keysDuplicate().empty()) {
+    error = file + ": key \"" + sax.keysDuplicate() + "\" appears more than once";
+    return false;
+  }
+  const Json& keys = versioned ? document["keys"] : document;
+  for (const auto& item : keys.items()) {
     std::string why;
     std::optional<StoreValue> value = EntryValue(item.value(), why);
     if (value &&
@@ -374,15 +401,16 @@ bool ReadImportFile(const std::string& file, std::vector<KeyValueStore::Entry>& 
 
 bool BuildExportText(const std::vector<KeyValueStore::Entry>& entries, std::string& text,
                      std::string& error) {
-  Json document = Json::object();
+  Json keys = Json::object();
   for (const KeyValueStore::Entry& e : entries) {
-    document[e.key] = {{"kind", KindName(KindOf(e.value))}, {"value", ValueJson(e.value)}};
+    keys[e.key] = {{"kind", KindName(KindOf(e.value))}, {"value", ValueJson(e.value)}};
   }
+  const Json document = {{"version", PITFOLK_VERSION}, {"keys", keys}};
   try {
     text = document.dump(2) + "\n";
   } catch (const Json::exception&) {
     // Name the entry that JSON cannot carry.
-    for (const auto& item : document.items()) {
+    for (const auto& item : keys.items()) {
       try {
         (void)Json({{item.key(), item.value()}}).dump();
       } catch (const Json::exception&) {
@@ -437,9 +465,43 @@ bool ParseArgs(const std::vector<std::string>& args, Parsed& parsed, std::string
 
 size_t WordsFor(const std::string& command) {
   if (command == "list" || command == "clear") return 1;
-  if (command == "get" || command == "export" || command == "import") return 2;
+  if (command == "get" || command == "export" || command == "import" || command == "restore") {
+    return 2;
+  }
   if (command == "set") return 4;
   return 0;
+}
+
+// The keys of the backup at PATH, read from a copy so the backup stays exactly as it was.
+bool ReadBackup(const std::string& path, std::vector<KeyValueStore::Entry>& entries,
+                std::string& error) {
+  std::string why;
+  if (!StoreFile::CheckReadable(path, why)) {
+    error = path + " is not a save the game can read (" + why + ")";
+    return false;
+  }
+  std::error_code ec;
+  std::string folderTemplate =
+      (std::filesystem::temp_directory_path(ec) / "pitfolk-restore-XXXXXX").string();
+  const char* scratch = ::mkdtemp(folderTemplate.data());
+  if (scratch == nullptr) {
+    error = "no scratch folder to read " + path + " in";
+    return false;
+  }
+  const std::string copy = std::string(scratch) + "/" + KeyValueStore::kFileName;
+  bool ok = StoreFile::Copy(path, copy, why);
+  if (ok) {
+    StoreFile file;
+    StoreMap values;
+    std::vector<std::string> problems;
+    const StoreFile::Outcome opened = file.Open(copy, values, problems);
+    ok = opened.ok() && problems.empty();
+    why = !opened.ok() ? opened.detail : (problems.empty() ? "" : problems.front());
+    for (auto& [key, value] : values) entries.push_back({key, value});
+  }
+  std::filesystem::remove_all(scratch, ec);
+  if (!ok) error = "cannot read " + path + " (" + why + ")";
+  return ok;
 }
 
 // Whatever the store had to say (a damaged file recovered, a wrong kind) reaches the user.
@@ -532,9 +594,21 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "prefs: " << folder.error << "\n";
     return kFailure;
   }
+  if (command == "restore") {
+    // A bare name is one of the backups beside the store.
+    const std::string& named = parsed.words[1];
+    const std::string path =
+        named.find('/') == std::string::npos ? folder.path + "/" + named : named;
+    if (!ReadBackup(path, imported, error)) {
+      err << "prefs: cannot restore: " << error << "; nothing was changed\n";
+      return kFailure;
+    }
+  }
   // Reading goes along with a running game; changing the save under it would be lost.
   DataFolderLock lock;
-  if (command == "set" || command == "clear" || command == "import") {
+  const bool changes =
+      command == "set" || command == "clear" || command == "import" || command == "restore";
+  if (changes) {
     DataFolderLock::Outcome locked = lock.Acquire(folder.path, error);
     if (locked == DataFolderLock::Outcome::kHeldElsewhere) {
       err << "prefs: " << error << "; close the game before changing its save\n";
@@ -549,7 +623,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   log.SetEchoToStderr(false);
   KeyValueStore::OpenOptions options;
   // A backup before every change; looking does not push older backups out.
-  options.backupAtOpen = command == "set" || command == "clear" || command == "import";
+  // A restored backup was read before: making this one cannot push it out first.
+  options.backupAtOpen = changes;
   options.coreInts = save_keys::CoreInts();
   KeyValueStore::OpenResult opened = KeyValueStore::Open(folder.path, log, options);
   if (!opened.ok()) {
@@ -593,9 +668,9 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
       err << "prefs: cannot export: " << error << "\n";
       status = kFailure;
     }
-  } else if (command == "import") {
+  } else if (command == "import" || command == "restore") {
     if (!store.ReplaceAll(imported)) {
-      err << "prefs: cannot import: " << store.lastError() << "; nothing was changed\n";
+      err << "prefs: cannot " << command << ": " << store.lastError() << "; nothing was changed\n";
       status = kFailure;
     }
   }

@@ -8,6 +8,7 @@
 
 namespace pitfolk {
 
+class Component;
 class GameObject;
 class TextLabel;
 
@@ -29,6 +30,9 @@ class Report {
       FieldText(name, std::string_view(value));
     }
   }
+  // Called before each component describes itself; the report's documentation names the
+  // writer of every field with it.
+  virtual void Writer(const Component& /*component*/) {}
   // A label's current text (null: no label there).
   virtual void Label(std::string_view name, const TextLabel* label) = 0;
   // Whether a screen, button or marker is active in the hierarchy (null: false).

@@ -35,7 +35,12 @@ std::string ReadAll(const fs::path& file) {
 }
 
 // The program with WORDS, its streams kept apart; $DIR in a word is the test's own folder.
-Ran RunProgram(const std::vector<std::string>& words, const fs::path& dir) {
+Ran RunProgram(const std::vector<std::string>& words, const fs::path& dir,
+               std::string environment = "") {
+  for (std::size_t at = environment.find("$DIR"); at != std::string::npos;
+       at = environment.find("$DIR")) {
+    environment.replace(at, 4, dir.string());
+  }
   std::string line = Quoted(PITFOLK_PROGRAM);
   for (std::string w : words) {
     const std::size_t at = w.find("$DIR");
@@ -45,8 +50,8 @@ Ran RunProgram(const std::vector<std::string>& words, const fs::path& dir) {
   const fs::path out = dir / "stdout.txt";
   const fs::path err = dir / "stderr.txt";
   // No display: nothing here may open a window.
-  line = "cd " + Quoted(dir.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + line + " > " +
-         Quoted(out.string()) + " 2> " + Quoted(err.string()) + " < /dev/null";
+  line = "cd " + Quoted(dir.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
+         " " + line + " > " + Quoted(out.string()) + " 2> " + Quoted(err.string()) + " < /dev/null";
   const int raw = std::system(line.c_str());
   Ran r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -182,6 +187,26 @@ TEST(CommandLine, EverySubcommandBothOptionFormsAndExitStatus) {
        "cannot write"},
   };
   for (const Case& c : cases) Check(c, RunProgram(c.words, dir));
+}
+
+TEST(CommandLine, TheLogGoesToTheStateFolderUnlessTheGameHasAFolderOfItsOwn) {
+  const fs::path dir = test::FreshTestDir("command_line");
+  const std::string folders = "XDG_DATA_HOME=$DIR/data XDG_STATE_HOME=$DIR/state HOME=$DIR/home";
+  const Ran played = RunProgram({"run", "--seconds", "1"}, dir, folders);
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_TRUE(fs::exists(dir / "data/pitfolk/prefs.sqlite3")) << "the save stays with the data";
+  EXPECT_TRUE(fs::exists(dir / "state/pitfolk/pitfolk.log"));
+  EXPECT_FALSE(fs::exists(dir / "data/pitfolk/pitfolk.log"));
+  // No XDG_STATE_HOME: the home's own state folder.
+  const Ran home = RunProgram({"run", "--seconds", "1"}, dir,
+                              "-u XDG_STATE_HOME XDG_DATA_HOME=$DIR/data HOME=$DIR/home");
+  ASSERT_EQ(home.status, 0) << home.err;
+  EXPECT_TRUE(fs::exists(dir / "home/.local/state/pitfolk/pitfolk.log"));
+  // A scratch game keeps its log beside its save.
+  const Ran scratch =
+      RunProgram({"run", "--seconds", "1", "--data-dir", "$DIR/scratch"}, dir, folders);
+  ASSERT_EQ(scratch.status, 0) << scratch.err;
+  EXPECT_TRUE(fs::exists(dir / "scratch/pitfolk.log"));
 }
 
 TEST(CommandLine, FileOptionsTakeTheirDefaultNamesWhenGivenAlone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,50 @@ class PrefsCommandTest : public ::testing::Test {
 
   TempDir dir_;
 };
+
+// The backups beside the store, oldest first (their names sort by time, then by number).
+std::vector<std::string> Backups(const std::filesystem::path& data) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("prefs.sqlite3.backup-", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PrefsCommandTest, RestoreBringsBackABackupAndKeepsTheReplacedSaveAsOne) {
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "1"}).status, 0);
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "2"}).status, 0);
+  const std::vector<std::string> before = Backups(dir_ / "data");
+  ASSERT_FALSE(before.empty());
+  // The newest backup was made just before the second change.
+  const Outcome restored = Prefs({"restore", before.back()});
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(restored.out, "");
+  EXPECT_EQ(Prefs({"get", "CurrentLevel"}).out, "1\n");
+  // The save it replaced became a backup of its own, so the restore can be undone (by path).
+  const std::vector<std::string> after = Backups(dir_ / "data");
+  ASSERT_NE(after.back(), before.back());
+  const Outcome undone = Prefs({"restore", dir_ / ("data/" + after.back())});
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(Prefs({"get", "CurrentLevel"}).out, "2\n");
+}
+
+TEST_F(PrefsCommandTest, RestoreRefusesWhatIsNotABackupAndChangesNothing) {
+  ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "5"}).status, 0);
+  const std::string before = List();
+  Write("junk.sqlite3", "not a database at all");
+  for (const std::string& backup : {std::string("prefs.sqlite3.backup-19990101T000000Z-001"),
+                                    dir_ / "junk.sqlite3", dir_ / "data"}) {
+    const Outcome run = Prefs({"restore", backup});
+    EXPECT_EQ(run.status, 1) << backup;
+    EXPECT_NE(run.err.find("cannot restore"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+    EXPECT_EQ(List(), before) << backup;
+  }
+  EXPECT_EQ(Prefs({"restore"}).status, 2) << "restore names its backup";
+}
 
 TEST_F(PrefsCommandTest, SetGetListAndClear) {
   EXPECT_EQ(Prefs({"set", "sceneName", "text", "Main_Cats"}).status, 0);
@@ -138,8 +183,9 @@ TEST_F(PrefsCommandTest, ExportThenImportGivesBackTheSameStore) {
 
   std::ifstream in(dir_ / "saved.json");
   nlohmann::json saved = nlohmann::json::parse(in);
-  EXPECT_EQ(saved["a"], (nlohmann::json{{"kind", "int"}, {"value", -2147483648LL}}));
-  EXPECT_EQ(saved["g"]["value"], "nan");
+  EXPECT_EQ(saved["version"], PITFOLK_VERSION) << "the export names the version that wrote it";
+  EXPECT_EQ(saved["keys"]["a"], (nlohmann::json{{"kind", "int"}, {"value", -2147483648LL}}));
+  EXPECT_EQ(saved["keys"]["g"]["value"], "nan");
 }
 
 TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
@@ -168,6 +214,11 @@ TEST_F(PrefsCommandTest, BadImportIsRefusedNamingTheEntryAndChangesNothing) {
       {"{\"twice\": {\"kind\": \"int\", \"value\": 1}, \"twice\": {\"kind\": \"int\", \"value\": "
        "2}}",
        "key \"twice\" appears more than once"},
+      {"{\"version\": \"0.1.0\", \"keys\": {\"twice\": {\"kind\": \"int\", \"value\": 1}, "
+       "\"twice\": {\"kind\": \"int\", \"value\": 2}}}",
+       "key \"twice\" appears more than once"},
+      {"{\"version\": \"0.1.0\", \"keys\": {\"bad\": {\"kind\": \"long\", \"value\": 1}}}",
+       "key \"bad\" has kind \"long\""},
   };
   for (const Case& c : cases) {
     Write("bad.json", c.json);

@@ -33,6 +33,30 @@ TEST(DataFolder, ResolvesFlagThenXdgThenHome) {
   }
 }
 
+TEST(DataFolder, LogGoesToTheFlagThenXdgStateThenHome) {
+  struct Case {
+    const char* flag;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // A scratch game keeps its log with its save.
+      {"/games/save", "/state", "/home/p", "/games/save"},
+      {"", "/state", "/home/p", "/state/pitfolk"},
+      {"", nullptr, "/home/p", "/home/p/.local/state/pitfolk"},
+      {"", "state", "/home/p", "/home/p/.local/state/pitfolk"},
+  };
+  for (const Case& c : cases) {
+    DataFolder::Result result = DataFolder::ResolveLog(c.flag, c.xdg, c.home);
+    EXPECT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.path, c.expected) << "flag '" << c.flag << "'";
+  }
+  DataFolder::Result none = DataFolder::ResolveLog("", nullptr, nullptr);
+  EXPECT_FALSE(none.ok());
+  EXPECT_NE(none.error.find("XDG_STATE_HOME"), std::string::npos) << none.error;
+}
+
 TEST(DataFolder, NoFlagNoXdgNoHomeIsAClearError) {
   DataFolder::Result result = DataFolder::Resolve("", nullptr, nullptr);
   EXPECT_FALSE(result.ok());

@@ -247,7 +247,10 @@ void Scene::Describe(Report& report) const {
   for (const auto& o : objects_) {
     if (o->pendingDestroy_) continue;
     for (const auto& c : o->components_) {
-      if (c->created_ && !c->destroyed_) c->Describe(report);
+      if (c->created_ && !c->destroyed_) {
+        report.Writer(*c);
+        c->Describe(report);
+      }
     }
   }
 }

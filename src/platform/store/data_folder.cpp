@@ -13,26 +13,54 @@
 namespace pitfolk {
 namespace fs = std::filesystem;
 
-DataFolder::Result DataFolder::Resolve(const std::string& dataDirFlag) {
+namespace {
+const char* Home() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') {
     // A service or a bare container may run without HOME; the account still has one.
     const passwd* account = getpwuid(getuid());
     if (account != nullptr) home = account->pw_dir;
   }
-  return Resolve(dataDirFlag, std::getenv("XDG_DATA_HOME"), home);
+  return home;
+}
+
+// FLAG, else XDG/pitfolk when the XDG variable is an absolute path, else HOME/FALLBACK/pitfolk.
+DataFolder::Result Pick(const std::string& flag, const char* xdg, const char* home,
+                        const char* fallback, const char* what, const char* xdgName) {
+  if (!flag.empty()) return {flag, ""};
+  if (xdg != nullptr && xdg[0] == '/') return {(fs::path(xdg) / "pitfolk").string(), ""};
+  if (home != nullptr && home[0] != '\0') {
+    return {(fs::path(home) / fallback / "pitfolk").string(), ""};
+  }
+  return {"", std::string("no ") + what + " folder: give --data-dir DIR or set " + xdgName +
+                  " or HOME"};
+}
+}  // namespace
+
+DataFolder::Result DataFolder::Resolve(const std::string& dataDirFlag) {
+  return Resolve(dataDirFlag, std::getenv("XDG_DATA_HOME"), Home());
+}
+
+DataFolder::Result DataFolder::ResolveLog(const std::string& dataDirFlag) {
+  return ResolveLog(dataDirFlag, std::getenv("XDG_STATE_HOME"), Home());
+}
+
+DataFolder::Result DataFolder::ResolveLog(const std::string& dataDirFlag, const char* xdgStateHome,
+                                          const char* home) {
+  return Pick(dataDirFlag, xdgStateHome, home, ".local/state", "log", "XDG_STATE_HOME");
+}
+
+DataFolder::Result DataFolder::PrepareLog(const std::string& dataDirFlag) {
+  Result result = ResolveLog(dataDirFlag);
+  if (!result.ok()) return result;
+  const std::string why = CreateFolders(result.path);
+  if (!why.empty()) result.error = "cannot create the log folder " + result.path + ": " + why;
+  return result;
 }
 
 DataFolder::Result DataFolder::Resolve(const std::string& dataDirFlag, const char* xdgDataHome,
                                        const char* home) {
-  if (!dataDirFlag.empty()) return {dataDirFlag, ""};
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
-    return {(fs::path(xdgDataHome) / "pitfolk").string(), ""};
-  }
-  if (home != nullptr && home[0] != '\0') {
-    return {(fs::path(home) / ".local" / "share" / "pitfolk").string(), ""};
-  }
-  return {"", "no data folder: give --data-dir DIR or set XDG_DATA_HOME or HOME"};
+  return Pick(dataDirFlag, xdgDataHome, home, ".local/share", "data", "XDG_DATA_HOME");
 }
 
 std::string DataFolder::CreateFolders(const std::string& path) {

@@ -21,6 +21,14 @@ class DataFolder {
   [[nodiscard]] static Result Resolve(const std::string& dataDirFlag, const char* xdgDataHome,
                                       const char* home);
 
+  // Where the log goes: the --data-dir folder when given (a scratch game keeps everything
+  // together), else $XDG_STATE_HOME/pitfolk, else ~/.local/state/pitfolk. Creates nothing.
+  [[nodiscard]] static Result ResolveLog(const std::string& dataDirFlag);
+  [[nodiscard]] static Result ResolveLog(const std::string& dataDirFlag, const char* xdgStateHome,
+                                         const char* home);
+  // ResolveLog, then create the folder when missing.
+  [[nodiscard]] static Result PrepareLog(const std::string& dataDirFlag);
+
   // Resolve, then create the folder and its parents when missing.
   [[nodiscard]] static Result Prepare(const std::string& dataDirFlag);
 
