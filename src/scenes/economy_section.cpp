@@ -44,7 +44,7 @@ void AddUpgradePriceLabels(Scene& scene, const PlaySceneData& data, PlaySceneObj
   UiFactory ui(scene);
   for (const auto& [button, label] : kLabels) {
     GameObject* parent = objects.Named(button);
-    if (parent == nullptr || objects.Named(label) != nullptr) continue;
+    if (parent == nullptr || objects.Has(label)) continue;
     TextLabel& text = ui.Label(*parent, label, kRight, {-160.0f, 0.0f}, {280.0f, 64.0f}, "",
                                kTextFont, data.shop.priceColorActive);
     text.alignment = TextAlignment::Right;

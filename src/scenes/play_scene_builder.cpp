@@ -14,6 +14,7 @@
 #include "game/population/fleeing_schedule.h"
 #include "platform/camera.h"
 #include "platform/particle_effect.h"
+#include "platform/platform.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -34,6 +35,7 @@ GameObject& PlaySceneBuilder::Make(const std::string& name, GameObject* parent) 
 PlaySceneObjects PlaySceneBuilder::Build() {
   // A play scene opened without the preload scene (tests, --scene) still has its survivor.
   if (GameManager::Instance() == nullptr) Make("GameManager").AddComponent<GameManager>();
+  objects_.file = data_.fileName;
   BuildCamera();
   BuildField();
   BuildBuildings();
@@ -48,6 +50,7 @@ PlaySceneObjects PlaySceneBuilder::Build() {
   BoostsSection::Build(scene_, data_, objects_);
   SettingsSection::Build(scene_, data_, objects_);
   ConnectPlaySceneEvents(objects_);
+  for (const std::string& line : objects_.MissingNames()) scene_.platform().log.Line(line);
   return objects_;
 }
 
@@ -125,11 +128,13 @@ void PlaySceneBuilder::BuildController() {
   fever.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
   fever.feverColor = c.feverColor;
   fever.feverTimeLeft = c.feverTimeLeft;
+  fever.feverSeconds = c.feverSeconds;
 
   sizeBoost._mainSceneManager = &m;
   sizeBoost.events = &events;
   sizeBoost.sizeBoostButton = o.ComponentOn<Button>("sizeBoostButton");
   sizeBoost.sizeBoostTimeLeft = c.sizeBoostTimeLeft;
+  sizeBoost.sizeBoostSeconds = c.sizeBoostSeconds;
   sizeBoost.sizeBoostCooldown = c.sizeBoostCooldown;
   sizeBoost.sizeBoostLogo = o.ComponentOn<Image>("sizeBoostLogo");
   sizeBoost.sizeBoostRVIcon = o.ComponentOn<Image>("sizeBoostRVIcon");
@@ -146,6 +151,8 @@ void PlaySceneBuilder::BuildController() {
   hole.events = &events;
   hole.moveHoleButton = o.ComponentOn<Button>("moveHoleButton");
   hole.moveHoleTimeLeft = c.moveHoleTimeLeft;
+  hole.moveHoleSeconds = c.moveHoleSeconds;
+  hole.startPosition = data_.movingHole.position;
   hole.moveHoleCooldown = c.moveHoleCooldown;
   hole.moveHoleRemainingCooldown = c.moveHoleRemainingCooldown;
   hole.moveHoleLogo = o.ComponentOn<Image>("moveHoleLogo");

@@ -130,10 +130,13 @@ void ReadController(TomlReader& r, PlaySceneData& d) {
   c.sizeBoostSelectedColor = r.Color(t + "sizeBoostSelectedColor");
   c.originalColorSizeBoosteButton = r.Color(t + "originalColorSizeBoosteButton");
   c.originalColorMoveHoleButton = r.Color(t + "originalColorMoveHoleButton");
-  c.feverTimeLeft = r.FloatOr(t + "feverTimeLeft", 10.0f);
-  c.sizeBoostTimeLeft = r.FloatOr(t + "sizeBoostTimeLeft", 10.0f);
+  c.feverTimeLeft = r.Float(t + "feverTimeLeft");
+  c.feverSeconds = r.Float(t + "feverSeconds");
+  c.sizeBoostTimeLeft = r.Float(t + "sizeBoostTimeLeft");
+  c.sizeBoostSeconds = r.Float(t + "sizeBoostSeconds");
   c.sizeBoostCooldown = r.Float(t + "sizeBoostCooldown");
-  c.moveHoleTimeLeft = r.FloatOr(t + "moveHoleTimeLeft", 15.0f);
+  c.moveHoleTimeLeft = r.Float(t + "moveHoleTimeLeft");
+  c.moveHoleSeconds = r.Float(t + "moveHoleSeconds");
   c.moveHoleCooldown = r.Float(t + "moveHoleCooldown");
   c.moveHoleRemainingCooldown = r.FloatOr(t + "moveHoleRemainingCooldown", 0.0f);
   c.holeSpeed = r.Float(t + "holeSpeed");
@@ -152,6 +155,15 @@ void ReadController(TomlReader& r, PlaySceneData& d) {
   };
   for (const auto& [key, value] : nonNegative) {
     if (r.ok() && value < 0.0f) r.Fail(t + key, "a value of 0 or more");
+  }
+  // What every later boost lasts: a length of 0 would end each one on its first step.
+  const std::pair<const char*, float> lengths[] = {
+      {"feverSeconds", c.feverSeconds},
+      {"sizeBoostSeconds", c.sizeBoostSeconds},
+      {"moveHoleSeconds", c.moveHoleSeconds},
+  };
+  for (const auto& [key, value] : lengths) {
+    if (r.ok() && !(value > 0.0f)) r.Fail(t + key, "a length in seconds above 0");
   }
 }
 
@@ -224,6 +236,7 @@ void ReadUi(TomlReader& r, PlaySceneData::Ui& u) {
 bool Read(TomlReader& r, const std::string& sceneName, PlaySceneData& out, std::string& error) {
   PlaySceneData d;
   d.sceneName = sceneName;
+  d.fileName = r.name();
   ReadCamera(r, d.camera);
   ReadField(r, d);
   ReadAgents(r, d);

@@ -15,6 +15,8 @@
 namespace pitfolk {
 
 struct PlaySceneData {
+  // The file read, as named in messages ("Main.toml").
+  std::string fileName;
   struct Box {
     std::string name;
     glm::vec3 center{0.0f};
@@ -57,10 +59,14 @@ struct PlaySceneData {
     glm::vec4 sizeBoostSelectedColor{1.0f};
     glm::vec4 originalColorSizeBoosteButton{1.0f};
     glm::vec4 originalColorMoveHoleButton{1.0f};
-    float feverTimeLeft = 10.0f;
-    float sizeBoostTimeLeft = 10.0f;
+    // The first fever, size boost and moving hole of a scene, and every later one.
+    float feverTimeLeft = 0.0f;
+    float feverSeconds = 0.0f;
+    float sizeBoostTimeLeft = 0.0f;
+    float sizeBoostSeconds = 0.0f;
     float sizeBoostCooldown = 0.0f;
-    float moveHoleTimeLeft = 15.0f;
+    float moveHoleTimeLeft = 0.0f;
+    float moveHoleSeconds = 0.0f;
     float moveHoleCooldown = 0.0f;
     float moveHoleRemainingCooldown = 0.0f;
     float holeSpeed = 0.0f;

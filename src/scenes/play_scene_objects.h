@@ -2,6 +2,7 @@
 // What the play scene builder made: the components of the game flow and every named object, so
 // the builders of the subsystems built on the game flow (agents, shops, boosts) can attach their
 // components to them.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,9 +52,27 @@ struct PlaySceneObjects {
 
   // Every object the builder named, by name.
   std::map<std::string, GameObject*> named;
+  // The scene file the objects were built from, for the message about a name none of them has.
+  std::string file;
+  // Names asked for that no object has, each once, in the order asked: the builder logs them
+  // (a scene file and the code disagree), and the game goes on without that object.
+  mutable std::vector<std::string> missing;
   [[nodiscard]] GameObject* Named(const std::string& name) const {
     auto it = named.find(name);
-    return it != named.end() ? it->second : nullptr;
+    if (it != named.end()) return it->second;
+    if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+    return nullptr;
+  }
+  // Whether an object has the name, for the few objects a scene may leave out; asks quietly.
+  [[nodiscard]] bool Has(const std::string& name) const { return named.count(name) != 0; }
+  // "Main.toml: no object named 'shopButton' ...", one line for each missing name.
+  [[nodiscard]] std::vector<std::string> MissingNames() const {
+    std::vector<std::string> lines;
+    for (const std::string& name : missing) {
+      lines.push_back(file + ": no object named '" + name +
+                      "' (neither the scene file nor screens.toml makes one)");
+    }
+    return lines;
   }
   // The T on the object of that name, or null when either is missing.
   template <class T>

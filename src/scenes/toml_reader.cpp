@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -86,6 +87,56 @@ void DescribeFault(NumberFault fault, const toml::node* n, double v, std::string
   }
 }
 
+// What a file with a base names it by, and the key that holds it.
+constexpr const char* kBaseKey = "base";
+
+std::string Joined(const std::string& path, const std::string& key) {
+  return path.empty() ? key : path + "." + key;
+}
+
+// Lays `over` (a file with a base) onto `base`, key by key. False with the first key of `over`
+// that the base lacks or holds as another kind of thing.
+bool MergeOver(toml::table& base, const toml::table& over, const std::string& path,
+               const std::string& baseName, std::string& error) {
+  for (const auto& [k, node] : over) {
+    const std::string key = Joined(path, std::string(k.str()));
+    toml::node* old = base.get(k.str());
+    if (old == nullptr) {
+      error = "key '" + key + "': not in its base " + baseName +
+              " (a file with a base changes only the keys the base has)";
+      return false;
+    }
+    if (old->is_table() || node.is_table()) {
+      if (!old->is_table() || !node.is_table()) {
+        error = "key '" + key + "': expected " + KindName(old) + " as in its base " + baseName +
+                ", found " + KindName(&node);
+        return false;
+      }
+      if (!MergeOver(*old->as_table(), *node.as_table(), key, baseName, error)) return false;
+      continue;
+    }
+    if (old->is_array_of_tables() && node.is_array_of_tables()) {
+      toml::array& to = *old->as_array();
+      const toml::array& from = *node.as_array();
+      if (to.size() != from.size()) {
+        error = "key '" + key + "': expected " + std::to_string(to.size()) +
+                " entries as in its base " + baseName + " (merged entry by entry), found " +
+                std::to_string(from.size());
+        return false;
+      }
+      for (std::size_t i = 0; i < from.size(); ++i) {
+        const std::string entry = key + "[" + std::to_string(i) + "]";
+        if (!MergeOver(*to.get(i)->as_table(), *from.get(i)->as_table(), entry, baseName, error)) {
+          return false;
+        }
+      }
+      continue;
+    }
+    base.insert_or_assign(k, node);
+  }
+  return true;
+}
+
 }  // namespace
 
 TomlReader::TomlReader() : impl_(std::make_unique<Impl>()) {}
@@ -93,27 +144,77 @@ TomlReader::~TomlReader() = default;
 TomlReader::TomlReader(TomlReader&&) noexcept = default;
 TomlReader& TomlReader::operator=(TomlReader&&) noexcept = default;
 
-bool TomlReader::Open(const std::string& path, std::string& error) {
-  std::string text;
+namespace {
+bool ReadSceneFile(const std::string& path, std::string& text, std::string& error) {
   std::string why;
   const ReadOutcome read = ReadRegularFile(path, text, why);
-  if (read != ReadOutcome::kOk) {
-    error = path + ": cannot be read" + (read == ReadOutcome::kMissing ? "" : " (" + why + ")");
-    return false;
-  }
+  if (read == ReadOutcome::kOk) return true;
+  error = path + ": cannot be read" + (read == ReadOutcome::kMissing ? "" : " (" + why + ")");
+  return false;
+}
+}  // namespace
+
+bool TomlReader::Open(const std::string& path, std::string& error) {
+  std::string text;
+  if (!ReadSceneFile(path, text, error)) return false;
   return Parse(text, path, error);
 }
 
 bool TomlReader::Parse(std::string_view text, const std::string& name, std::string& error) {
+  std::vector<std::string> chain;
+  return Load(text, name, chain, error);
+}
+
+bool TomlReader::Load(std::string_view text, const std::string& name,
+                      std::vector<std::string>& chain, std::string& error) {
   name_ = name;
   error_.clear();
+  toml::table own;
   try {
-    impl_->root = toml::parse(text, name);
+    own = toml::parse(text, name);
   } catch (const toml::parse_error& e) {
     error = name + ":" + std::to_string(e.source().begin.line) + ":" +
             std::to_string(e.source().begin.column) + ": " + std::string(e.description());
     return false;
   }
+  const toml::node* baseNode = own.get(kBaseKey);
+  if (baseNode == nullptr) {
+    impl_->root = std::move(own);
+    return true;
+  }
+  const auto baseFile = baseNode->value_exact<std::string>();
+  if (!baseFile || baseFile->empty()) {
+    error = name + ": key 'base': expected the name of a scene file beside it, found " +
+            (baseFile ? std::string("an empty string") : KindName(baseNode));
+    return false;
+  }
+  namespace fs = std::filesystem;
+  const std::string self = fs::path(name).lexically_normal().string();
+  const fs::path basePath = (fs::path(name).parent_path() / *baseFile).lexically_normal();
+  chain.push_back(self);
+  for (const std::string& seen : chain) {
+    if (seen != basePath.string()) continue;
+    std::string loop;
+    for (const std::string& c : chain) loop += c + " -> ";
+    error = name + ": base '" + *baseFile + "' makes a cycle: " + loop + basePath.string();
+    return false;
+  }
+  std::string baseText;
+  std::string why;
+  if (!ReadSceneFile(basePath.string(), baseText, why)) {
+    error = name + ": base '" + *baseFile + "': " + why;
+    return false;
+  }
+  TomlReader base;
+  if (!base.Load(baseText, basePath.string(), chain, error)) return false;
+  own.erase(kBaseKey);
+  std::string where;
+  if (!MergeOver(base.impl_->root, own, "", basePath.filename().string(), where)) {
+    error = name + ": " + where;
+    return false;
+  }
+  impl_->root = std::move(base.impl_->root);
+  name_ = name;
   return true;
 }
 

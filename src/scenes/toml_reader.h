@@ -24,8 +24,13 @@ class TomlReader {
   TomlReader& operator=(TomlReader&&) noexcept;
 
   // False with "FILE:LINE:COLUMN: ..." when the file cannot be read or is not valid TOML.
+  // A file may name a base file (`base = "Main.toml"`, beside it) and hold only what differs:
+  // its tables are merged over the base's key by key, an array of tables entry by entry, and
+  // any other value replaces the base's. A base that cannot be read, a cycle of bases, or a key
+  // the base lacks is refused, naming the file.
   bool Open(const std::string& path, std::string& error);
-  // The same from text, with `name` standing for the file in messages.
+  // The same from text, with `name` standing for the file in messages; a base is looked for
+  // beside `name`.
   bool Parse(std::string_view text, const std::string& name, std::string& error);
 
   // Keys are dotted paths: "camera.position", "buildings[1].lot".
@@ -61,6 +66,8 @@ class TomlReader {
 
  private:
   struct Impl;
+  bool Load(std::string_view text, const std::string& name, std::vector<std::string>& chain,
+            std::string& error);
   void Problem(std::string_view key, std::string_view expected, std::string_view found);
 
   std::unique_ptr<Impl> impl_;

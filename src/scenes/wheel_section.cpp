@@ -68,7 +68,9 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
       }
     }
     wheel.elementIcons.push_back(icon);
-    if (auto* amount = o.ComponentOn<TextLabel>("rewardQuantityText" + std::to_string(i))) {
+    // Only some segments show an amount.
+    const std::string amountName = "rewardQuantityText" + std::to_string(i);
+    if (auto* amount = o.Has(amountName) ? o.ComponentOn<TextLabel>(amountName) : nullptr) {
       wheel.rewardQuantityText.push_back(amount);
     }
   }

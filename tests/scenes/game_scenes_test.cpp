@@ -4,9 +4,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "platform/ui/text_label.h"
 #include "publisher_services/local_publisher_services.h"
 #include "publisher_services/tarvik_plexa.h"
+#include "scenes/play_scene_objects.h"
 
 namespace pitfolk {
 namespace {
@@ -250,6 +253,38 @@ TEST_F(GameScenes, ABrokenSceneFileStopsStartUpAndRegistersNothing) {
                        "3 numbers, found nothing");
   EXPECT_FALSE(platform->scenes.HasScene(scene_names::kPreload));
   EXPECT_FALSE(TarvikPlexa::installed());
+}
+
+// Every object the builders ask for by name is made by the shipped files: a name asked for and
+// not made would be logged (see PlaySceneObjectsTest), and none is.
+TEST_F(GameScenes, TheShippedScenesMakeEveryObjectTheCodeAsksFor) {
+  Start();
+  Frames(2);
+  ASSERT_EQ(platform->scenes.activeSceneName(), "Main");
+  ASSERT_TRUE(platform->scenes.LoadSceneNow("Main_Cats"));
+  Frames(2);
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find("no object named"), std::string::npos) << line;
+  }
+}
+
+// A name no object has is kept, once, for a log line naming the scene file and the name; the
+// caller gets null and the game goes on without the object. Asking whether a name exists
+// (objects a scene may leave out) records nothing.
+TEST(PlaySceneObjectsTest, AMissingNameIsReportedWithTheFileAndTheName) {
+  Log log;
+  Platform platform(log);
+  Scene scene(platform, "Test");
+  PlaySceneObjects o;
+  o.file = "scenes/Main.toml";
+  GameObject& shop = o.CreateNamed(scene, "shopButton");
+  EXPECT_EQ(o.Named("shopButton"), &shop);
+  EXPECT_EQ(o.Named("shopButon"), nullptr);
+  EXPECT_EQ(o.ComponentOn<Button>("shopButon"), nullptr);
+  EXPECT_FALSE(o.Has("rewardQuantityText1"));
+  EXPECT_EQ(o.MissingNames(),
+            std::vector<std::string>{"scenes/Main.toml: no object named 'shopButon' (neither the "
+                                     "scene file nor screens.toml makes one)"});
 }
 
 }  // namespace

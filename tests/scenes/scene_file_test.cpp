@@ -1,4 +1,5 @@
 // The shipped scene files and the messages for broken ones.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "scenes/play_scene_data.h"
+#include "scenes/toml_reader.h"
+#include "support/test_folders.h"
 
 namespace pitfolk {
 namespace {
@@ -34,13 +37,87 @@ TEST(SceneFile, ShippedScenesHoldAGoodGame) {
     EXPECT_EQ(d.buildings[2].tag, "Factory");
     EXPECT_GE(d.agentColors.size(), 2u);
   }
+}
+
+// Main_Cats.toml names Main.toml as its base and holds only what differs: its own values
+// arrive, every other value is the base's, and an entry of an array of tables keeps the base's
+// keys beside the one it changes.
+TEST(SceneFile, MainCatsChangesItsOwnValuesAndTakesTheRestFromItsBase) {
+  const std::string dir = std::string(PITFOLK_SOURCE_DIR) + "/assets/scenes/";
+  PlaySceneData main;
   PlaySceneData cats;
   std::string error;
-  ASSERT_TRUE(
-      PlaySceneData::LoadText(SceneText("Main_Cats"), "Main_Cats.toml", "Main_Cats", cats, error));
+  ASSERT_TRUE(PlaySceneData::Load(dir + "Main.toml", "Main", main, error)) << error;
+  ASSERT_TRUE(PlaySceneData::Load(dir + "Main_Cats.toml", "Main_Cats", cats, error)) << error;
   EXPECT_EQ(cats.buildings[0].caption, "Nursery");
   EXPECT_EQ(cats.buildings[1].caption, "Incubator");
   EXPECT_EQ(cats.buildings[2].caption, "Mill");
+  EXPECT_EQ(cats.controller.selectedColor, glm::vec4(0.45f, 1.0f, 0.55f, 1.0f));
+  EXPECT_NE(cats.controller.selectedColor, main.controller.selectedColor);
+  EXPECT_EQ(cats.population.mesh, "agent_cat");
+  EXPECT_EQ(cats.listObjectivesText.front(), "A litter");
+  // The base's.
+  EXPECT_EQ(cats.buildings[2].tag, "Factory");
+  EXPECT_EQ(cats.buildings[2].position, main.buildings[2].position);
+  EXPECT_FLOAT_EQ(cats.controller.feverSeconds, main.controller.feverSeconds);
+  EXPECT_EQ(cats.movingHole.position, main.movingHole.position);
+  EXPECT_EQ(cats.listObjectives, main.listObjectives);
+  EXPECT_EQ(cats.poolPositions.size(), main.poolPositions.size());
+  // A change for one run applies over the merged file.
+  PlaySceneData set;
+  ASSERT_TRUE(PlaySceneData::Load(dir + "Main_Cats.toml", "Main_Cats", set, error,
+                                  {{"main_scene_manager.feverSeconds", "4"}}))
+      << error;
+  EXPECT_FLOAT_EQ(set.controller.feverSeconds, 4.0f);
+  EXPECT_EQ(set.buildings[0].caption, "Nursery");
+}
+
+// A file whose base is missing, leads round in a cycle, or that changes what its base lacks is
+// refused with the file and the base or key named.
+TEST(SceneFile, ABadBaseIsRefusedWithItsName) {
+  const std::filesystem::path dir = test::FreshTestDir("scene_base");
+  auto write = [&dir](const char* name, const char* text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  };
+  write("Base.toml", "[a]\nx = 1\ny = \"base\"\n[[list]]\nv = 1\n[[list]]\nv = 2\n");
+  write("Loop1.toml", "base = \"Loop2.toml\"\n");
+  write("Loop2.toml", "base = \"Loop1.toml\"\n");
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"Gone.toml", "base = \"Nowhere.toml\"\n", "Gone.toml: base 'Nowhere.toml': "},
+      {"Self.toml", "base = \"Self.toml\"\n", "Self.toml: base 'Self.toml' makes a cycle"},
+      {"Loop0.toml", "base = \"Loop1.toml\"\n", "Loop2.toml: base 'Loop1.toml' makes a cycle"},
+      {"Number.toml", "base = 3\n", "Number.toml: key 'base': expected the name of a scene file"},
+      {"Typo.toml", "base = \"Base.toml\"\n[a]\nz = 2\n",
+       "Typo.toml: key 'a.z': not in its base Base.toml"},
+      {"Kind.toml", "base = \"Base.toml\"\na = 2\n",
+       "Kind.toml: key 'a': expected a table as in its base Base.toml, found an integer"},
+      {"Short.toml", "base = \"Base.toml\"\n[[list]]\nv = 5\n",
+       "Short.toml: key 'list': expected 2 entries as in its base Base.toml"},
+  };
+  for (const Case& c : cases) {
+    TomlReader r;
+    std::string error;
+    EXPECT_FALSE(r.Open(write(c.file, c.text), error)) << c.file;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  // A good one: changed keys arrive, the rest is the base's.
+  TomlReader r;
+  std::string error;
+  ASSERT_TRUE(r.Open(
+      write("Good.toml", "base = \"Base.toml\"\n[a]\nx = 7\n[[list]]\n[[list]]\nv = 9\n"), error))
+      << error;
+  EXPECT_EQ(r.Int("a.x"), 7);
+  EXPECT_EQ(r.Text("a.y"), "base");
+  EXPECT_EQ(r.Int("list[0].v"), 1);
+  EXPECT_EQ(r.Int("list[1].v"), 9);
+  EXPECT_FALSE(r.Has("base"));
+  EXPECT_TRUE(r.ok()) << r.error();
 }
 
 // Each broken file stops start-up with the file, the key and what was expected.

@@ -61,6 +61,7 @@ class PlaySceneTest : public ::testing::Test {
     options.assetsDir = std::string(PITFOLK_SOURCE_DIR) + "/assets";
     options.dataDir = dataDir;
     options.cohort = std::move(cohort);
+    options.sceneOverrides = sceneOverrides;
     std::string error;
     registered = RegisterGameScenes(*platform, options, error);
     ASSERT_TRUE(registered) << error;
@@ -132,6 +133,8 @@ class PlaySceneTest : public ::testing::Test {
   std::unique_ptr<Platform> platform;
   std::unique_ptr<GameLoop> loop;
   bool registered = false;
+  // Scene values changed for the test, set before Register (as `pitfolk sim --set`).
+  std::vector<SceneOverride> sceneOverrides;
 };
 
 }  // namespace pitfolk::test

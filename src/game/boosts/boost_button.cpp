@@ -1,5 +1,7 @@
 #include "game/boosts/boost_button.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -55,6 +57,10 @@ std::string BoostButton::CountdownText(float seconds) {
   std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(minutes),
                 static_cast<long long>(rest));
   return text;
+}
+
+float FillLeft(float left, float whole) {
+  return whole > 0.0f ? std::clamp(left / whole, 0.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace pitfolk

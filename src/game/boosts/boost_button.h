@@ -32,4 +32,8 @@ struct BoostButton {
   [[nodiscard]] static std::string CountdownText(float seconds);
 };
 
+// A boost icon's fill: the share of `whole` seconds still `left`, from 0 to 1; 0 for a length
+// of 0 (a scene that never sets it).
+[[nodiscard]] float FillLeft(float left, float whole);
+
 }  // namespace pitfolk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/boosts/boost_button.h"
 #include "game/boosts/boost_particles.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
@@ -43,7 +44,7 @@ void FeverTimer::Tick(float dt) {
   platform().audio.SetLoop(SoundCue::FeverLoop, true);
   feverTimeLeft -= dt;
   if (feverImageButton != nullptr) {
-    feverImageButton->fillAmount = std::clamp(feverTimeLeft / kFeverSeconds, 0.0f, 1.0f);
+    feverImageButton->fillAmount = FillLeft(feverTimeLeft, feverSeconds);
   }
   _mainSceneManager->productionBonusMultiplier = kMultiplier;
 }
@@ -60,7 +61,7 @@ void FeverTimer::EndFever() {
   }
   isFeverActivated = false;
   platform().audio.SetLoop(SoundCue::FeverLoop, false);
-  feverTimeLeft = kFeverSeconds;
+  feverTimeLeft = feverSeconds;
   if (feverImageButton != nullptr) feverImageButton->fillAmount = 1.0f;
   m.productionBonusMultiplier = 1.0f;
   m.clickedColor = m.selectedColor;

@@ -18,8 +18,6 @@ class MainSceneManager;
 
 class FeverTimer : public Component {
  public:
-  // Every fever after the scene's first lasts this long; the fill shows the share of it left.
-  static constexpr float kFeverSeconds = 10.0f;
   static constexpr float kMultiplier = 10.0f;
   static constexpr float kPopUpDelaySeconds = 1.0f;
   static constexpr float kPopUpOpenSeconds = 0.2f;
@@ -34,8 +32,10 @@ class FeverTimer : public Component {
   GameObject* sizeBoostParticlesParent = nullptr;
   glm::vec4 feverColor{1.0f};
 
-  // The scene's first fever's length (the scene file's); kFeverSeconds after it.
-  float feverTimeLeft = 10.0f;
+  // The scene's first fever's length; every later fever lasts feverSeconds, and the fill shows
+  // the share of feverSeconds left. Both are the scene file's.
+  float feverTimeLeft = 0.0f;
+  float feverSeconds = 0.0f;
   bool isFeverActivated = false;
   // The double-up was offered after the last fever: not after this one.
   bool alreadyShown = false;

@@ -106,7 +106,7 @@ void MovingHole::MoveHoleBehaviour(float dt) {
     if (!startTimerMoveHole) return;
     moveHoleTimeLeft -= dt;
     if (moveHoleLogo != nullptr) {
-      moveHoleLogo->fillAmount = std::clamp(moveHoleTimeLeft / kUseSeconds, 0.0f, 1.0f);
+      moveHoleLogo->fillAmount = FillLeft(moveHoleTimeLeft, moveHoleSeconds);
     }
     // Nothing left to swallow: the use ends on the next step.
     if (_mainSceneManager->listStickmanInGame.empty()) moveHoleTimeLeft = -1.0f;
@@ -126,7 +126,7 @@ void MovingHole::MoveHoleBehaviour(float dt) {
 
 void MovingHole::EndUse() {
   isMovingHoleActivated = false;
-  moveHoleTimeLeft = kUseSeconds;
+  moveHoleTimeLeft = moveHoleSeconds;
   moveHoleRemainingCooldown = moveHoleCooldown;
   if (moveHoleLogo != nullptr) moveHoleLogo->fillAmount = 1.0f;
   SetShown(movingHole, false);
@@ -188,7 +188,7 @@ void MovingHole::OnMoveHoleButtonClicked() {
 void MovingHole::MoveHoleBoost() {
   Platform& p = platform();
   if (GameObject* hole = movingHole) {
-    hole->transform().SetPosition(kStartPosition);
+    hole->transform().SetPosition(startPosition);
     SetShown(holeCover, true);
     hole->SetActive(true);
     // A pulse left from a use whose hole was never dragged would fight the new one.

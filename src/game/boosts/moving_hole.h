@@ -26,9 +26,6 @@ struct BoostButton;
 
 class MovingHole : public Component {
  public:
-  static constexpr float kUseSeconds = 15.0f;
-  // Where the hole comes out: in the crowd, where it has something to swallow.
-  static constexpr glm::vec3 kStartPosition{0.05f, 0.73f, 0.85f};
   // The hole pulses to this scale of its own and back until it is first dragged.
   static constexpr float kPulseScale = 1.1f;
   static constexpr float kPulseSeconds = 0.5f;
@@ -59,8 +56,12 @@ class MovingHole : public Component {
   GameObject* textTutoMoveHole = nullptr;
   glm::vec4 originalColorMoveHoleButton{1.0f};
 
-  // The scene's first use's length (the scene file's); kUseSeconds after it.
-  float moveHoleTimeLeft = 15.0f;
+  // Where every use puts the hole out (the scene file's hole position).
+  glm::vec3 startPosition{0.0f};
+  // The scene's first use's length; every later use lasts moveHoleSeconds, and the icon's fill
+  // shows the share of moveHoleSeconds left. Both are the scene file's.
+  float moveHoleTimeLeft = 0.0f;
+  float moveHoleSeconds = 0.0f;
   float moveHoleCooldown = 0.0f;
   float moveHoleRemainingCooldown = 0.0f;
   int32_t numStickmanInHole = 0;

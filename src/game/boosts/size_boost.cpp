@@ -92,7 +92,7 @@ void SizeBoost::SizeBoostBehaviour(float dt) {
 void SizeBoost::EndSizeBoost() {
   MainSceneManager& m = *_mainSceneManager;
   isSizeBoostActivated = false;
-  sizeBoostTimeLeft = kBoostSeconds;
+  sizeBoostTimeLeft = sizeBoostSeconds;
   sizeBoostRemainingCooldown = sizeBoostCooldown;
   if (sizeBoostLogo != nullptr) sizeBoostLogo->fillAmount = 1.0f;
   m.idleColor = kWhite;

@@ -23,8 +23,6 @@ struct BoostButton;
 
 class SizeBoost : public Component {
  public:
-  // Every boost after the scene's first lasts this long.
-  static constexpr float kBoostSeconds = 240.0f;
   static constexpr float kMultiplier = 2.0f;
   static constexpr float kHandDelaySeconds = 1.0f;
 
@@ -43,8 +41,10 @@ class SizeBoost : public Component {
   glm::vec4 sizeBoostColor{1.0f};
   glm::vec4 sizeBoostSelectedColor{1.0f};
 
-  // The scene's first boost's length (the scene file's); kBoostSeconds after it.
-  float sizeBoostTimeLeft = 10.0f;
+  // The scene's first boost's length; every later boost lasts sizeBoostSeconds. Both are the
+  // scene file's.
+  float sizeBoostTimeLeft = 0.0f;
+  float sizeBoostSeconds = 0.0f;
   float sizeBoostCooldown = 0.0f;
   bool isSizeBoostActivated = false;
   // 1 while the boost or cooldown under way followed a video skip.

@@ -66,6 +66,24 @@ TEST_F(Fever, TheFirstFeverOfASceneLastsTheSceneValue) {
   EXPECT_FALSE(fever().isFeverActivated);
 }
 
+// A designer shortens the fever in the scene file alone: every fever, not just the first,
+// lasts the file's 4 s, and the fill shows the share of those 4 s.
+TEST_F(Fever, AFourSecondFeverInTheSceneFileLastsFourSecondsEveryTime) {
+  sceneOverrides = {{"main_scene_manager.feverTimeLeft", "4"},
+                    {"main_scene_manager.feverSeconds", "4"}};
+  OpenWithPopulation(2000, std::nullopt);
+  for (int fever = 0; fever < 3; ++fever) {
+    StartFever();
+    Seconds(2.0);
+    EXPECT_NEAR(Fill(), 0.5f, 0.02f) << "fever " << fever;
+    Seconds(1.9);
+    EXPECT_TRUE(this->fever().isFeverActivated) << "fever " << fever;
+    Seconds(0.2);
+    EXPECT_FALSE(this->fever().isFeverActivated) << "fever " << fever;
+    EXPECT_FLOAT_EQ(this->fever().feverTimeLeft, 4.0f) << "fever " << fever;
+  }
+}
+
 TEST_F(Fever, PopUpComesASecondAfterTheEndAndItsDeclineTwoSecondsLater) {
   OpenWithPopulation(2000, std::nullopt);
   StartFever();

@@ -94,7 +94,8 @@ TEST_F(MovingHoleTest, TheHoleComesOutPulsingAndWaitsForItsFirstTouch) {
   EXPECT_TRUE(movingHole().isMovingHoleActivated);
   EXPECT_TRUE(Shown("movingHole"));
   EXPECT_TRUE(Shown("holeCover"));
-  EXPECT_EQ(Named("movingHole").transform().position(), MovingHole::kStartPosition);
+  // Where the scene file's [field.movingHole] puts it.
+  EXPECT_EQ(Named("movingHole").transform().position(), glm::vec3(0.05f, 0.73f, 0.85f));
   EXPECT_GE(platform->tweens.countOn(Named("movingHole")), 1u);
   EXPECT_NEAR(movingHole().moveHoleRemainingCooldown, movingHole().moveHoleCooldown, 0.01f);
   // A free start puts the next interstitial off by 20 s.
@@ -131,7 +132,7 @@ TEST_F(MovingHoleTest, TheHoleIsGrabbedOnItsDiscPlusAFingersMarginWhateverStands
   GameObject& hole = Named("movingHole");
   for (const Case& c : cases) {
     platform->tweens.Kill(hole);
-    hole.transform().SetPosition(MovingHole::kStartPosition);
+    hole.transform().SetPosition(movingHole().startPosition);
     hole.transform().SetLocalScale(glm::vec3(1.0f));
     SetMovingHoleTouched(false);
     Named("textTutoMoveHole").SetActive(true);
