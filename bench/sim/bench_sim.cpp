@@ -20,6 +20,8 @@ using pitfolk::SimOptions;
 using pitfolk::SimStrategy;
 
 void BM_SimGame(benchmark::State& state) {
+  // The scenes of this source tree, unless the caller names others.
+  ::setenv("PITFOLK_ASSETS_DIR", PITFOLK_SOURCE_DIR "/assets", 0);
   const auto strategy = static_cast<SimStrategy>(state.range(0));
   state.SetLabel(pitfolk::SimStrategyName(strategy));
   for (auto _ : state) {
@@ -27,12 +29,16 @@ void BM_SimGame(benchmark::State& state) {
     if (pid == 0) {
       SimOptions options;
       const pitfolk::SimResult r = pitfolk::RunSimulatedPlayer(strategy, options);
-      // The game's end as the exit code: 0 goal, 1 stalled, 2 otherwise.
-      ::_exit(r.stop == pitfolk::SimStop::Goal ? 0 : r.stop == pitfolk::SimStop::Stalled ? 1 : 2);
+      // The game's end as the exit code: 0 goal, 1 stalled, 2 hours, 3 not played.
+      ::_exit(r.stop == pitfolk::SimStop::Goal      ? 0
+              : r.stop == pitfolk::SimStop::Stalled ? 1
+              : r.stop == pitfolk::SimStop::Hours   ? 2
+                                                    : 3);
     }
     int status = 0;
     rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) {
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 3) {
       state.SkipWithError("the game's process failed");
       return;
     }

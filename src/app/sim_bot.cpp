@@ -23,6 +23,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
 
 namespace pitfolk {
 
@@ -200,11 +201,13 @@ class Bot {
     player_->Perform(a);
   }
 
-  // An active, pressable button of that name.
+  // An active, pressable button of that name that a finger can reach: one under a panel or
+  // an ad is not pressable until what covers it is closed.
   Button* Pressable(const char* name) {
     GameObject* o = P().scenes.Find(name);
     Button* b = o != nullptr ? o->GetComponent<Button>() : nullptr;
-    return b != nullptr && b->interactable ? b : nullptr;
+    if (b == nullptr || !b->interactable) return nullptr;
+    return UILayout::Covered(P().scenes, *b, P().screen) ? nullptr : b;
   }
   bool Press(const char* name) {
     if (Pressable(name) == nullptr) return false;
