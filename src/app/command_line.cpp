@@ -135,7 +135,7 @@ void AddGameOptions(CLI::App& app, unsigned takes, AppOptions& o, Given& g) {
   }
   if ((takes & kScript) != 0) {
     app.add_option("--script", o.scriptPath, "Script of timed actions")
-        ->check(CLI::ExistingFile)
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
         ->type_name("FILE");
   }
   if ((takes & kReport) != 0) {
@@ -241,8 +241,9 @@ Command CommandLine::Parse(int argc, const char* const* argv) {
   AddGameOptions(*demo, kData | kScreen | kFps | kDev, c.app, g);
 
   // The save inspector reads its own words (see prefs_command.h).
-  CLI::App* prefs = app.add_subcommand(
-      "prefs", "The save: list, get KEY, set KEY KIND VALUE, clear, export FILE, import FILE");
+  CLI::App* prefs = app.add_subcommand("prefs",
+                                       "The save: list, get KEY, set KEY KIND VALUE, clear, export "
+                                       "FILE, import FILE, restore BACKUP");
   prefs->prefix_command();
   prefs->set_help_flag();
   prefs->callback([&c, prefs] {

@@ -33,8 +33,10 @@ TEST(ReportDoc, DocsSayWhatTheCodeWrites) {
   std::ifstream in(doc, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), markdown) << "docs/report.md differs from the report the code writes: "
-                                     "run make docs and commit it";
+  EXPECT_EQ(text.str(), markdown)
+      << "docs/report.md differs from what the report's code writes (a field was added, renamed "
+         "or removed): run `make docs` (or, in the build folder, `PITFOLK_WRITE_DOCS=1 ctest -R "
+         "ReportDoc`) and commit docs/report.md";
   // A few fields every reader relies on are there, with their writer.
   for (const char* row : {"| `version` | text |", "| `schemaVersion` | integer |",
                           "MainSceneManager", "ShopManager", "| `log` |"}) {
