@@ -81,10 +81,10 @@ web:
 	@s=$$(date +%s); NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/game \
 	  -DCMAKE_BUILD_TYPE=Release -DPITFOLK_WERROR=$(WERROR) \
 	  -DPITFOLK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix \
-	  -DPITFOLK_WEB_OUT=$(abspath $(WEB_BUILD)) > $(WEB_BUILD).configure.log 2>&1 || (cat $(WEB_BUILD).configure.log; exit 1); \
+	  -DPITFOLK_WEB_OUT=$(abspath $(WEB_BUILD)) > $(WEB_BUILD).configure.log 2>&1 || { cat $(WEB_BUILD).configure.log; exit 1; }; \
 	  echo "web: configured in $$(( $$(date +%s) - s )) s"
 	@s=$$(date +%s); NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/game -j $(JOBS) \
-	  > $(WEB_BUILD).build.log 2>&1 || (tail -60 $(WEB_BUILD).build.log; exit 1); \
+	  > $(WEB_BUILD).build.log 2>&1 || { tail -60 $(WEB_BUILD).build.log; exit 1; }; \
 	  grep -E "^web-(fonts|page):" $(WEB_BUILD).build.log || true; \
 	  echo "web: game compiled and linked, page made in $$(( $$(date +%s) - s )) s"
 	@echo "web: $(WEB_BUILD)/pitfolk.html ready; make serve-web to play it"

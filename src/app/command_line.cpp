@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 
@@ -31,11 +33,15 @@ bool WholeText(const std::string& text, std::uint64_t& value) {
 
 double ReadSeconds(const std::string& text) {
   // Read by hand: the parser's own conversion lets nan and huge values through.
-  double seconds = 0.0;
-  const char* end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, seconds);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(seconds) ||
-      seconds < 0.0 || seconds > kMaxSeconds) {
+  // strtod, not from_chars: the browser build's standard library has no floating from_chars.
+  // A leading digit or point keeps out what strtod alone would take (spaces, signs, hex, "inf").
+  const bool plain = !text.empty() &&
+                     (std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '.') &&
+                     text.find_first_of("xX") == std::string::npos;
+  char* end = nullptr;
+  const double seconds = plain ? std::strtod(text.c_str(), &end) : 0.0;
+  if (!plain || end != text.c_str() + text.size() || !std::isfinite(seconds) ||
+      seconds > kMaxSeconds) {
     Refuse("--seconds", "expected game seconds from 0 to 10000000, got " + text);
   }
   return seconds;

@@ -52,6 +52,7 @@ std::string Hours(double hours) {
   return text;
 }
 
+#ifndef __EMSCRIPTEN__
 struct Child {
   SimGameSpec game;
   int pipe = -1;  // the child's error message, if any
@@ -95,6 +96,7 @@ std::string WhereItGot(const SimGameSpec& game, const std::string& gamesDir) {
   return std::string(SimStopName(r.stop)) + ", population " + SimReport::Count(last.population) +
          " after " + SimReport::Duration(last.gameSeconds);
 }
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 
@@ -110,6 +112,17 @@ std::vector<SimGameSpec> SimMatrix::Games(const SimOptions& options) {
   return games;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has one thread and no child processes: the matrix is a desktop tool.
+int SimMatrix::Cores() {
+  return 1;
+}
+
+bool SimMatrix::Run(const SimOptions&, const std::string&, std::ostream&, std::ostream& err) {
+  err << "pitfolk sim: the matrix plays its games in child processes, which a page cannot start\n";
+  return false;
+}
+#else
 int SimMatrix::Cores() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -203,6 +216,7 @@ bool SimMatrix::Run(const SimOptions& options, const std::string& gamesDir, std:
       << " of wall time\n";
   return ok;
 }
+#endif  // __EMSCRIPTEN__
 
 std::string SimMatrix::Command(const SimGameSpec& game, const SimOptions& options,
                                const std::string& gamesDir) {
