@@ -10,57 +10,43 @@
 namespace pitfolk {
 namespace {
 
-TEST(DataFolder, ResolvesFlagThenXdgThenHome) {
+TEST(DataFolder, SaveAndLogResolveFlagThenXdgThenHome) {
   struct Case {
+    bool log;  // the log's folder (XDG_STATE_HOME) rather than the save's (XDG_DATA_HOME)
     const char* flag;
     const char* xdg;
     const char* home;
     const char* expected;
   };
   const Case cases[] = {
-      {"/games/save", "/xdg", "/home/p", "/games/save"},
-      {"relative/dir", "/xdg", "/home/p", "relative/dir"},
-      {"", "/xdg", "/home/p", "/xdg/pitfolk"},
-      {"", nullptr, "/home/p", "/home/p/.local/share/pitfolk"},
-      {"", "", "/home/p", "/home/p/.local/share/pitfolk"},
+      {false, "/games/save", "/xdg", "/home/p", "/games/save"},
+      {false, "relative/dir", "/xdg", "/home/p", "relative/dir"},
+      {false, "", "/xdg", "/home/p", "/xdg/pitfolk"},
+      {false, "", nullptr, "/home/p", "/home/p/.local/share/pitfolk"},
+      {false, "", "", "/home/p", "/home/p/.local/share/pitfolk"},
       // A relative XDG_DATA_HOME is not valid and is passed over.
-      {"", "xdg", "/home/p", "/home/p/.local/share/pitfolk"},
-  };
-  for (const Case& c : cases) {
-    DataFolder::Result result = DataFolder::Resolve(c.flag, c.xdg, c.home);
-    EXPECT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.path, c.expected) << "flag '" << c.flag << "'";
-  }
-}
-
-TEST(DataFolder, LogGoesToTheFlagThenXdgStateThenHome) {
-  struct Case {
-    const char* flag;
-    const char* xdg;
-    const char* home;
-    const char* expected;
-  };
-  const Case cases[] = {
+      {false, "", "xdg", "/home/p", "/home/p/.local/share/pitfolk"},
       // A scratch game keeps its log with its save.
-      {"/games/save", "/state", "/home/p", "/games/save"},
-      {"", "/state", "/home/p", "/state/pitfolk"},
-      {"", nullptr, "/home/p", "/home/p/.local/state/pitfolk"},
-      {"", "state", "/home/p", "/home/p/.local/state/pitfolk"},
+      {true, "/games/save", "/state", "/home/p", "/games/save"},
+      {true, "", "/state", "/home/p", "/state/pitfolk"},
+      {true, "", nullptr, "/home/p", "/home/p/.local/state/pitfolk"},
+      {true, "", "state", "/home/p", "/home/p/.local/state/pitfolk"},
   };
   for (const Case& c : cases) {
-    DataFolder::Result result = DataFolder::ResolveLog(c.flag, c.xdg, c.home);
+    const DataFolder::Result result = c.log ? DataFolder::ResolveLog(c.flag, c.xdg, c.home)
+                                            : DataFolder::Resolve(c.flag, c.xdg, c.home);
     EXPECT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.path, c.expected) << "flag '" << c.flag << "'";
+    EXPECT_EQ(result.path, c.expected) << (c.log ? "log" : "save") << ", flag '" << c.flag << "'";
   }
-  DataFolder::Result none = DataFolder::ResolveLog("", nullptr, nullptr);
-  EXPECT_FALSE(none.ok());
-  EXPECT_NE(none.error.find("XDG_STATE_HOME"), std::string::npos) << none.error;
 }
 
 TEST(DataFolder, NoFlagNoXdgNoHomeIsAClearError) {
   DataFolder::Result result = DataFolder::Resolve("", nullptr, nullptr);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.error.find("--data-dir"), std::string::npos);
+  DataFolder::Result log = DataFolder::ResolveLog("", nullptr, nullptr);
+  EXPECT_FALSE(log.ok());
+  EXPECT_NE(log.error.find("XDG_STATE_HOME"), std::string::npos) << log.error;
 }
 
 TEST(DataFolder, PrepareCreatesMissingParentsOrSaysWhyNot) {

@@ -51,11 +51,7 @@ DataFolder::Result DataFolder::ResolveLog(const std::string& dataDirFlag, const 
 }
 
 DataFolder::Result DataFolder::PrepareLog(const std::string& dataDirFlag) {
-  Result result = ResolveLog(dataDirFlag);
-  if (!result.ok()) return result;
-  const std::string why = CreateFolders(result.path);
-  if (!why.empty()) result.error = "cannot create the log folder " + result.path + ": " + why;
-  return result;
+  return Created(ResolveLog(dataDirFlag), "log");
 }
 
 DataFolder::Result DataFolder::Resolve(const std::string& dataDirFlag, const char* xdgDataHome,
@@ -78,10 +74,15 @@ std::string DataFolder::CreateFolders(const std::string& path) {
 }
 
 DataFolder::Result DataFolder::Prepare(const std::string& dataDirFlag) {
-  Result result = Resolve(dataDirFlag);
+  return Created(Resolve(dataDirFlag), "data");
+}
+
+DataFolder::Result DataFolder::Created(Result result, const char* what) {
   if (!result.ok()) return result;
   const std::string why = CreateFolders(result.path);
-  if (!why.empty()) result.error = "cannot create the data folder " + result.path + ": " + why;
+  if (!why.empty()) {
+    result.error = std::string("cannot create the ") + what + " folder " + result.path + ": " + why;
+  }
   return result;
 }
 

@@ -35,6 +35,10 @@ class DataFolder {
   // Creates PATH and its missing parents, each only for this user (0700); folders that exist
   // are left as they are. Empty on success, else why not.
   [[nodiscard]] static std::string CreateFolders(const std::string& path);
+
+ private:
+  // RESULT with its folder made, or why not (WHAT names the folder in the message).
+  [[nodiscard]] static Result Created(Result result, const char* what);
 };
 
 }  // namespace pitfolk
