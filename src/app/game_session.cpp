@@ -160,6 +160,7 @@ int PlayHeadless(GameSession& session, const AppOptions& options, std::vector<Sc
   // A script's quit line asks the platform to quit, which ends the run before the next frame.
   headless.beforeFrame = [&player](double now) { player.BeforeFrame(now); };
   RunHeadless(p, loop, headless);
+  player.EndRun(p.time.time);
   // A run that ends with its progress unsaved has failed, whatever it played.
   KeyValueStore* store = session.store();
   const bool unsaved = store != nullptr && !store->CommitFrame();
@@ -178,11 +179,14 @@ int PlayHeadless(GameSession& session, const AppOptions& options, std::vector<Sc
       }
     }
   }
+  for (const std::string& failed : player.failedExpectations()) {
+    err << "pitfolk: script " << failed << "\n";
+  }
   if (unsaved) {
     err << "pitfolk: " << store->saveWarning() << " (" << store->lastError() << ")\n";
     return 1;
   }
-  return 0;
+  return player.failedExpectations().empty() ? 0 : 1;
 }
 
 }  // namespace pitfolk

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
   window.screenshotPath = options.screenshotPath;
   window.seconds = options.seconds;
   window.assetsDir = session.assetsDir();
-  return RunWindowed(session.platform(), session.loop(), window);
+  const int status = RunWindowed(session.platform(), session.loop(), window);
+  player.EndRun(session.platform().time.time);
+  for (const std::string& failed : player.failedExpectations()) {
+    std::cerr << "pitfolk: script " << failed << "\n";
+  }
+  return status == 0 && !player.failedExpectations().empty() ? 1 : status;
 #endif
 }

@@ -53,6 +53,10 @@ std::string CheckArgs(const ScriptAction& a) {
     }
     return {};
   }
+  if (n == "expect") {
+    // The value may hold spaces (a label's text): every word after the key.
+    return v.size() >= 2 ? std::string() : "expected expect KEY VALUE";
+  }
   if (n == "key") return oneOf({"SPACE", "w", "h"}, "key SPACE|w|h");
   if (n == "focus") return oneOf({"lost", "gained"}, "focus lost|gained");
   if (n == "quit") return numbers(0, "no arguments after quit");

@@ -1,7 +1,10 @@
 #include "app/script_player.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/json_report.h"
+#include "app/script_expect.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
@@ -24,6 +27,32 @@ ScriptPlayer::ScriptPlayer(Platform& platform, GameLoop& loop, std::vector<Scrip
 
 void ScriptPlayer::Problem(const ScriptAction& a, const std::string& what) {
   platform_.log.Line("script line " + std::to_string(a.line) + ": " + a.action + ": " + what);
+}
+
+void ScriptPlayer::Expect(const ScriptAction& a, double now) {
+  std::string expected = a.args[1];
+  for (std::size_t i = 2; i < a.args.size(); ++i) expected += " " + a.args[i];
+  JsonReport report;
+  report.Collect(platform_.scenes, now, platform_.hasStore() ? &platform_.store() : nullptr,
+                 platform_.log);
+  std::string found;
+  if (MatchesReport(report.json(), a.args[0], expected, found)) return;
+  const std::string what = "line " + std::to_string(a.line) + ": expect " + a.args[0] +
+                           ": expected " + expected + ", found " + found;
+  failed_.push_back(what);
+  platform_.log.Line("script " + what);
+}
+
+void ScriptPlayer::EndRun(double endedAt) {
+  for (std::size_t i = next_; i < actions_.size(); ++i) {
+    const ScriptAction& a = actions_[i];
+    if (a.action != "expect") continue;
+    char at[32];
+    std::snprintf(at, sizeof at, "%g", endedAt);
+    failed_.push_back("line " + std::to_string(a.line) + ": expect " + a.args[0] +
+                      ": not reached (the run ended at " + at + " s)");
+  }
+  next_ = actions_.size();
 }
 
 void ScriptPlayer::BeforeFrame(double now) {
@@ -101,6 +130,8 @@ void ScriptPlayer::Run(const ScriptAction& a, double now) {
     platform_.reachability.SetOverride(v[0] == "on");
   } else if (n == "clock") {
     batchClock_ += std::strtod(v[0].c_str(), nullptr);
+  } else if (n == "expect") {
+    Expect(a, now);
   } else {
     // hold-agent, call, ads: the game's own actions.
     std::string error;

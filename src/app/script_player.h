@@ -25,6 +25,12 @@ class ScriptPlayer {
   void Perform(const ScriptAction& action) { Run(action, action.at); }
   [[nodiscard]] bool quitRequested() const { return quit_; }
   [[nodiscard]] bool done() const { return next_ >= actions_.size() && gestures_.empty(); }
+  // "line 4: expect numStickmanKilled: expected 10, found 3", one for each expect line that did
+  // not hold; a run with any has failed.
+  [[nodiscard]] const std::vector<std::string>& failedExpectations() const { return failed_; }
+  // After the run: an expect line it ended before is a failure too, so a script whose run is
+  // too short cannot pass unchecked.
+  void EndRun(double endedAt);
   // After the frame that delivered a focus loss: clock shifts of the loss's line time are time
   // away, so they come only now (also called first by the next BeforeFrame).
   void AfterFrame();
@@ -38,6 +44,7 @@ class ScriptPlayer {
   };
   void Run(const ScriptAction& a, double now);
   void Problem(const ScriptAction& a, const std::string& what);
+  void Expect(const ScriptAction& a, double now);
 
   Platform& platform_;
   GameLoop& loop_;
@@ -49,6 +56,7 @@ class ScriptPlayer {
   double batchClock_ = 0.0;
   double heldClock_ = 0.0;
   bool lostThisBatch_ = false;
+  std::vector<std::string> failed_;
 };
 
 }  // namespace pitfolk

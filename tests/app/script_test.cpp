@@ -53,6 +53,7 @@ TEST(Script, RefusesMalformedLinesWithTheirNumber) {
       {"1 hold 1 2 three\n", "line 1: 'three' is not a number"},
       {"1 call OnlyOneWord\n", "line 1: expected call Component.Operation"},
       {"1 ads maybe\n", "line 1: 'maybe': expected ads watch|skip"},
+      {"1 expect numStickmanKilled\n", "line 1: expected expect KEY VALUE"},
       {"1 down nan 3\n", "line 1: 'nan' is not a number"},
       {"1 up now\n", "line 1: expected no arguments"},
       {"0 up\n1 clock +1e300\n", "line 2: clock shift +1e300 is beyond 100 years"},

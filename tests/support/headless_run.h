@@ -17,6 +17,8 @@ namespace pitfolk::test {
 
 struct HeadlessRun {
   std::string script;
+  // A script file to play in place of `script`.
+  std::filesystem::path scriptFile;
   double seconds = 5.0;
   // Holds the script (and the report file); the store lives in dataDir.
   std::filesystem::path workDir;
@@ -31,8 +33,11 @@ struct HeadlessRun {
 };
 
 inline nlohmann::json PlayHeadless(const HeadlessRun& run) {
-  const std::filesystem::path scriptFile = run.workDir / "script.txt";
-  std::ofstream(scriptFile) << run.script;
+  std::filesystem::path scriptFile = run.scriptFile;
+  if (scriptFile.empty()) {
+    scriptFile = run.workDir / "script.txt";
+    std::ofstream(scriptFile) << run.script;
+  }
   AppOptions o;
   o.headless = true;
   o.seconds = run.seconds;

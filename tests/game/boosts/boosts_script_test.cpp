@@ -1,6 +1,8 @@
-// The boosts as the headless app plays them from a script, on a returning player's save: the
-// buttons pressed as a player would, the operations called as the scene binds them, the rewarded
-// videos through the local services, and the report's fields, labels and screens.
+// The boosts as the headless app plays them, on a returning player's save: each scenario is a
+// script file in scripts/ (the buttons pressed as a player would, the rewarded videos through
+// the local services, and `expect` lines for what the report then shows). This runner seeds the
+// save, plays each file headless and fails when an expect does not hold; what a report does not
+// hold (the services' events, the log) is checked here.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,30 +27,48 @@ namespace fs = std::filesystem;
 
 constexpr double kNow = 1797933600.0;
 
-class BoostsScript : public ::testing::Test {
+// One scenario: its file, and the returning player's save and cohort it plays on.
+struct Scenario {
+  const char* file;
+  const char* cohort;
+  uint64_t population;
+  int objectivesDone;
+  float moveHoleCooldown;
+  // What the report does not hold: the first rewarded video asked for ("" for none), and a
+  // text the log has (a press refused), or null.
+  const char* placement;
+  const char* logged;
+  // The first interstitial's countdown at the end, to a frame's rounding, or below 0 when not
+  // checked: the moving hole's start puts it off (a free start by 20 s, a video's by 15 s).
+  double timeSinceStartedGame;
+};
+
+class BoostsScript : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override { dir = test::FreshTestDir("boosts"); }
-  // A returning player with `population` humans, both boosts cooled down, saved just now.
-  void Seed(uint64_t population, int objectivesDone, float moveHoleCooldown = 0.0f) {
+  // A returning player with `population` humans, the size boost cooled down, saved just now.
+  void Seed(const Scenario& s) {
     Log log;
     log.SetEchoToStderr(false);
     auto opened = KeyValueStore::Open(dir.string(), log);
     ASSERT_TRUE(opened.ok()) << opened.error;
-    KeyValueStore& s = *opened.store;
-    WriteKey(s, save_keys::kAtLeastOneKilled, 1);
-    SplitCount::Save(s, save_keys::kHumanCount, population);
-    WriteKey(s, save_keys::kNumStickmanOnScreen, 150);
-    WriteKey(s, save_keys::kNumObjectivesCompleted, objectivesDone);
-    WriteKey(s, save_keys::kMoveHoleCooldown, moveHoleCooldown);
-    WriteKey(s, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(kNow));
+    KeyValueStore& store = *opened.store;
+    WriteKey(store, save_keys::kAtLeastOneKilled, 1);
+    SplitCount::Save(store, save_keys::kHumanCount, s.population);
+    WriteKey(store, save_keys::kNumStickmanOnScreen, 150);
+    WriteKey(store, save_keys::kNumObjectivesCompleted, s.objectivesDone);
+    WriteKey(store, save_keys::kMoveHoleCooldown, s.moveHoleCooldown);
+    WriteKey(store, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(kNow));
   }
-  nlohmann::json Run(const std::string& script, double seconds, const std::string& cohort) {
+  // Plays the scenario's file; its own quit line ends the run.
+  nlohmann::json Play(const Scenario& s) {
+    Seed(s);
     test::HeadlessRun run;
-    run.script = script;
-    run.seconds = seconds;
+    run.scriptFile = fs::path(PITFOLK_SOURCE_DIR) / "tests/game/boosts/scripts" / s.file;
+    run.seconds = 600.0;
     run.workDir = run.dataDir = dir;
     run.nowUnixSeconds = kNow;
-    run.cohort = cohort;
+    run.cohort = s.cohort;
     return test::PlayHeadless(run);
   }
   std::vector<std::string> RewardedPlacements() const {
@@ -65,95 +85,45 @@ class BoostsScript : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(BoostsScript, PressedSizeBoostRunsAndTheReportNamesItsState) {
-  Seed(2000, 1);
-  const auto r = Run("1 press sizeBoostButton\n", 4.0, "AB11 Fever X2 - iOS");
-  const auto& f = r["fields"];
-  EXPECT_EQ(f["isSizeBoostActivated"], true);
-  EXPECT_EQ(f["productionBonusMultiplier"], 2.0);
-  // Four minutes from the press at 1 s, three seconds gone.
-  EXPECT_EQ(r["labels"]["sizeBoostTimer4mins"], "03:56");
-  EXPECT_EQ(r["active"]["sizeBoostButton"], true);
-  EXPECT_EQ(f["sizeBoostButton.interactable"], false);
-  EXPECT_EQ(r["active"]["sizeBoostTimer4mins"], true);
-  EXPECT_EQ(r["active"]["sizeBoostRVIcon"], false);
-  EXPECT_EQ(r["active"]["sizeBoostLogo"], true);
-  EXPECT_EQ(r["active"]["textTutoSizeBoost"], true);
-  EXPECT_EQ(r["store"]["firstTimeButtonSizeBoost"], 1);
-  EXPECT_EQ(r["store"]["watchedAdSizeBoost"], 0);
+// A failing scenario names its file, not the bytes of its case.
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.file;
 }
 
-TEST_F(BoostsScript, TheMovingHoleFreeAndThroughTheCooldownSkipVideo) {
-  struct Case {
-    float cooldown;
-    const char* placements;
-    int watchedAdMoveHole;
-    double timeSinceStartedGame;
-  };
-  // A free start puts the next interstitial off by 20 s, a watched video by 15 s; the countdown
-  // has run the 4 s of the game.
-  const Case cases[] = {{0.0f, "", 0, 106.0}, {100.0f, "MoveHoleCooldownSkip", 1, 101.0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.cooldown);
-    SetUp();
-    Seed(2000, 1, c.cooldown);
-    const auto r =
-        Run("0.5 ads watch\n"
-            "1 press moveHoleButton\n"
-            "3 press moveHoleButton\n",
-            4.0, "AB13 Moving Hole - Android");
-    const auto& f = r["fields"];
-    EXPECT_EQ(f["isMovingHoleActivated"], true);
-    EXPECT_EQ(f["startTimerMoveHole"], false);
-    EXPECT_EQ(f["moveHoleTimeLeft"], 15.0);
-    EXPECT_EQ(f["watchedAdMoveHole"], c.watchedAdMoveHole);
-    EXPECT_NEAR(f["timeSinceStartedGame"].get<double>(), c.timeSinceStartedGame, 0.05);
-    EXPECT_EQ(r["active"]["movingHole"], true);
-    EXPECT_EQ(f["moveHoleButton.interactable"], false);
-    EXPECT_EQ(f["moveHoleLogo.fillAmount"], 1.0);
-    EXPECT_EQ(r["active"]["holeCover"], true);
-    EXPECT_EQ(r["active"]["textTutoMoveHole"], true);
-    EXPECT_EQ(r["store"]["firstTimeButtonMoveHole"], 1);
-    EXPECT_EQ(r["store"]["watchedAdMoveHole"], c.watchedAdMoveHole);
-    const std::vector<std::string> placements = RewardedPlacements();
-    EXPECT_EQ(placements.empty() ? std::string() : placements[0], c.placements);
-    // The button is not interactable while the hole is out.
+constexpr const char* kSizeBoostCohort = "AB11 Fever X2 - iOS";
+constexpr const char* kMovingHoleCohort = "AB13 Moving Hole - Android";
+
+const Scenario kScenarios[] = {
+    {"size_boost_pressed.script", kSizeBoostCohort, 2000, 1, 0.0f, "", nullptr, -1.0},
+    {"moving_hole_free.script", kMovingHoleCohort, 2000, 1, 0.0f, "",
+     "moveHoleButton is not interactable", 106.0},
+    {"moving_hole_video.script", kMovingHoleCohort, 2000, 1, 100.0f, "MoveHoleCooldownSkip",
+     "moveHoleButton is not interactable", 101.0},
+    {"objective_offers_fever.script", "", 1499, 0, 0.0f, "", nullptr, -1.0},
+    {"no_boosts_in_control.script", "", 50000, 3, 0.0f, "",
+     "no active button named sizeBoostButton", -1.0},
+};
+
+TEST_P(BoostsScript, PlaysAndEveryExpectHolds) {
+  const Scenario& s = GetParam();
+  const auto r = Play(s);
+  const std::vector<std::string> placements = RewardedPlacements();
+  EXPECT_EQ(placements.empty() ? std::string() : placements[0], s.placement);
+  if (s.logged != nullptr) {
     const std::string log = r["log"].dump();
-    EXPECT_NE(log.find("moveHoleButton is not interactable"), std::string::npos) << log;
+    EXPECT_NE(log.find(s.logged), std::string::npos) << log;
+  }
+  if (s.timeSinceStartedGame >= 0.0) {
+    EXPECT_NEAR(r["fields"]["timeSinceStartedGame"].get<double>(), s.timeSinceStartedGame, 0.05);
   }
 }
 
-TEST_F(BoostsScript, AnObjectiveReachedWhilePlayingOffersTheFeverThatThePressStarts) {
-  // 1499 humans: the first agent held into the pit completes the first objective.
-  Seed(1499, 0);
-  const auto r =
-      Run("0.5 hold-agent 2\n"
-          "5 press ObjectiveAchievedCloseButton\n"
-          "5.5 press feverButton\n",
-          8.0, "");
-  const auto& f = r["fields"];
-  EXPECT_EQ(f["playing"], true);
-  EXPECT_EQ(f["isFeverActivated"], true);
-  EXPECT_EQ(f["productionBonusMultiplier"], 10.0);
-  EXPECT_EQ(r["labels"]["humansCreated"], "1,500");
-  EXPECT_EQ(r["labels"]["objectiveCompletedPlaying"], "A small village");
-  EXPECT_EQ(r["labels"]["objectiveText"], "Next Step: 5000");
-  EXPECT_EQ(r["active"]["ObjectiveAchievedUI"], false);
-  EXPECT_EQ(r["active"]["feverButton"], true);
-  EXPECT_EQ(r["active"]["listObjectivesAchieved[0]"], true);
-  EXPECT_EQ(r["store"]["numObjectivesCompleted"], 1);
-  EXPECT_EQ(r["store"]["moduloObjective"], 5000);
-}
-
-TEST_F(BoostsScript, ACohortWithoutTheBoostsNeverShowsTheirButtons) {
-  Seed(50000, 3);
-  const auto r = Run("1 press sizeBoostButton\n", 3.0, "");
-  EXPECT_EQ(r["active"]["sizeBoostButton"], false);
-  EXPECT_EQ(r["active"]["moveHoleButton"], false);
-  EXPECT_EQ(r["fields"]["isSizeBoostActivated"], false);
-  const std::string log = r["log"].dump();
-  EXPECT_NE(log.find("sizeBoostButton"), std::string::npos) << log;
-}
+INSTANTIATE_TEST_SUITE_P(Scenarios, BoostsScript, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& p) {
+                           std::string name = p.param.file;
+                           name = name.substr(0, name.find('.'));
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace pitfolk
