@@ -164,6 +164,9 @@ void ConnectRewards(GameEvents& e, const Hearers& h) {
     });
     e.wheelRespinAsked.Connect([ads](const WheelRespinAsked&) { ads->OnRespinWheelClicked(); });
   }
+  TargetManager* objectives = h.objectives;
+  e.feverPrizeWon.Connect(
+      [objectives](const FeverPrizeWon&) { TargetManager::OnFeverPrizeWon(objectives); });
   RewardWheelController* wheel =
       h.controller != nullptr ? h.controller->rewardWheelController : nullptr;
   if (wheel != nullptr) {

@@ -68,7 +68,7 @@ if(NOT FIXTURE)
     game/economy>game/ads game/economy>game/flow game/economy>game/hud
     game/economy>game/population game/hud>game/flow game/hud>game/population
     game/objectives>game/flow game/population>game/flow game/population>game/hud
-    game/wheel>game/economy game/wheel>game/flow game/wheel>game/objectives)
+    game/wheel>game/economy game/wheel>game/flow)
 endif()
 set(debt_seen "")
 

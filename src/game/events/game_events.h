@@ -59,6 +59,8 @@ struct PopulationWon {};
 // An objective reached while playing; the reward wheel showing its result (a respin offered or
 // not), asking for its respin video and hearing it watched.
 struct ObjectiveReached {};
+// The wheel paid a fever: it waits on the fever button (one waiting already starts now).
+struct FeverPrizeWon {};
 struct WheelResultShown {
   bool respinOffered = false;
 };
@@ -114,6 +116,7 @@ class GameEvents : public Component {
   Signal<FleeingAgentCaught> fleeingAgentCaught;
   Signal<PopulationWon> populationWon;
   Signal<ObjectiveReached> objectiveReached;
+  Signal<FeverPrizeWon> feverPrizeWon;
   Signal<WheelResultShown> wheelResultShown;
   Signal<WheelRespinAsked> wheelRespinAsked;
   Signal<WheelRespinWatched> wheelRespinWatched;

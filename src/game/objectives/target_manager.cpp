@@ -163,6 +163,11 @@ void TargetManager::ShowReachedMarkers(uint64_t population) {
   }
 }
 
+void TargetManager::OnFeverPrizeWon(TargetManager* objectives) {
+  if (isFeverAvailable && objectives != nullptr) objectives->FeverButtonClicked();
+  isFeverAvailable = true;
+}
+
 void TargetManager::FeverButtonClicked() {
   isFeverAvailable = false;
   if (events != nullptr) events->feverAsked.Raise();

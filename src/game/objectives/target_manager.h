@@ -64,6 +64,10 @@ class TargetManager : public Component {
   void HideObjectiveLabel();
   // The player touched an agent: completions are celebrated from now on (process-wide).
   static void MarkPlaying() { playing = true; }
+  // The wheel's fever prize: the fever already waiting on the button starts now, and the prize
+  // waits in its place. Without the objectives in the scene (`objectives` null) only the prize
+  // waits.
+  static void OnFeverPrizeWon(TargetManager* objectives);
   // A watched double-up video: the fever button holds a fever again.
   static void OnFeverDoubleUpWon() { isFeverAvailable = true; }
   // The fever button (and the reward wheel): asks for a fever (FeverAsked).

@@ -5,8 +5,8 @@
 
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/objectives/target_manager.h"
 #include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
 #include "game/wheel/reward_wheel_controller.h"
@@ -116,12 +116,7 @@ void RewardWheelController::UpgradeReward() {
 }
 
 void RewardWheelController::FeverReward() {
-  if (TargetManager::isFeverAvailable) {
-    // The fever already waiting on the button starts now; the prize waits in its place.
-    MainSceneManager* m = Main();
-    if (m != nullptr && m->_targetManager != nullptr) m->_targetManager->FeverButtonClicked();
-  }
-  TargetManager::isFeverAvailable = true;
+  if (events != nullptr) events->feverPrizeWon.Raise();
   SetTexts(kYouWon, "1 Fever!");
 }
 
