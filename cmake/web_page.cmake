@@ -23,8 +23,8 @@ target_link_options(pitfolk PRIVATE
   -Os
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sEXPORTED_FUNCTIONS=_main,_pitfolk_state,_pitfolk_page_hide,_pitfolk_frame_figure
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,addRunDependency,removeRunDependency
+  -sEXPORTED_FUNCTIONS=_main,_pitfolk_state,_pitfolk_page_hide,_pitfolk_frame_figure,_pitfolk_import_picked
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,FS,addRunDependency,removeRunDependency
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   --pre-js "${PROJECT_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

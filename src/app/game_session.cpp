@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "app/browser_save_transfer.h"
 #include "app/folder_save_transfer.h"
 
 #include <cmath>
@@ -91,9 +92,14 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
   p.SetPhysics(world.get(), world.get());
   physics_ = world;
 
-  // The settings' export and import: dated files beside the data folder.
+  // The settings' export and import: dated files beside the data folder, in a page a
+  // download and the file picker.
+#ifdef __EMSCRIPTEN__
+  saveTransfer_ = std::make_unique<BrowserSaveTransfer>();
+#else
   saveTransfer_ =
       std::make_unique<FolderSaveTransfer>(FolderSaveTransfer::BesideDataFolder(dataDir_));
+#endif
   p.saveTransfer = saveTransfer_.get();
 
   loop_ = std::make_unique<GameLoop>(p);

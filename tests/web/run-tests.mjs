@@ -373,6 +373,34 @@ await step('a reload keeps the count', async () => {
   console.log(`  saved ${saved}, after reload ${count(s)}`);
 });
 
+await step('the settings export the save as a download and import a picked file', async () => {
+  let s = await state();
+  await tap(s, 'settingsButton');
+  s = await waitForState((x) => x.active.SettingsUI === true && x.buttons.SettingsExportButton, 'the settings panel', 5000);
+  const exported = count(s);
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }), tap(s, 'SettingsExportButton')]);
+  const name = download.suggestedFilename();
+  check(/^pitfolk-save-\d{4}-\d{2}-\d{2}\.json$/.test(name), `the download is named ${name}`);
+  const file = path.join(shots, name);
+  await download.saveAs(file);
+  check(readFileSync(file, 'utf8').includes('moduloStickmanKilled'), 'the downloaded save has no counters');
+  s = await waitForState((x) => /downloads/.test(x.labels.SettingsStatusText || ''), 'the export status', 5000);
+  // A file that is not a save is refused with the reason, and nothing changes.
+  let [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }), tap(s, 'SettingsImportButton')]);
+  await chooser.setFiles({ name: 'notes.json', mimeType: 'application/json', buffer: Buffer.from('{ not a save') });
+  s = await waitForState((x) => /^Not imported/.test(x.labels.SettingsStatusText || ''), 'the refusal', 5000);
+  check(!s.active.ImportConfirmUI, 'a broken file reached the confirmation');
+  // The downloaded save comes back through the picker and the confirmation.
+  [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }), tap(s, 'SettingsImportButton')]);
+  await chooser.setFiles(file);
+  s = await waitForState((x) => x.active.ImportConfirmUI === true && x.buttons.ImportConfirmButton, 'the import confirmation', 5000);
+  await tap(s, 'ImportConfirmButton');
+  s = await waitForState((x) => x.log.some((l) => l.includes(`Save imported from ${name}`)) && x.scene === 'Main' && !x.active.SettingsUI,
+    'the imported game', 10000);
+  check(count(s) >= exported, `after the import the count is ${count(s)}, the export had ${exported}`);
+  console.log(`  exported ${name} (${exported} humans), a broken file refused (${s.labels.SettingsStatusText || 'status gone with the reload'}), imported back`);
+});
+
 // A tap on the field where nothing else is (the crowd's ground, below the HUD).
 async function tapField() {
   const s = await state();
