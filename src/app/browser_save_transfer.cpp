@@ -23,22 +23,25 @@ BrowserSaveTransfer::~BrowserSaveTransfer() {
 }
 
 bool BrowserSaveTransfer::Export(const std::vector<KeyValueStore::Entry>& entries,
-                                 const std::string& date, std::string& where,
-                                 std::string& error) {
+                                 const std::string& date, std::string& where, std::string& error) {
   std::string text;
   if (!ExportText(entries, text, error)) return false;
   const std::string name = "pitfolk-save-" + date + ".json";
   // A link to the file, clicked: the browser saves it where its downloads go.
   EM_ASM(
       {
-        var blob = new Blob([UTF8ToString($0)], {type : 'application/json'});
+        var blob = new Blob([UTF8ToString($0)], {
+          type:
+            'application/json'
+        });
         var link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
         link.download = UTF8ToString($1);
         document.body.appendChild(link);
         link.click();
         link.remove();
-        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+        setTimeout(
+            function() { URL.revokeObjectURL(link.href); }, 60000);
       },
       text.c_str(), name.c_str());
   where = "your downloads (" + name + ")";
@@ -59,16 +62,18 @@ void BrowserSaveTransfer::PickImport(std::function<void(SaveTransfer::Picked)> d
       answered = true;
       Module.ccall('pitfolk_import_picked', null, [ 'string', 'string' ], [ name, text ]);
     };
-    input.addEventListener('change', function() {
-      var file = input.files && input.files[0];
-      if (!file) {
-        answer(null, null);
-        return;
-      }
-      file.text().then(function(text) { answer(file.name, text); },
-                       function() { answer(file.name, null); });
-    });
-    input.addEventListener('cancel', function() { answer(null, null); });
+    input.addEventListener(
+        'change', function() {
+          var file = input.files && input.files[0];
+          if (!file) {
+            answer(null, null);
+            return;
+          }
+          file.text().then(
+              function(text) { answer(file.name, text); }, function() { answer(file.name, null); });
+        });
+    input.addEventListener(
+        'cancel', function() { answer(null, null); });
     input.click();
   });
 }
