@@ -280,6 +280,20 @@ void SimReport::WritePage(const std::vector<SimResult>& games, std::ostream& out
       for (CohortName c : cohorts) any = any ? any : summary.Find(variant, c, s);
       if (any == nullptr) continue;
       for (const SimGroupMilestone& row : any->milestones) {
+        // Past the first milestone no game of this strategy reached, one row says so.
+        bool anyReached = false;
+        for (CohortName c : cohorts) {
+          const SimGroup* g = summary.Find(variant, c, s);
+          for (std::size_t i = 0; g != nullptr && i < g->milestones.size(); ++i) {
+            anyReached = anyReached || (g->milestones[i].population == row.population &&
+                                        g->milestones[i].game.reached > 0);
+          }
+        }
+        if (!anyReached) {
+          out << "<tr><td>" << Count(row.population) << " and above</td><td colspan=\""
+              << cohorts.size() << "\"><small>never reached</small></td></tr>\n";
+          break;
+        }
         out << "<tr><td>" << Count(row.population)
             << (row.objective ? "" : "<br><small>mark</small>") << "</td>";
         for (CohortName c : cohorts) {

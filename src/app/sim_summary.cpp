@@ -40,7 +40,8 @@ std::string Ratio(double v) {
 
 std::string SimSpread::Times(const char* open, const char* dash, const char* close) const {
   auto time = [](double v) { return std::isfinite(v) ? SimReport::Duration(v) : "never"; };
-  if (games <= 1 || lowest == highest) return time(median);
+  // Seeds apart by less than the text shows read as one figure.
+  if (games <= 1 || time(lowest) == time(highest)) return time(median);
   return time(median) + open + time(lowest) + dash + time(highest) + close;
 }
 
@@ -50,7 +51,7 @@ std::string SimSpread::Counts(const char* open, const char* dash, const char* cl
     return std::isfinite(v) ? SimReport::Count(static_cast<std::uint64_t>(std::llround(v)))
                             : std::string(missing);
   };
-  if (games <= 1 || lowest == highest) return count(median);
+  if (games <= 1 || count(lowest) == count(highest)) return count(median);
   return count(median) + open + count(lowest) + dash + count(highest) + close;
 }
 
