@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -22,7 +21,6 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
-#include "platform/store/store_file.h"
 #include "platform/store/store_value.h"
 
 namespace pitfolk {
@@ -472,38 +470,6 @@ size_t WordsFor(const std::string& command) {
   return 0;
 }
 
-// The keys of the backup at PATH, read from a copy so the backup stays exactly as it was.
-bool ReadBackup(const std::string& path, std::vector<KeyValueStore::Entry>& entries,
-                std::string& error) {
-  std::string why;
-  if (!StoreFile::CheckReadable(path, why)) {
-    error = path + " is not a save the game can read (" + why + ")";
-    return false;
-  }
-  std::error_code ec;
-  std::string folderTemplate =
-      (std::filesystem::temp_directory_path(ec) / "pitfolk-restore-XXXXXX").string();
-  const char* scratch = ::mkdtemp(folderTemplate.data());
-  if (scratch == nullptr) {
-    error = "no scratch folder to read " + path + " in";
-    return false;
-  }
-  const std::string copy = std::string(scratch) + "/" + KeyValueStore::kFileName;
-  bool ok = StoreFile::Copy(path, copy, why);
-  if (ok) {
-    StoreFile file;
-    StoreMap values;
-    std::vector<std::string> problems;
-    const StoreFile::Outcome opened = file.Open(copy, values, problems);
-    ok = opened.ok() && problems.empty();
-    why = !opened.ok() ? opened.detail : (problems.empty() ? "" : problems.front());
-    for (auto& [key, value] : values) entries.push_back({key, value});
-  }
-  std::filesystem::remove_all(scratch, ec);
-  if (!ok) error = "cannot read " + path + " (" + why + ")";
-  return ok;
-}
-
 // Whatever the store had to say (a damaged file recovered, a wrong kind) reaches the user.
 void ForwardLog(const Log& log, std::ostream& err) {
   for (const std::string& line : log.lines()) err << line << "\n";
@@ -599,7 +565,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     const std::string& named = parsed.words[1];
     const std::string path =
         named.find('/') == std::string::npos ? folder.path + "/" + named : named;
-    if (!ReadBackup(path, imported, error)) {
+    if (!KeyValueStore::ReadBackup(path, imported, error)) {
       err << "prefs: cannot restore: " << error << "; nothing was changed\n";
       return kFailure;
     }

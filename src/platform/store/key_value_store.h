@@ -53,6 +53,9 @@ class KeyValueStore {
   // cannot be opened or is not a file, a read-only store, another program's database.
   static OpenResult Open(const std::string& dataDir, Log& log);
   static OpenResult Open(const std::string& dataDir, Log& log, const OpenOptions& options);
+  // The keys of the store file at PATH (a backup), read from a copy so the file stays exactly
+  // as it was; false with `error` when it is not a store the game can read.
+  static bool ReadBackup(const std::string& path, std::vector<Entry>& entries, std::string& error);
   // The same store with nothing on disk, for tests.
   static std::unique_ptr<KeyValueStore> OpenInMemory(Log& log);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -293,6 +294,38 @@ bool KeyValueStore::BackupNow() {
   // After a backup is a quiet moment to give the WAL's space back.
   if (!file_->TruncateWal(error)) log_->Line("Store: " + error);
   return true;
+}
+
+// The keys of the backup at PATH, read from a copy so the backup stays exactly as it was.
+bool KeyValueStore::ReadBackup(const std::string& path, std::vector<Entry>& entries,
+                               std::string& error) {
+  std::string why;
+  if (!StoreFile::CheckReadable(path, why)) {
+    error = path + " is not a save the game can read (" + why + ")";
+    return false;
+  }
+  std::error_code ec;
+  std::string folderTemplate =
+      (std::filesystem::temp_directory_path(ec) / "pitfolk-restore-XXXXXX").string();
+  const char* scratch = ::mkdtemp(folderTemplate.data());
+  if (scratch == nullptr) {
+    error = "no scratch folder to read " + path + " in";
+    return false;
+  }
+  const std::string copy = std::string(scratch) + "/" + kFileName;
+  bool ok = StoreFile::Copy(path, copy, why);
+  if (ok) {
+    StoreFile file;
+    StoreMap values;
+    std::vector<std::string> problems;
+    const StoreFile::Outcome opened = file.Open(copy, values, problems);
+    ok = opened.ok() && problems.empty();
+    why = !opened.ok() ? opened.detail : (problems.empty() ? "" : problems.front());
+    for (auto& [key, value] : values) entries.push_back({key, value});
+  }
+  std::filesystem::remove_all(scratch, ec);
+  if (!ok) error = "cannot read " + path + " (" + why + ")";
+  return ok;
 }
 
 }  // namespace pitfolk
