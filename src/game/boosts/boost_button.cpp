@@ -63,4 +63,8 @@ float FillLeft(float left, float whole) {
   return whole > 0.0f ? std::clamp(left / whole, 0.0f, 1.0f) : 0.0f;
 }
 
+float CooldownAfter(float stored, float absence) {
+  return stored < absence ? 0.0f : stored - absence;
+}
+
 }  // namespace pitfolk

@@ -36,4 +36,7 @@ struct BoostButton {
 // of 0 (a scene that never sets it).
 [[nodiscard]] float FillLeft(float left, float whole);
 
+// What is left of a stored cooldown after `absence` seconds away: never below 0.
+[[nodiscard]] float CooldownAfter(float stored, float absence);
+
 }  // namespace pitfolk

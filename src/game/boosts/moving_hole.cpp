@@ -80,8 +80,8 @@ void MovingHole::StoreCooldown() {
 }
 
 void MovingHole::RestoreCooldown(float absence) {
-  const float stored = ReadKey(platform().store(), save_keys::kMoveHoleCooldown);
-  moveHoleRemainingCooldown = stored < absence ? 0.0f : stored - absence;
+  moveHoleRemainingCooldown =
+      CooldownAfter(ReadKey(platform().store(), save_keys::kMoveHoleCooldown), absence);
 }
 
 void MovingHole::RestoreWatchedAd() {

@@ -155,8 +155,8 @@ void SizeBoost::StoreCooldown() {
 }
 
 void SizeBoost::RestoreCooldown(float absence) {
-  const float stored = ReadKey(platform().store(), save_keys::kSizeBoostCooldown);
-  sizeBoostRemainingCooldown = stored < absence ? 0.0f : stored - absence;
+  sizeBoostRemainingCooldown =
+      CooldownAfter(ReadKey(platform().store(), save_keys::kSizeBoostCooldown), absence);
 }
 
 void SizeBoost::RestoreWatchedAd() {
