@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/prefs_command.h"
@@ -64,22 +63,10 @@ bool FolderSaveTransfer::Export(const std::vector<KeyValueStore::Entry>& entries
     ++number;
   }
   const std::string path = (std::filesystem::path(folder_) / NameFor(date, number)).string();
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(partial, ec);
-      error = "cannot write " + path;
-      return false;
-    }
-  }
-  // Whole or not at all: a full disk leaves no half-written save behind.
-  std::filesystem::rename(partial, path, ec);
-  if (ec) {
-    std::filesystem::remove(partial, ec);
-    error = "cannot write " + path;
+  // Whole or not at all, and the player's alone, as `prefs export` writes it.
+  std::string why;
+  if (!WritePrivateFile(path, text, why)) {
+    error = "cannot write " + path + " (" + why + ")";
     return false;
   }
   where = path;

@@ -115,6 +115,9 @@ TEST_F(Settings, TheSaveGoesOutToADatedFileAndComesBackAfterAConfirmation) {
   const std::string file = exports + "/pitfolk-save-" + date + ".json";
   EXPECT_EQ(Status(), "Saved to " + file);
   ASSERT_TRUE(std::filesystem::exists(file));
+  // The player's save is theirs alone, as `prefs export` writes it.
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   // A second export the same day keeps the first.
   TapOn("SettingsExportButton");
   EXPECT_TRUE(std::filesystem::exists(exports + "/pitfolk-save-" + date + "-2.json"));
