@@ -2,6 +2,10 @@
 // events without knowing who hears them; a handler missing from the scene is not connected.
 #include "scenes/play_scene_events.h"
 
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include "game/ads/ad_manager.h"
 #include "game/boosts/fever_timer.h"
 #include "game/boosts/moving_hole.h"
@@ -11,11 +15,14 @@
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/hud/hud_feedback.h"
 #include "game/objectives/target_manager.h"
 #include "game/population/fleeing_schedule.h"
 #include "game/population/fleeing_stickman_controller.h"
+#include "game/population/game_controller.h"
 #include "game/population/pool.h"
 #include "game/population/spawn_stickman.h"
+#include "game/population/stickman.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "scenes/play_scene_objects.h"
 
@@ -36,6 +43,8 @@ struct Hearers {
   FeverTimer* fever = nullptr;
   SizeBoost* sizeBoost = nullptr;
   MovingHole* movingHole = nullptr;
+  GameController* finger = nullptr;
+  HudFeedback* hud = nullptr;
 };
 
 // The fever: asked for by the objectives (its button, a prize); while it runs the ads' countdowns
@@ -198,6 +207,22 @@ void ConnectCrowd(GameEvents& e, const Hearers& h) {
   }
 }
 
+// The HUD: a credited agent floats its "+N" up from the pit's rim; the crowd tells it what a
+// flick is (for the streak) and where the human nearest the pit stands (for the tutorial hand).
+void ConnectHud(GameEvents& e, const Hearers& h) {
+  HudFeedback* hud = h.hud;
+  if (hud == nullptr) return;
+  e.agentCredited.Connect([hud](const AgentCredited& c) { hud->HumanFell(c.amount, c.where); });
+  hud->isFlick = &GameController::IsFlick;
+  if (GameController* finger = h.finger) {
+    hud->humanNearestPit = [finger]() -> std::optional<glm::vec3> {
+      const Stickman* agent = finger->AgentNearestHole();
+      if (agent == nullptr) return std::nullopt;
+      return agent->transform().position();
+    };
+  }
+}
+
 }  // namespace
 
 void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
@@ -215,6 +240,8 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   h.sizeBoost = o.sizeBoost;
   h.movingHole = o.movingHole;
   h.fleeing = o.fleeing;
+  h.finger = o.ComponentOn<GameController>("GameController");
+  h.hud = o.ComponentOn<HudFeedback>("HudFeedback");
   ConnectFever(*o.events, h);
   ConnectBoosts(*o.events, h);
   ConnectVideos(*o.events, h);
@@ -222,6 +249,7 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   ConnectController(*o.events, h);
   ConnectCrowd(*o.events, h);
   ConnectRewards(*o.events, h);
+  ConnectHud(*o.events, h);
 }
 
 }  // namespace pitfolk

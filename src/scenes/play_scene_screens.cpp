@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/economy/upgrades_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/hud/progress_bar_ui.h"
 #include "platform/scene/scene.h"
@@ -450,7 +451,10 @@ void PlaySceneBuilder::BuildPopUps(GameObject& canvas) {
       ui.Picture(bar, "uiFillImage", fillAt.anchor, fillAt.pos, fillAt.size, "", u.accentColor);
   TextLabel& start = label(bar, "uiStartText", "uiStartText", "", u.textColor);
   TextLabel& end = label(bar, "uiEndText", "uiEndText", "", u.textColor);
-  bar.AddComponent<ProgressBarUI>(&fill, &start, &end);
+  bar.AddComponent<ProgressBarUI>(&fill, &start, &end).currentLevel = [] {
+    const GameManager* gm = GameManager::Instance();
+    return gm != nullptr ? gm->_currentLevel : 0;
+  };
   // The game has no levels for it to count: it read "0 - 1" over an empty bar.
   bar.SetActive(false);
   label(success, "SuccesText", "SuccesText", l["SuccesText"].text, u.textColor);

@@ -66,8 +66,8 @@ if(NOT FIXTURE)
   set(game_debt
     game/ads>game/cohorts game/ads>game/flow game/boosts>game/flow
     game/economy>game/ads game/economy>game/flow game/economy>game/hud
-    game/economy>game/population game/hud>game/flow game/hud>game/population
-    game/objectives>game/flow game/population>game/flow game/population>game/hud
+    game/economy>game/population game/hud>game/flow
+    game/objectives>game/flow game/population>game/flow
     game/wheel>game/economy game/wheel>game/flow)
 endif()
 set(debt_seen "")

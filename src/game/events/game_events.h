@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/scene/component.h"
 
 namespace pitfolk {
@@ -55,6 +57,12 @@ struct AgentSwallowed {};
 struct CrowdTouched {};
 struct FleeingAgentCaught {};
 struct PopulationWon {};
+// An agent went down the pit and was credited `amount` humans (already counted), at `where` on
+// its rim (world).
+struct AgentCredited {
+  uint64_t amount = 0;
+  glm::vec3 where{0.0f};
+};
 
 // An objective reached while playing; the reward wheel showing its result (a respin offered or
 // not), asking for its respin video and hearing it watched.
@@ -115,6 +123,7 @@ class GameEvents : public Component {
   Signal<CrowdTouched> crowdTouched;
   Signal<FleeingAgentCaught> fleeingAgentCaught;
   Signal<PopulationWon> populationWon;
+  Signal<AgentCredited> agentCredited;
   Signal<ObjectiveReached> objectiveReached;
   Signal<FeverPrizeWon> feverPrizeWon;
   Signal<WheelResultShown> wheelResultShown;

@@ -9,8 +9,6 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
-#include "game/population/game_controller.h"
-#include "game/population/stickman.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
 #include "platform/main_camera.h"
@@ -151,7 +149,7 @@ void HudFeedback::ShopMessage(const std::string& text) {
 }
 
 void HudFeedback::OnFingerUp(const Finger& finger) {
-  if (flickTrail == nullptr || !GameController::IsFlick(finger)) return;
+  if (flickTrail == nullptr || !isFlick || !isFlick(finger)) return;
   if (_mainSceneManager == nullptr || !_mainSceneManager->gameHasStarted) return;
   const float units = CanvasUnits();
   const glm::vec2 a = finger.startScreenPosition / units;
@@ -209,18 +207,9 @@ void HudFeedback::OnUpdate() {
   if (tutorialHand != nullptr && tutorialHand->activeInHierarchy()) {
     if (const Camera* camera = FindMainCamera(platform())) {
       glm::vec3 aim = tutorialPoint;
-      if (const MainSceneManager* m = _mainSceneManager; m != nullptr && m->hole != nullptr) {
-        const glm::vec3 hole = m->hole->transform().position();
-        float best = 1e30f;
-        for (const Stickman* agent : m->listStickmanInGame) {
-          const glm::vec3 p = agent->transform().position();
-          if (agent->isFleeing || p.y <= Stickman::kOnFieldHeight) continue;
-          const float d = (p.x - hole.x) * (p.x - hole.x) + (p.z - hole.z) * (p.z - hole.z);
-          if (d < best) {
-            best = d;
-            aim = p + glm::vec3(0.0f, kBodyHeight, 0.0f);
-          }
-        }
+      if (const std::optional<glm::vec3> feet =
+              humanNearestPit ? humanNearestPit() : std::nullopt) {
+        aim = *feet + glm::vec3(0.0f, kBodyHeight, 0.0f);
       }
       const glm::vec3 at = camera->WorldToScreenPoint(aim);
       auto* rect = tutorialHand->GetComponent<UIRect>();

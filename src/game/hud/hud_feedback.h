@@ -3,6 +3,8 @@
 // pooled labels; credits close together add up), the counters pulse when they rise, a flick
 // leaves a short streak, and a purchase flashes its shop row and pops its building.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,12 @@ class HudFeedback : public Component {
   glm::vec3 tutorialPoint{0.0f};
   static constexpr float kBodyHeight = 0.45f;
   glm::vec4 flashColor{1.0f};
+
+  // What the HUD asks of the crowd, connected by scenes/: whether a finger's release was a flick,
+  // and where the human nearest the pit stands (none while no one stands on the field). Empty:
+  // no streak, and the hand stays on tutorialPoint.
+  std::function<bool(const Finger&)> isFlick;
+  std::function<std::optional<glm::vec3>()> humanNearestPit;
 
   ~HudFeedback() override;
   void OnFirstFrame() override;

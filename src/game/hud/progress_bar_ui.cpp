@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/flow/game_manager.h"
 #include "platform/report.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
@@ -11,8 +10,7 @@ namespace pitfolk {
 
 void ProgressBarUI::OnFirstFrame() {
   UpdateProgressFill(0.0f);
-  const GameManager* gm = GameManager::Instance();
-  SetLevelTexts(gm != nullptr ? gm->_currentLevel : 0);
+  SetLevelTexts(currentLevel ? currentLevel() : 0);
 }
 
 void ProgressBarUI::SetLevelTexts(int level) {

@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
-#include "game/hud/hud_feedback.h"
 #include "game/population/pool.h"
 #include "game/state/current_scene.h"
 #include "game/state/save_keys.h"
@@ -163,11 +163,11 @@ void Stickman::Credit() {
                               ? (amount >= 1.8e19f ? UINT64_MAX : static_cast<uint64_t>(amount))
                               : 0;
   m.UpdateUI(credit);
-  if (m.hudFeedback != nullptr) {
+  if (m.events != nullptr) {
     glm::vec3 at = transform().position();
     // Where it went in: the rim of the hole it fell through.
     if (m.hole != nullptr) at.y = m.hole->transform().position().y;
-    m.hudFeedback->HumanFell(credit, at);
+    m.events->agentCredited.Raise({credit, at});
   }
   platform().audio.Play(SoundCue::Pop);
 }

@@ -216,7 +216,9 @@ TEST_F(Lifecycle, ProgressBarShowsTheLevelAndTheNext) {
     fill.fillAmount = 0.7f;
     auto& a = s.CreateObject("Start").AddComponent<TextLabel>();
     auto& b = s.CreateObject("End").AddComponent<TextLabel>();
-    o.AddComponent<ProgressBarUI>(&fill, &a, &b);
+    o.AddComponent<ProgressBarUI>(&fill, &a, &b).currentLevel = [] {
+      return GameManager::Instance()->_currentLevel;
+    };
   });
   ASSERT_TRUE(platform->scenes.LoadSceneNow("Bar"));
   RunFrames(1);
