@@ -85,9 +85,12 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
 
   // The shops live outside the shop screen: hiding the screen for a second after a first
   // building must not stop the routine that shows it again.
-  scene.CreateObject("ABTestManager").AddComponent<ABTestManager>();
+  auto& cohorts = scene.CreateObject("ABTestManager").AddComponent<ABTestManager>();
   auto& ads = objects.CreateNamed(scene, "AdManager").AddComponent<AdManager>();
   ads.events = objects.events;
+  // Asked on the ads' creation step, before any first frame: connected as the two are made.
+  ABTestManager* source = &cohorts;
+  ads.asks.playerCohort = [source] { return source->GetPlayerCohort(); };
   auto& shop = objects.CreateNamed(scene, "ShopManager").AddComponent<ShopManager>();
   auto& upgrades = objects.CreateNamed(scene, "UpgradesManager").AddComponent<UpgradesManager>();
 

@@ -64,7 +64,7 @@ set(may_app ${engine} platform/render platform/sdl large_number large_number/dem
 set(game_debt "")
 if(NOT FIXTURE)
   set(game_debt
-    game/ads>game/cohorts game/ads>game/flow game/boosts>game/flow
+    game/boosts>game/flow
     game/economy>game/ads game/economy>game/flow game/economy>game/hud
     game/economy>game/population game/hud>game/flow
     game/objectives>game/flow game/population>game/flow

@@ -1,14 +1,11 @@
 #include "game/ads/ad_manager.h"
 
-#include "game/cohorts/ab_test_manager.h"
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/cohort_features.h"
+#include "game/state/cohort_name.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/report.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/scene.h"
 #include "platform/store/key_value_store.h"
 #include "publisher_services/tarvik_plexa.h"
 
@@ -16,9 +13,7 @@ namespace pitfolk {
 
 void AdManager::OnCreate() {
   TarvikPlexa::ShowBanner(nullptr);
-  _abTestManager = gameObject().scene().FindFirstComponent<ABTestManager>();
-  const CohortName cohort =
-      _abTestManager != nullptr ? _abTestManager->GetPlayerCohort() : CohortName::Control;
+  const CohortName cohort = PlayerCohort();
   platform().log.Line(std::string(CohortNameText(cohort)));
   SetInterstitialTimes(cohort);
 }
@@ -41,10 +36,6 @@ void AdManager::SetInterstitialTimes(CohortName cohort) {
   }
   canCountDown = true;
   timeLeftSinceLastAd = initialTimeSinceLastAd = kFrequentInterstitialSeconds;
-}
-
-void AdManager::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
 }
 
 void AdManager::OnUpdate() {
@@ -102,12 +93,12 @@ void AdManager::OnDoubleUpFeverButtonClicked() {
 }
 
 void AdManager::OnRVFeverDoubleUpCallback(bool notSkipped) {
-  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  if (!RewardedAnswered(notSkipped)) return;
   if (events != nullptr) events->feverDoubleUpWatched.Raise();
 }
 
-CohortName AdManager::PlayerCohort() {
-  return _abTestManager != nullptr ? _abTestManager->GetPlayerCohort() : CohortName::Control;
+CohortName AdManager::PlayerCohort() const {
+  return asks.playerCohort ? asks.playerCohort() : CohortName::Control;
 }
 
 void AdManager::OnBoostVideoAsked(BoostVideo video) {
@@ -144,7 +135,7 @@ void AdManager::OnRespinWheelClicked() {
 }
 
 void AdManager::OnRespinWheelCallback(bool notSkipped) {
-  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  if (!RewardedAnswered(notSkipped)) return;
   if (events != nullptr) events->wheelRespinWatched.Raise();
 }
 
@@ -153,7 +144,7 @@ void AdManager::OnSkipBoostCooldownClicked() {
 }
 
 void AdManager::OnSkipBoostCooldownCallback(bool notSkipped) {
-  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  if (!RewardedAnswered(notSkipped)) return;
   if (events != nullptr) events->boostVideoWatched.Raise({BoostVideo::SizeBoostSkip});
 }
 
@@ -162,7 +153,7 @@ void AdManager::OnMoveHoleCooldownClicked() {
 }
 
 void AdManager::OnMoveHoleCooldownCallback(bool notSkipped) {
-  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  if (!RewardedAnswered(notSkipped)) return;
   if (events != nullptr) events->boostVideoWatched.Raise({BoostVideo::MoveHoleSkip});
 }
 
@@ -172,7 +163,7 @@ void AdManager::OnMultiplyMoveHoleEarningsClicked() {
 }
 
 void AdManager::OnMultiplyMoveHoleEarningsClickedCallback(bool notSkipped) {
-  if (!RewardedAnswered(notSkipped) || _mainSceneManager == nullptr) return;
+  if (!RewardedAnswered(notSkipped)) return;
   if (events != nullptr) events->boostVideoWatched.Raise({BoostVideo::MoveHoleTenfold});
 }
 

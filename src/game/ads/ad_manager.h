@@ -1,7 +1,7 @@
 #pragma once
-// The game's side of advertising in a play scene: the banner, the cohort source, the two
-// interstitial countdowns run every frame, interstitials on early game events, and the rewarded
-// offers with their rewards.
+// The game's side of advertising in a play scene: the banner, the two interstitial countdowns run
+// every frame, interstitials on early game events, and the rewarded offers with their rewards.
+// The watched answers go out as events; the cohort comes from an ask scenes/ fills.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,10 +11,8 @@
 
 namespace pitfolk {
 
-class ABTestManager;
 class GameEvents;
 enum class BoostVideo : std::uint8_t;
-class MainSceneManager;
 enum class CohortName : int;
 
 class AdManager : public Component {
@@ -32,10 +30,11 @@ class AdManager : public Component {
   // A watched rewarded video pushes the next interstitial back by this much.
   static constexpr float kRewardedPushBackSeconds = 15.0f;
 
-  // The cohort source, looked up on creation.
-  ABTestManager* _abTestManager = nullptr;
-  // The main scene controller, taken on the first frame.
-  MainSceneManager* _mainSceneManager = nullptr;
+  // What it asks of the cohort source (game/cohorts/), connected where the scene is built, before
+  // the creation step that reads it; left empty, the player is in Control.
+  struct Asks {
+    std::function<CohortName()> playerCohort;
+  } asks;
   // Editor-set: the watched answers go out as events (FeverDoubleUpWatched, BoostVideoWatched).
   GameEvents* events = nullptr;
   // Countdown to the first interstitial of the scene, and between interstitials.
@@ -64,7 +63,6 @@ class AdManager : public Component {
   std::function<void()> freeUpgradeAnswered;
 
   void OnCreate() override;
-  void OnFirstFrame() override;
   // Runs the countdowns and asks for an interstitial when the one in use has gone below zero.
   void OnUpdate() override;
   void Describe(Report& report) const override;
@@ -90,7 +88,7 @@ class AdManager : public Component {
   void OnRespinWheelCallback(bool notSkipped);
 
   // The player's cohort, from the cohort source; Control without one.
-  [[nodiscard]] CohortName PlayerCohort();
+  [[nodiscard]] CohortName PlayerCohort() const;
   // A boost's video (BoostVideoAsked): one of the three below.
   void OnBoostVideoAsked(BoostVideo video);
   // A free boost puts the next interstitial off (InterstitialPutOff).

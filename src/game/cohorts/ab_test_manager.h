@@ -1,6 +1,7 @@
 #pragma once
 // Turns the cohort text of the publisher services into a CohortName. One per play scene; the
-// other components reach it through AdManager::_abTestManager.
+// ads ask it for the cohort (AdManager::asks, connected where the scene is built), and the other
+// features ask the ads.
 #include <memory>
 #include <string>
 

@@ -19,8 +19,9 @@ class FreeUpgradeOffer : public ::testing::Test {
   FreeUpgradeOffer() : platform(log), loop(platform) {
     log.SetEchoToStderr(false);
     platform.scenes.Register("Test", [this](Scene& s) {
-      s.CreateObject("ABTestManager").AddComponent<ABTestManager>();
+      auto* cohorts = &s.CreateObject("ABTestManager").AddComponent<ABTestManager>();
       ad = &s.CreateObject("AdManager").AddComponent<AdManager>();
+      ad->asks.playerCohort = [cohorts] { return cohorts->GetPlayerCohort(); };
     });
     platform.scenes.Register("Other", [](Scene&) {});
     services.cohort = "AB14 All AB 8 - iOS";
@@ -40,8 +41,7 @@ class FreeUpgradeOffer : public ::testing::Test {
   std::vector<std::string> paid;
 };
 
-TEST_F(FreeUpgradeOffer, FindsTheCohortSourceOnCreationAndLogsTheCohort) {
-  ASSERT_NE(ad->_abTestManager, nullptr);
+TEST_F(FreeUpgradeOffer, AsksTheCohortSourceOnCreationAndLogsTheCohort) {
   EXPECT_TRUE(Logged("AB14AllADFrequencyAB8"));
 }
 

@@ -50,9 +50,10 @@ class AdPacing : public ::testing::Test {
     main->uiManager = ui;
     fever->feverButton = &s.CreateObject("feverButton");
     fever->feverButton->SetActive(false);
-    s.CreateObject("ABTestManager").AddComponent<ABTestManager>();
+    auto* cohorts = &s.CreateObject("ABTestManager").AddComponent<ABTestManager>();
     GameObject& adObject = s.CreateObject("AdManager");
     ad = &adObject.AddComponent<AdManager>();
+    ad->asks.playerCohort = [cohorts] { return cohorts->GetPlayerCohort(); };
     ad->events = &events;
     // The watched answer reaches the fever and the screens as in a built scene.
     PlaySceneObjects objects;
@@ -141,7 +142,6 @@ TEST_F(AdPacing, InterstitialCompletingAfterTheSceneIsGoneIsHarmless) {
 TEST_F(AdPacing, WatchedDoubleUpBringsTheFeverButtonBackAndClosesThePopUp) {
   Start("");
   main->uiManager->FeverPopUp->SetActive(true);
-  ad->_mainSceneManager = main;
   const float first = ad->timeSinceStartedGame;
   const float between = ad->timeLeftSinceLastAd;
   ad->OnDoubleUpFeverButtonClicked();
@@ -158,7 +158,6 @@ TEST_F(AdPacing, WatchedDoubleUpBringsTheFeverButtonBackAndClosesThePopUp) {
 TEST_F(AdPacing, SkippedDoubleUpLeavesThePopUpAndTheTimers) {
   Start("");
   main->uiManager->FeverPopUp->SetActive(true);
-  ad->_mainSceneManager = main;
   const float first = ad->timeSinceStartedGame;
   ad->OnDoubleUpFeverButtonClicked();
   services.AnswerRewarded(false);
@@ -171,7 +170,6 @@ TEST_F(AdPacing, SkippedDoubleUpLeavesThePopUpAndTheTimers) {
 
 TEST_F(AdPacing, DoubleUpAnsweredAfterTheSceneIsGoneIsHarmless) {
   Start("");
-  ad->_mainSceneManager = main;
   ad->OnDoubleUpFeverButtonClicked();
   platform.scenes.LoadSceneNow("Other");
   services.AnswerRewarded(true);
