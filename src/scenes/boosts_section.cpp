@@ -61,6 +61,9 @@ void BuildTargetManager(Scene& scene, const PlaySceneData& data, PlaySceneObject
   targets.humansCreatedRecapUI2 = o.ComponentOn<TextLabel>("humansCreatedRecapUI2");
   targets.secondObjectiveUI = o.Named("secondObjectiveUI");
   targets.secondObjectiveUIText = o.ComponentOn<TextLabel>("secondObjectiveUIText");
+  targets.ObjectiveAchievedUI = o.Named("ObjectiveAchievedUI");
+  targets.humansCreated = o.ComponentOn<TextLabel>("humansCreated");
+  targets.listObjectivesAchieved = o.listObjectivesAchieved;
 
   targets.events = o.events;
   targets.feverButton = o.Named("feverButton");

@@ -125,6 +125,8 @@ void PlaySceneBuilder::BuildController() {
   fever.events = &events;
   fever.feverButton = o.Named("feverButton");
   fever.feverImageButton = o.ComponentOn<Image>("feverButton");
+  fever.FeverPopUp = o.Named("FeverPopUp");
+  fever.noThanksButton = o.Named("noThanksButton");
   fever.sizeBoostParticlesParent = o.Named("sizeBoostParticlesParent");
   fever.feverColor = c.feverColor;
   fever.feverTimeLeft = c.feverTimeLeft;
@@ -169,6 +171,7 @@ void PlaySceneBuilder::BuildController() {
   hole.noThanksMovingHole = o.Named("noThanksMovingHole");
   hole.fingerTutoMoveHole = o.Named("fingerTutoMoveHole");
   hole.textTutoMoveHole = o.Named("textTutoMoveHole");
+  hole.listStickmanInGame = &m.listStickmanInGame;
 
   tick._mainSceneManager = &m;
   fleeing._mainSceneManager = &m;
@@ -179,7 +182,11 @@ void PlaySceneBuilder::BuildController() {
   m.fleeingAlertUI = o.Named("fleeingAlertUI");
   m.humansCreated = o.ComponentOn<TextLabel>("humansCreated");
   for (std::size_t i = 0; i < data_.listObjectives.size(); ++i) {
-    m.listObjectivesAchieved.push_back(o.Named("ObjectiveMark" + std::to_string(i)));
+    objects_.listObjectivesAchieved.push_back(o.Named("ObjectiveMark" + std::to_string(i)));
+  }
+  m.listObjectivesAchieved = objects_.listObjectivesAchieved;
+  if (!objects_.listObjectivesAchieved.empty()) {
+    tick.firstObjectiveMark = objects_.listObjectivesAchieved.front();
   }
   m.hudFeedback = o.ComponentOn<HudFeedback>("HudFeedback");
   objects_.mainSceneManager = &m;
@@ -187,6 +194,7 @@ void PlaySceneBuilder::BuildController() {
   objects_.fever = &fever;
   objects_.sizeBoost = &sizeBoost;
   objects_.movingHole = &hole;
+  objects_.boostTick = &tick;
   objects_.fleeing = &fleeing;
 
   objects_.checkInternet = &Make("CheckInternet").AddComponent<CheckInternet>();

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/ads/ad_manager.h"
+#include "game/boosts/boost_tick.h"
 #include "game/boosts/fever_timer.h"
 #include "game/boosts/moving_hole.h"
 #include "game/boosts/size_boost.h"
@@ -45,6 +46,7 @@ struct Hearers {
   MovingHole* movingHole = nullptr;
   GameController* finger = nullptr;
   HudFeedback* hud = nullptr;
+  BoostTick* boostTick = nullptr;
 };
 
 // The fever: asked for by the objectives (its button, a prize); while it runs the ads' countdowns
@@ -74,8 +76,13 @@ void ConnectFever(GameEvents& e, const Hearers& h) {
 }
 
 // The size boost and the moving hole change what the crowd does; the crowd tells the moving
-// hole when it is first dragged and when an agent falls in.
+// hole when it is first dragged and when an agent falls in. The boosts' clock offers each boost
+// by the cohort the ads hold.
 void ConnectBoosts(GameEvents& e, const Hearers& h) {
+  if (h.boostTick != nullptr && h.ads != nullptr) {
+    AdManager* ads = h.ads;
+    h.boostTick->asks.playerCohort = [ads] { return ads->PlayerCohort(); };
+  }
   if (Pool* crowd = h.crowd) {
     e.sizeBoostStarted.Connect(
         [crowd](const SizeBoostStarted&) { crowd->mode.sizeBoostRunning = true; });
@@ -239,6 +246,7 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   h.fever = o.fever;
   h.sizeBoost = o.sizeBoost;
   h.movingHole = o.movingHole;
+  h.boostTick = o.boostTick;
   h.fleeing = o.fleeing;
   h.finger = o.ComponentOn<GameController>("GameController");
   h.hud = o.ComponentOn<HudFeedback>("HudFeedback");

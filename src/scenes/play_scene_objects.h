@@ -14,6 +14,7 @@
 
 namespace pitfolk {
 
+class BoostTick;
 class Camera;
 class CameraController;
 class CheckInternet;
@@ -38,6 +39,7 @@ struct PlaySceneObjects {
   FeverTimer* fever = nullptr;
   SizeBoost* sizeBoost = nullptr;
   MovingHole* movingHole = nullptr;
+  BoostTick* boostTick = nullptr;
   FleeingSchedule* fleeing = nullptr;
 
   // Pool.listPos: one placeholder per agent.
@@ -49,6 +51,8 @@ struct PlaySceneObjects {
   std::vector<ParticleEffect*> fxSpawnBuilding;
   // Segments of the reward wheel, in the order of the scene file's elementType.
   std::vector<GameObject*> wheelElement;
+  // One marker an objective, in the order of the scene file's objectives.
+  std::vector<GameObject*> listObjectivesAchieved;
 
   // Every object the builder named, by name.
   std::map<std::string, GameObject*> named;

@@ -12,8 +12,8 @@ namespace pitfolk {
 
 namespace {
 // The player's cohort switches; Control's when the scene has no cohort source.
-const CohortFeatures& Features(const MainSceneManager& m) {
-  return CohortFeatures::Of(m.PlayerCohort());
+const CohortFeatures& Features(const BoostTick::Asks& asks) {
+  return CohortFeatures::Of(asks.playerCohort ? asks.playerCohort() : CohortName::Control);
 }
 }  // namespace
 
@@ -30,14 +30,13 @@ void BoostTick::Step(float dt) {
 
 void BoostTick::MovingHoleStep(float dt) {
   if (movingHole == nullptr) return;
-  const std::vector<GameObject*>& marks = _mainSceneManager->listObjectivesAchieved;
   const bool firstObjectiveReached =
-      !marks.empty() && marks[0] != nullptr && marks[0]->activeSelf();
+      firstObjectiveMark != nullptr && firstObjectiveMark->activeSelf();
   if (!firstObjectiveReached) {
     movingHole->HideButton();
     return;
   }
-  if (Features(*_mainSceneManager).movingHole) movingHole->MoveHoleBehaviour(dt);
+  if (Features(asks).movingHole) movingHole->MoveHoleBehaviour(dt);
 }
 
 void BoostTick::SizeBoostStep(float dt) {
@@ -46,7 +45,7 @@ void BoostTick::SizeBoostStep(float dt) {
     sizeBoost->HideButton();
     return;
   }
-  if (Features(*_mainSceneManager).sizeBoost) sizeBoost->SizeBoostBehaviour(dt);
+  if (Features(asks).sizeBoost) sizeBoost->SizeBoostBehaviour(dt);
 }
 
 }  // namespace pitfolk

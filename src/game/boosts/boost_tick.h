@@ -4,14 +4,18 @@
 // moving hole and the size boost, each offered by cohort and progress; the fever's countdown.
 // The order is the multipliers' precedence: a running fever's 10 is written after the size
 // boost's 2.
+#include <functional>
+
 #include "platform/scene/component.h"
 
 namespace pitfolk {
 
 class FeverTimer;
+class GameObject;
 class MainSceneManager;
 class MovingHole;
 class SizeBoost;
+enum class CohortName : int;
 
 class BoostTick : public Component {
  public:
@@ -23,6 +27,14 @@ class BoostTick : public Component {
   FeverTimer* fever = nullptr;
   SizeBoost* sizeBoost = nullptr;
   MovingHole* movingHole = nullptr;
+  // The first objective's marker, lit once it is reached (while playing or while away): the
+  // moving hole is offered from then on.
+  GameObject* firstObjectiveMark = nullptr;
+  // What it asks of the cohort source, connected where the scene is built; left empty, the
+  // player is in Control.
+  struct Asks {
+    std::function<CohortName()> playerCohort;
+  } asks;
 
   void OnPhysicsStep() override;
   // One physics step of `dt` seconds.

@@ -6,7 +6,6 @@
 #include "game/boosts/boost_particles.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
@@ -54,7 +53,7 @@ void FeverTimer::EndFever() {
   if (feverButton != nullptr) feverButton->SetActive(false);
   // The double-up is offered after every other fever.
   if (!alreadyShown) {
-    m.StartRoutine(ShowFeverPopUp(m));
+    StartRoutine(ShowFeverPopUp(*this));
     alreadyShown = true;
   } else {
     alreadyShown = false;
@@ -73,18 +72,16 @@ void FeverTimer::OnDoubleUpWatched() {
   if (feverButton != nullptr) feverButton->SetActive(true);
 }
 
-Routine FeverTimer::ShowFeverPopUp(MainSceneManager& main) {
-  UIManager* ui = main.uiManager;
-  if (ui == nullptr) co_return;
-  if (ui->noThanksButton != nullptr) ui->noThanksButton->SetActive(false);
+Routine FeverTimer::ShowFeverPopUp(FeverTimer& fever) {
+  if (fever.noThanksButton != nullptr) fever.noThanksButton->SetActive(false);
   co_await Wait(kPopUpDelaySeconds);
-  if (GameObject* popUp = ui->FeverPopUp) {
+  if (GameObject* popUp = fever.FeverPopUp) {
     popUp->transform().SetLocalScale(glm::vec3(0.0f));
     popUp->SetActive(true);
-    main.platform().tweens.Scale(*popUp, glm::vec3(1.0f), kPopUpOpenSeconds).SetEase(Ease::Linear);
+    fever.platform().tweens.Scale(*popUp, glm::vec3(1.0f), kPopUpOpenSeconds).SetEase(Ease::Linear);
   }
   co_await Wait(kDeclineDelaySeconds);
-  if (ui->noThanksButton != nullptr) ui->noThanksButton->SetActive(true);
+  if (fever.noThanksButton != nullptr) fever.noThanksButton->SetActive(true);
 }
 
 }  // namespace pitfolk

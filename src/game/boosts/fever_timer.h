@@ -28,6 +28,9 @@ class FeverTimer : public Component {
   GameEvents* events = nullptr;
   GameObject* feverButton = nullptr;
   Image* feverImageButton = nullptr;
+  // The double-up pop-up and its decline button, which comes a moment after it.
+  GameObject* FeverPopUp = nullptr;
+  GameObject* noThanksButton = nullptr;
   // The boost effects, played while a fever runs.
   GameObject* sizeBoostParticlesParent = nullptr;
   glm::vec4 feverColor{1.0f};
@@ -49,7 +52,7 @@ class FeverTimer : public Component {
   // The double-up video was watched: the fever button comes back.
   void OnDoubleUpWatched();
   // The double-up pop-up, a second after a fever ends; its decline button comes 2 s later.
-  static Routine ShowFeverPopUp(MainSceneManager& main);
+  static Routine ShowFeverPopUp(FeverTimer& fever);
 
  private:
   void EndFever();

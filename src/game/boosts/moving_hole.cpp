@@ -109,7 +109,7 @@ void MovingHole::MoveHoleBehaviour(float dt) {
       moveHoleLogo->fillAmount = FillLeft(moveHoleTimeLeft, moveHoleSeconds);
     }
     // Nothing left to swallow: the use ends on the next step.
-    if (_mainSceneManager->listStickmanInGame.empty()) moveHoleTimeLeft = -1.0f;
+    if (listStickmanInGame != nullptr && listStickmanInGame->empty()) moveHoleTimeLeft = -1.0f;
     return;
   }
   if (moveHoleRemainingCooldown > 0.0f) {
@@ -120,7 +120,7 @@ void MovingHole::MoveHoleBehaviour(float dt) {
   button.Activate();
   if (FirstTimeButton(platform()) && !alreadyDone2) {
     alreadyDone2 = true;
-    _mainSceneManager->StartRoutine(ShowHandMoveHole(*this));
+    StartRoutine(ShowHandMoveHole(*this));
   }
 }
 
@@ -145,7 +145,7 @@ void MovingHole::ShowEarnings() {
   MainSceneManager::ConvertToLargeNumberCurrency(gift, amountEarnedText, amountEarnedLN);
   MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xText, humans10xLN);
   MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xConfirmedText, humans10xLN);
-  _mainSceneManager->StartRoutine(ShowFinalMoveHolePopUp(*this));
+  StartRoutine(ShowFinalMoveHolePopUp(*this));
 }
 
 void MovingHole::RestoreUnclaimedEarnings() {

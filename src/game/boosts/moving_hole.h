@@ -6,6 +6,7 @@
 // hears MovingHoleTouched and AgentSwallowed from the crowd, and asks for its videos with
 // BoostVideoAsked.
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -21,6 +22,7 @@ class GameEvents;
 class GameObject;
 class Image;
 class MainSceneManager;
+class Stickman;
 class TextLabel;
 struct BoostButton;
 
@@ -55,6 +57,8 @@ class MovingHole : public Component {
   GameObject* fingerTutoMoveHole = nullptr;
   GameObject* textTutoMoveHole = nullptr;
   glm::vec4 originalColorMoveHoleButton{1.0f};
+  // The agents on the field (the crowd's list): a use ends once none is left to swallow.
+  const std::vector<Stickman*>* listStickmanInGame = nullptr;
 
   // Where every use puts the hole out (the scene file's hole position).
   glm::vec3 startPosition{0.0f};

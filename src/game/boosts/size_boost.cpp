@@ -85,7 +85,7 @@ void SizeBoost::SizeBoostBehaviour(float dt) {
       p.hasStore() && ReadKey(p.store(), save_keys::kFirstTimeButtonSizeBoost) == 0;
   if (firstTime && !alreadyDone) {
     alreadyDone = true;
-    m.StartRoutine(ShowHandSizeBoost(*this));
+    StartRoutine(ShowHandSizeBoost(*this));
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"
@@ -140,13 +139,12 @@ void TargetManager::OnUpdate() {
 }
 
 void TargetManager::CelebrateCompletion(std::size_t k) {
-  MainSceneManager& m = *_mainSceneManager;
-  SetText(m.humansCreated, GroupedDigits(listObjectives[k]));
+  SetText(humansCreated, GroupedDigits(listObjectives[k]));
   if (k < listObjectivesText.size()) SetText(objectiveCompletedPlaying, listObjectivesText[k]);
   Show(feverButton);
   // Held as pending, so it is saved on the way out; during a fever the button is that fever's.
   if (!feverRunning) isFeverAvailable = true;
-  if (m.uiManager != nullptr) Show(m.uiManager->ObjectiveAchievedUI);
+  Show(ObjectiveAchievedUI);
   platform().audio.Play(SoundCue::Reward);
   if (events != nullptr) events->objectiveReached.Raise();
 }
@@ -157,9 +155,8 @@ void TargetManager::HideObjectiveLabel() {
 
 void TargetManager::ShowReachedMarkers(uint64_t population) {
   if (_mainSceneManager == nullptr) return;
-  const std::vector<GameObject*>& marks = _mainSceneManager->listObjectivesAchieved;
-  for (std::size_t i = 0; i < listObjectives.size() && i < marks.size(); ++i) {
-    if (population >= listObjectives[i]) Show(marks[i]);
+  for (std::size_t i = 0; i < listObjectives.size() && i < listObjectivesAchieved.size(); ++i) {
+    if (population >= listObjectives[i]) Show(listObjectivesAchieved[i]);
   }
 }
 

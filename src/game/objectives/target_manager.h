@@ -40,6 +40,11 @@ class TargetManager : public Component {
   // The player has touched an agent in this process: completions are celebrated from then on.
   static inline bool playing = false;
   TextLabel* objectiveCompletedPlaying = nullptr;
+  // Editor-set: the completion screen and its threshold label, and one marker an objective,
+  // lit once it is reached.
+  GameObject* ObjectiveAchievedUI = nullptr;
+  TextLabel* humansCreated = nullptr;
+  std::vector<GameObject*> listObjectivesAchieved;
   // The recap's two rows of objectives reached while away: threshold, row, caption.
   TextLabel* humansCreatedRecapUI1 = nullptr;
   GameObject* firstObjectiveUI = nullptr;

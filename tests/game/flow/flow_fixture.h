@@ -166,6 +166,7 @@ class FlowTest : public ::testing::Test {
     m.shopButton = screen("shopButton", true);
     m.numStickmenVisibleInGame = 150;
     for (int i = 0; i < 3; ++i) m.listObjectivesAchieved.push_back(screen("mark", false));
+    tick.firstObjectiveMark = m.listObjectivesAchieved.front();
     s.CreateObject("CheckInternet").AddComponent<CheckInternet>();
     PlaySceneObjects objects;
     objects.mainSceneManager = &m;
