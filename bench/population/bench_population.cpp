@@ -19,6 +19,7 @@
 #include "game/population/game_controller.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "platform/fixed_step_world.h"
@@ -294,7 +295,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     MainSceneManager& m = g.msm();
     m.gameHasStarted = true;
     GameController& controller = *g.platform->scenes.FindFirstComponent<GameController>();
-    const uint64_t before = m.numStickmanKilled;
+    const uint64_t before = m.state->numStickmanKilled;
     long long agentsDown = 0;
     std::size_t idle = g.pool().list.size();
     g.timed.stepNs = 0;
@@ -318,7 +319,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     state.counters["wall_s"] = wall;
     state.counters["cpu_s"] = cpu;
     state.counters["physics_step_s"] = static_cast<double>(g.timed.stepNs) / 1e9;
-    state.counters["humans"] = static_cast<double>(m.numStickmanKilled - before);
+    state.counters["humans"] = static_cast<double>(m.state->numStickmanKilled - before);
     state.counters["agents_down"] = static_cast<double>(agentsDown);
     state.counters["on_field_end"] = static_cast<double>(m.listStickmanInGame.size());
   }

@@ -17,6 +17,7 @@
 #include "app/script_player.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/objectives/target_manager.h"
+#include "game/state/game_state.h"
 #include "large_number/large_number.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
@@ -227,9 +228,9 @@ class Bot {
   void Observe() {
     MainSceneManager* m = Manager();
     if (m == nullptr) return;
-    population_ = m->numStickmanKilled;
-    currency_ = m->currency;
-    rate_ = m->numStickmanInstantiatedPerSec;
+    population_ = m->state->numStickmanKilled;
+    currency_ = m->state->currency;
+    rate_ = m->state->numStickmanInstantiatedPerSec;
     for (SimMilestone& s : milestones_) {
       if (s.reached || population_ < s.population) continue;
       s.reached = true;
@@ -324,15 +325,15 @@ class Bot {
   // is affordable, nothing on the field it would send in, no boost or video it would take.
   bool Stalled() {
     MainSceneManager* m = Manager();
-    if (m == nullptr || m->numStickmanInstantiatedPerSec > 0) return false;
+    if (m == nullptr || m->state->numStickmanInstantiatedPerSec > 0) return false;
     if (Holds(strategy_) &&
         (!m->listStickmanInGame.empty() || m->GetIsFleeingStickmanActivated())) {
       return false;
     }
     // Below 500 a return puts back the humans not yet counted (the first-500 phase).
-    if (Holds(strategy_) && m->numStickmanKilled < 500 &&
+    if (Holds(strategy_) && m->state->numStickmanKilled < 500 &&
         static_cast<std::uint64_t>(std::max(0, m->numStickmenVisibleInGame)) >
-            m->numStickmanKilled) {
+            m->state->numStickmanKilled) {
       return false;
     }
     if (Buys(strategy_) && (Cheapest() != nullptr || Pressable("feverButton") != nullptr ||

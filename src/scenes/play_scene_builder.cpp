@@ -12,6 +12,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/population/fleeing_schedule.h"
+#include "game/state/game_state.h"
 #include "platform/camera.h"
 #include "platform/particle_effect.h"
 #include "platform/platform.h"
@@ -99,22 +100,24 @@ void PlaySceneBuilder::BuildController() {
   auto& hole = controller.AddComponent<MovingHole>();
   auto& tick = controller.AddComponent<BoostTick>();
   auto& fleeing = controller.AddComponent<FleeingSchedule>();
+  auto& state = controller.AddComponent<GameState>();
   auto& m = controller.AddComponent<MainSceneManager>();
+  m.state = &state;
   m.uiManager = &ui;
   m.stickmanParent = o.Named("stickmanParent");
   m.hole = o.Named("hole");
   m.stickmanCreated = o.ComponentOn<TextLabel>("stickmanCreated");
   m.recapAwayText = o.ComponentOn<TextLabel>("recapAwayText");
   m.particleReward = o.ComponentOn<ParticleEffect>("particleReward");
-  m.stickmanKilledText = o.ComponentOn<TextLabel>("stickmanKilledText");
-  m.numStickmanInstantiatedPerSecText =
+  state.stickmanKilledText = o.ComponentOn<TextLabel>("stickmanKilledText");
+  state.numStickmanInstantiatedPerSecText =
       o.ComponentOn<TextLabel>("numStickmanInstantiatedPerSecText");
   m.shopButton = o.Named("shopButton");
   m.numStickmenVisibleInGame = c.numStickmenVisibleInGame;
   m.stickmanKilledAfterReduction = c.stickmanKilledAfterReduction;
   m.hoursBeforeReduction = c.hoursBeforeReduction;
-  m.selectedColor = c.selectedColor;
-  m.currencyText = o.ComponentOn<TextLabel>("currencyText");
+  state.selectedColor = c.selectedColor;
+  state.currencyText = o.ComponentOn<TextLabel>("currencyText");
   m.ADNParticles = o.ComponentOn<ParticleEffect>("ADNParticles");
   m.FeverParticles = o.ComponentOn<ParticleEffect>("FeverParticles");
   m.x2Particles = o.ComponentOn<ParticleEffect>("x2Particles");
@@ -122,6 +125,7 @@ void PlaySceneBuilder::BuildController() {
   ui.events = &events;
 
   fever._mainSceneManager = &m;
+  fever._gameState = &state;
   fever.events = &events;
   fever.feverButton = o.Named("feverButton");
   fever.feverImageButton = o.ComponentOn<Image>("feverButton");
@@ -133,6 +137,7 @@ void PlaySceneBuilder::BuildController() {
   fever.feverSeconds = c.feverSeconds;
 
   sizeBoost._mainSceneManager = &m;
+  sizeBoost._gameState = &state;
   sizeBoost.events = &events;
   sizeBoost.sizeBoostButton = o.ComponentOn<Button>("sizeBoostButton");
   sizeBoost.sizeBoostTimeLeft = c.sizeBoostTimeLeft;
@@ -150,6 +155,7 @@ void PlaySceneBuilder::BuildController() {
   sizeBoost.textTutoSizeBoost = o.Named("textTutoSizeBoost");
 
   hole._mainSceneManager = &m;
+  hole._gameState = &state;
   hole.events = &events;
   hole.moveHoleButton = o.ComponentOn<Button>("moveHoleButton");
   hole.moveHoleTimeLeft = c.moveHoleTimeLeft;
@@ -174,6 +180,7 @@ void PlaySceneBuilder::BuildController() {
   hole.listStickmanInGame = &m.listStickmanInGame;
 
   tick._mainSceneManager = &m;
+  tick._gameState = &state;
   fleeing._mainSceneManager = &m;
   tick.fever = &fever;
   tick.sizeBoost = &sizeBoost;

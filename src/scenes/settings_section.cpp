@@ -6,6 +6,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/settings/settings_panel.h"
+#include "game/state/game_state.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
@@ -64,7 +65,7 @@ void SettingsSection::Build(Scene& scene, const PlaySceneData& /*data*/,
     panel.asks.setHaptics = [ui, mark](bool on) { ui->SetHaptics(on, mark, false); };
     panel.asks.hapticsOn = [ui] {
       const MainSceneManager* m = ui->GetSceneContext();
-      return m != nullptr && m->hapticsActivated;
+      return m != nullptr && m->state->hapticsActivated;
     };
   }
 

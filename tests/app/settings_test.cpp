@@ -11,6 +11,7 @@
 #include "game/economy/shop_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/settings/settings_panel.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"
@@ -73,7 +74,7 @@ TEST_F(Settings, TheGearOpensThePanelAndEachSwitchSaysAndKeepsItsState) {
   EXPECT_FALSE(platform->audio.enabled());
   EXPECT_EQ(Caption("SettingsSoundButton"), "Sound: Off");
   TapOn("SettingsHapticsButton");
-  EXPECT_TRUE(msm().hapticsActivated);
+  EXPECT_TRUE(msm().state->hapticsActivated);
   EXPECT_EQ(Caption("SettingsHapticsButton"), "Vibration: On");
   EXPECT_FALSE(Named("hapticsOffMark").activeSelf());
   TapOn("SettingsBadgeButton");
@@ -84,7 +85,7 @@ TEST_F(Settings, TheGearOpensThePanelAndEachSwitchSaysAndKeepsItsState) {
   // The next start: all three as the player left them.
   ASSERT_NO_FATAL_FAILURE(Restart());
   EXPECT_FALSE(platform->audio.enabled());
-  EXPECT_TRUE(msm().hapticsActivated) << "vibration is remembered as sound is";
+  EXPECT_TRUE(msm().state->hapticsActivated) << "vibration is remembered as sound is";
   EXPECT_FALSE(Named("hapticsOffMark").activeSelf());
   EXPECT_FALSE(Named("CrossPromoBadge").activeInHierarchy());
   TapOn("settingsButton");
@@ -94,14 +95,14 @@ TEST_F(Settings, TheGearOpensThePanelAndEachSwitchSaysAndKeepsItsState) {
 
 TEST_F(Settings, TheHudVibrationButtonIsRememberedAcrossAStart) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_FALSE(msm().hapticsActivated);
+  ASSERT_FALSE(msm().state->hapticsActivated);
   TapOn("hapticsButton");
-  ASSERT_TRUE(msm().hapticsActivated);
+  ASSERT_TRUE(msm().state->hapticsActivated);
   ASSERT_NO_FATAL_FAILURE(Restart());
-  EXPECT_TRUE(msm().hapticsActivated);
+  EXPECT_TRUE(msm().state->hapticsActivated);
   TapOn("hapticsButton");
   ASSERT_NO_FATAL_FAILURE(Restart());
-  EXPECT_FALSE(msm().hapticsActivated);
+  EXPECT_FALSE(msm().state->hapticsActivated);
   EXPECT_TRUE(Named("hapticsOffMark").activeSelf());
 }
 
@@ -137,7 +138,7 @@ TEST_F(Settings, TheSaveGoesOutToADatedFileAndComesBackAfterAConfirmation) {
   Seconds(0.5);
   EXPECT_EQ(ReadKey(*store, save_keys::kCouplesOwned), 7);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kHumanCount, &log), 1234u);
-  EXPECT_EQ(msm().numStickmanKilled, 1234u) << "the imported game is the one played";
+  EXPECT_EQ(msm().state->numStickmanKilled, 1234u) << "the imported game is the one played";
   EXPECT_EQ(Logged("Save imported from pitfolk-save-" + date + "-2.json"), 1);
 }
 
@@ -194,7 +195,7 @@ TEST_F(Settings, BulkBuysSayHowManyTheyBuyWhatItCostsAndWhatTheyBought) {
   const float p = shop.priceAugmentation;
   uint64_t three = 0;
   for (int n = 0; n < 3; ++n) three += PriceFormula::Price(80.0f, p, n);
-  msm().currency = three + PriceFormula::Price(80.0f, p, 3) - 1;
+  msm().state->currency = three + PriceFormula::Price(80.0f, p, 3) - 1;
   TapOn("shopButton");
   Frames(1);
   const auto text = [this](const std::string& button, const char* child) {

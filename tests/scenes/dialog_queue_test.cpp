@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/objectives/target_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "platform/ui/button.h"
@@ -41,7 +42,7 @@ TEST_F(DialogQueueTest, AnObjectiveReachedInTheShopWaitsForTheShopToClose) {
   TapOn("shopButton");
   ASSERT_TRUE(Named("ShopUI").activeSelf());
   TargetManager::playing = true;
-  msm().UpdateUI(200);
+  msm().state->UpdateUI(200);
   Frames(2);
   // The objective is counted and its screen opened at once; it is only not shown yet.
   EXPECT_EQ(ReadKey(*store, save_keys::kNumObjectivesCompleted), 1);

@@ -15,6 +15,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/state/date_time_text.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/scene_names.h"
 #include "game/state/split_count.h"
@@ -145,7 +146,7 @@ TEST_F(GameScenes, ButtonsOfTheSceneRunTheirOperations) {
   ASSERT_TRUE(Press("ShopCloseButton"));
   EXPECT_FALSE(Describe().active.at("ShopUI"));
   ASSERT_TRUE(Press("hapticsButton"));
-  EXPECT_TRUE(msm().hapticsActivated);
+  EXPECT_TRUE(msm().state->hapticsActivated);
   EXPECT_EQ(platform->scenes.Find("hapticsOffMark"), nullptr);
 }
 
@@ -219,7 +220,7 @@ TEST_F(GameScenes, ScriptActionsCallOperationsAndSetTheAdsPolicy) {
       << error;
   EXPECT_TRUE(Describe().active.at("ShopUI"));
   EXPECT_TRUE(platform->scriptCommands.Run("call", {"UIManager.OnHapticsButtonClicked"}, error));
-  EXPECT_TRUE(msm().hapticsActivated);
+  EXPECT_TRUE(msm().state->hapticsActivated);
   EXPECT_FALSE(platform->scriptCommands.Run("call", {"Shop.Open"}, error));
   EXPECT_EQ(error, "no scene operation named 'Shop.Open'");
   EXPECT_FALSE(platform->scriptCommands.Run("call", {"MainSceneManager.OnSuccess", "now"}, error));

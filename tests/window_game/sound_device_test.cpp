@@ -15,6 +15,7 @@
 #include "game/economy/shop_manager.h"
 #include "game/objectives/target_manager.h"
 #include "game/population/game_controller.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "platform/audio/sound_mixer.h"
@@ -109,7 +110,7 @@ TEST_F(SoundDevice, AHumanFallingInPopsOnTheDevice) {
 TEST_F(SoundDevice, APurchaseChimesOnTheDevice) {
   Open(true);
   if (IsSkipped()) return;
-  msm().currency = 1000000;
+  msm().state->currency = 1000000;
   platform->scenes.FindFirstComponent<ShopManager>()->BuyCoupleButton();
   ASSERT_EQ(platform->audio.played(SoundCue::Purchase), 1);
   EXPECT_EQ(platform->audio.requested(SoundCue::Pop), 0) << "nothing else sounded";
@@ -122,7 +123,7 @@ TEST_F(SoundDevice, WithSoundOffAFallAndAPurchasePlayOnlySilence) {
   Open(false);
   if (IsSkipped()) return;
   HoldUntilOneFalls();
-  msm().currency = 1000000;
+  msm().state->currency = 1000000;
   platform->scenes.FindFirstComponent<ShopManager>()->BuyCoupleButton();
   ASSERT_EQ(platform->audio.requested(SoundCue::Purchase), 1);
   const DeviceSound s = PlayOutAndRead();

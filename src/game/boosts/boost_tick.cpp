@@ -5,6 +5,7 @@
 #include "game/boosts/size_boost.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/state/cohort_features.h"
+#include "game/state/game_state.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 
@@ -41,7 +42,7 @@ void BoostTick::MovingHoleStep(float dt) {
 
 void BoostTick::SizeBoostStep(float dt) {
   if (sizeBoost == nullptr) return;
-  if (_mainSceneManager->numStickmanKilled <= kSizeBoostPopulation) {
+  if (_gameState->numStickmanKilled <= kSizeBoostPopulation) {
     sizeBoost->HideButton();
     return;
   }

@@ -12,6 +12,7 @@ namespace pitfolk {
 
 class FeverTimer;
 class GameObject;
+class GameState;
 class MainSceneManager;
 class MovingHole;
 class SizeBoost;
@@ -24,6 +25,7 @@ class BoostTick : public Component {
 
   // Editor-set; a boost the scene lacks is not ticked.
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   FeverTimer* fever = nullptr;
   SizeBoost* sizeBoost = nullptr;
   MovingHole* movingHole = nullptr;

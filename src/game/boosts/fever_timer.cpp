@@ -6,6 +6,7 @@
 #include "game/boosts/boost_particles.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
@@ -27,8 +28,8 @@ void FeverTimer::StartFever() {
   if (_mainSceneManager == nullptr) return;
   MainSceneManager& m = *_mainSceneManager;
   isFeverActivated = true;
-  m.productionBonusMultiplier = kMultiplier;
-  m.clickedColor = feverColor;
+  _gameState->productionBonusMultiplier = kMultiplier;
+  _gameState->clickedColor = feverColor;
   BoostParticles::Play(sizeBoostParticlesParent);
   if (events != nullptr) events->feverStarted.Raise();
 }
@@ -45,7 +46,7 @@ void FeverTimer::Tick(float dt) {
   if (feverImageButton != nullptr) {
     feverImageButton->fillAmount = FillLeft(feverTimeLeft, feverSeconds);
   }
-  _mainSceneManager->productionBonusMultiplier = kMultiplier;
+  _gameState->productionBonusMultiplier = kMultiplier;
 }
 
 void FeverTimer::EndFever() {
@@ -62,8 +63,8 @@ void FeverTimer::EndFever() {
   platform().audio.SetLoop(SoundCue::FeverLoop, false);
   feverTimeLeft = feverSeconds;
   if (feverImageButton != nullptr) feverImageButton->fillAmount = 1.0f;
-  m.productionBonusMultiplier = 1.0f;
-  m.clickedColor = m.selectedColor;
+  _gameState->productionBonusMultiplier = 1.0f;
+  _gameState->clickedColor = _gameState->selectedColor;
   BoostParticles::Stop(sizeBoostParticlesParent);
   if (events != nullptr) events->feverEnded.Raise();
 }

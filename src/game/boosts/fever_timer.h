@@ -14,6 +14,7 @@ namespace pitfolk {
 class GameEvents;
 class GameObject;
 class Image;
+class GameState;
 class MainSceneManager;
 
 class FeverTimer : public Component {
@@ -25,6 +26,7 @@ class FeverTimer : public Component {
 
   // Editor-set.
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   GameObject* feverButton = nullptr;
   Image* feverImageButton = nullptr;

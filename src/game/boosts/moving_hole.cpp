@@ -7,6 +7,7 @@
 #include "game/boosts/boost_button.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -132,7 +133,7 @@ void MovingHole::EndUse() {
   SetShown(movingHole, false);
   SetShown(holeCover, false);
   startTimerMoveHole = false;
-  totalGift = Earnings(numStickmanInHole, _mainSceneManager->numStickmanInstantiatedPerSec);
+  totalGift = Earnings(numStickmanInHole, _gameState->numStickmanInstantiatedPerSec);
   // Kept until claimed, as a pending fever is: the app may close with the result open.
   Platform& p = platform();
   if (p.hasStore()) WriteKey(p.store(), save_keys::kUnclaimedMoveHoleEarnings, totalGift);
@@ -142,9 +143,9 @@ void MovingHole::EndUse() {
 
 void MovingHole::ShowEarnings() {
   const uint64_t gift = static_cast<uint64_t>(std::max(totalGift, 0));
-  MainSceneManager::ConvertToLargeNumberCurrency(gift, amountEarnedText, amountEarnedLN);
-  MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xText, humans10xLN);
-  MainSceneManager::ConvertToLargeNumberCurrency(10 * gift, humans10xConfirmedText, humans10xLN);
+  GameState::ConvertToLargeNumberCurrency(gift, amountEarnedText, amountEarnedLN);
+  GameState::ConvertToLargeNumberCurrency(10 * gift, humans10xText, humans10xLN);
+  GameState::ConvertToLargeNumberCurrency(10 * gift, humans10xConfirmedText, humans10xLN);
   StartRoutine(ShowFinalMoveHolePopUp(*this));
 }
 
@@ -160,7 +161,7 @@ void MovingHole::RestoreUnclaimedEarnings() {
 }
 
 void MovingHole::Claim(uint64_t amount) {
-  _mainSceneManager->UpdateUI(amount);
+  _gameState->UpdateUI(amount);
   totalGift = 0;
   numStickmanInHole = 0;
   Platform& p = platform();
@@ -168,8 +169,8 @@ void MovingHole::Claim(uint64_t amount) {
   // The counts are saved in the frame the earnings leave the save: credited once, whenever the
   // app closes.
   WriteKey(p.store(), save_keys::kUnclaimedMoveHoleEarnings, 0);
-  _mainSceneManager->StoreStickmanCount();
-  _mainSceneManager->StoreCurrencyCount();
+  _gameState->StoreStickmanCount();
+  _gameState->StoreCurrencyCount();
 }
 
 void MovingHole::OnMoveHoleButtonClicked() {

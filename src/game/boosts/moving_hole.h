@@ -21,6 +21,7 @@ class Button;
 class GameEvents;
 class GameObject;
 class Image;
+class GameState;
 class MainSceneManager;
 class Stickman;
 class TextLabel;
@@ -41,6 +42,7 @@ class MovingHole : public Component {
 
   // Editor-set.
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   Button* moveHoleButton = nullptr;
   Image* moveHoleLogo = nullptr;

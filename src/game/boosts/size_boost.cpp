@@ -4,6 +4,7 @@
 #include "game/boosts/boost_particles.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -66,12 +67,12 @@ void SizeBoost::SizeBoostBehaviour(float dt) {
       return;
     }
     sizeBoostTimeLeft -= dt;
-    m.productionBonusMultiplier = kMultiplier;
+    _gameState->productionBonusMultiplier = kMultiplier;
     if (sizeBoostTimer4mins != nullptr) {
       sizeBoostTimer4mins->text = BoostButton::CountdownText(sizeBoostTimeLeft);
     }
     // Rewritten every step, so it also covers the fever's colour while both run.
-    m.clickedColor = sizeBoostSelectedColor;
+    _gameState->clickedColor = sizeBoostSelectedColor;
     return;
   }
   if (sizeBoostRemainingCooldown > 0.0f) {
@@ -95,9 +96,9 @@ void SizeBoost::EndSizeBoost() {
   sizeBoostTimeLeft = sizeBoostSeconds;
   sizeBoostRemainingCooldown = sizeBoostCooldown;
   if (sizeBoostLogo != nullptr) sizeBoostLogo->fillAmount = 1.0f;
-  m.idleColor = kWhite;
-  m.clickedColor = m.selectedColor;
-  m.productionBonusMultiplier = 1.0f;
+  _gameState->idleColor = kWhite;
+  _gameState->clickedColor = _gameState->selectedColor;
+  _gameState->productionBonusMultiplier = 1.0f;
   if (sizeBoostTimer4mins != nullptr) sizeBoostTimer4mins->gameObject().SetActive(false);
   BoostParticles::Stop(sizeBoostParticlesParent);
   if (events != nullptr) events->sizeBoostEnded.Raise();
@@ -129,7 +130,7 @@ void SizeBoost::StartSizeBoost() {
   if (_mainSceneManager == nullptr) return;
   MainSceneManager& m = *_mainSceneManager;
   isSizeBoostActivated = true;
-  m.idleColor = sizeBoostColor;
+  _gameState->idleColor = sizeBoostColor;
   // Quitting during a boost saves a full cooldown.
   sizeBoostRemainingCooldown = sizeBoostCooldown;
   BoostParticles::Play(sizeBoostParticlesParent);

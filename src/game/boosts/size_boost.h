@@ -17,6 +17,7 @@ class Button;
 class GameEvents;
 class GameObject;
 class Image;
+class GameState;
 class MainSceneManager;
 class TextLabel;
 struct BoostButton;
@@ -28,6 +29,7 @@ class SizeBoost : public Component {
 
   // Editor-set.
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   Button* sizeBoostButton = nullptr;
   Image* sizeBoostLogo = nullptr;

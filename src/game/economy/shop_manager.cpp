@@ -12,6 +12,7 @@
 #include "game/hud/hud_feedback.h"
 #include "game/population/spawn_stickman.h"
 #include "game/state/current_scene.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
@@ -136,6 +137,7 @@ const CohortPrices& ShopManager::Prices() const {
 
 void ShopManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+  _gameState = GameState::Locate(gameObject().scene());
   if (_SpawnStickman == nullptr) {
     _SpawnStickman = gameObject().scene().FindFirstComponent<SpawnStickman>();
   }
@@ -169,7 +171,7 @@ void ShopManager::OnFirstFrame() {
 
 void ShopManager::OnUpdate() {
   if (_mainSceneManager == nullptr) return;
-  const uint64_t currency = _mainSceneManager->currency;
+  const uint64_t currency = _gameState->currency;
   for (const KindRow& row : kKinds) {
     RefreshBuyButton(row, currency);
     RefreshBulkButtons(row);
@@ -189,7 +191,7 @@ void ShopManager::OnUpdate() {
   // a new player can do, though the human count may be far from where the pulse starts.
   const bool onlyBuyingLeft =
       alreadyBoughtItem == 0 && _mainSceneManager->listStickmanInGame.empty() &&
-      _mainSceneManager->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
+      _gameState->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
   if (shopHint != nullptr) {
     const UIManager* ui = _mainSceneManager->uiManager;
     const bool shopOpen = ui != nullptr && ui->ShopUI != nullptr && ui->ShopUI->activeInHierarchy();
@@ -199,8 +201,8 @@ void ShopManager::OnUpdate() {
   }
   // The pulse from 400 humans and the hint's pulse start once each, on flags of their own: the
   // hint must not use up the pulse a player who opened the shop and bought nothing gets at 400.
-  const bool pulseDue = _mainSceneManager->numStickmanKilled >= kPulseFromHumans &&
-                        alreadyBoughtItem == 0 && !alreadyDone;
+  const bool pulseDue =
+      _gameState->numStickmanKilled >= kPulseFromHumans && alreadyBoughtItem == 0 && !alreadyDone;
   const bool hintPulseDue = onlyBuyingLeft && !hintPulseStarted_;
   if (pulseDue) alreadyDone = true;
   if (hintPulseDue) hintPulseStarted_ = true;
@@ -283,7 +285,7 @@ ShopManager::BulkQuote ShopManager::Quote(int building, int most) const {
   const KindRow& row = Row(static_cast<Kind>(building));
   const PriceConstant& family =
       row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
-  const uint64_t currency = _mainSceneManager->currency;
+  const uint64_t currency = _gameState->currency;
   const int32_t owned = this->*row.owned;
   while (quote.count < most && owned + quote.count < std::numeric_limits<int32_t>::max()) {
     const uint64_t price = BuildingPrice(family, priceAugmentation, owned + quote.count);
@@ -340,10 +342,10 @@ int ShopManager::BuyUnits(int building, int most) {
   const Kind kind = static_cast<Kind>(building);
   int bought = 0;
   // Only paid units: a free grant stays a single press of the row.
-  while (bought < most && _mainSceneManager->currency >= this->*Row(kind).price) {
-    const uint64_t before = _mainSceneManager->currency;
+  while (bought < most && _gameState->currency >= this->*Row(kind).price) {
+    const uint64_t before = _gameState->currency;
     Buy(kind);
-    if (_mainSceneManager->currency == before) break;
+    if (_gameState->currency == before) break;
     ++bought;
   }
   return bought;
@@ -355,14 +357,14 @@ void ShopManager::Buy(Kind kind) {
   const KindRow& row = Row(kind);
   const uint64_t price = this->*row.price;
   bool& justWatchAd = this->*row.justWatchAd;
-  if (msm.currency < price && !justWatchAd) return;
+  if (_gameState->currency < price && !justWatchAd) return;
   justWatchAd = false;
-  if (msm.currency < price) {
+  if (_gameState->currency < price) {
     // Granted free: nothing is taken.
     this->*row.justBought = 0;
   } else {
     this->*row.justBought = 1;
-    msm.SpendCurrency(price);
+    _gameState->SpendCurrency(price);
   }
   alreadyBoughtItem = 1;
   WriteKey(store(), save_keys::kAlreadyBoughtItem, 1);
@@ -421,19 +423,20 @@ void ShopManager::AddToCount(Kind kind) {
 
 void ShopManager::AddToRate(Kind kind) {
   MainSceneManager& msm = *_mainSceneManager;
-  msm.numStickmanInstantiatedPerSec =
-      ProductionRate::Add(msm.numStickmanInstantiatedPerSec,
+  _gameState->numStickmanInstantiatedPerSec =
+      ProductionRate::Add(_gameState->numStickmanInstantiatedPerSec,
                           ProductionRate::PerBuilding(this->*Row(kind).productivity));
-  WriteKey(store(), save_keys::kNumStickmanInstantiatedPerSec, msm.numStickmanInstantiatedPerSec);
+  WriteKey(store(), save_keys::kNumStickmanInstantiatedPerSec,
+           _gameState->numStickmanInstantiatedPerSec);
   ShowRate();
 }
 
 void ShopManager::ShowRate() {
   MainSceneManager& msm = *_mainSceneManager;
-  if (msm.numStickmanInstantiatedPerSecText == nullptr) return;
-  std::string& text = msm.numStickmanInstantiatedPerSecText->text;
+  if (_gameState->numStickmanInstantiatedPerSecText == nullptr) return;
+  std::string& text = _gameState->numStickmanInstantiatedPerSecText->text;
   text.clear();
-  AppendSigned(msm.numStickmanInstantiatedPerSec, text);
+  AppendSigned(_gameState->numStickmanInstantiatedPerSec, text);
 }
 
 void ShopManager::ComputePrice(Kind kind) {
@@ -495,7 +498,7 @@ void ShopManager::UpdateStickmanPerSec() {
         rate, ProductionRate::Times(this->*row.owned,
                                     ProductionRate::PerBuilding(this->*row.productivity)));
   }
-  msm.numStickmanInstantiatedPerSec = rate;
+  _gameState->numStickmanInstantiatedPerSec = rate;
   WriteKey(store(), save_keys::kNumStickmanInstantiatedPerSec, rate);
   ShowRate();
 }

@@ -22,6 +22,7 @@ namespace pitfolk {
 class Button;
 class GameObject;
 class KeyValueStore;
+class GameState;
 class MainSceneManager;
 class SpawnStickman;
 class TextLabel;
@@ -43,6 +44,7 @@ class ShopManager : public Component {
   static constexpr int kPriceDecimals = 1;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   SpawnStickman* _SpawnStickman = nullptr;
   float priceAugmentation = 1.15f;
   int32_t alreadyBoughtItem = 0;

@@ -9,6 +9,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/population/stickman.h"
 #include "game/state/cohort_features.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "large_number/count_display.h"
 #include "platform/platform.h"
@@ -135,6 +136,7 @@ CohortName UpgradesManager::Cohort() const {
 
 void UpgradesManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+  _gameState = GameState::Locate(gameObject().scene());
 
   const KeyValueStore& s = store();
   for (const KindRow& row : kKinds) this->*row.level = ReadKey(s, row.levelKey);
@@ -159,7 +161,7 @@ void UpgradesManager::OnUpdate() {
   if (AutoJumpButton == nullptr) return;
   if (autoJumpBought == 1) {
     AutoJumpButton->gameObject().SetActive(false);
-  } else if (_mainSceneManager->currency < AutoJumpCost()) {
+  } else if (_gameState->currency < AutoJumpCost()) {
     AutoJumpButton->interactable = false;
     SetColor(autoJumpText, priceColorInactive);
   } else {
@@ -171,7 +173,7 @@ void UpgradesManager::OnUpdate() {
 void UpgradesManager::CheckButtonsInteractable(uint64_t price, TextLabel* priceText,
                                                GameObject* freeItem, Button* buttonUpgrade,
                                                int32_t justBoughtUpgrade, bool justWatchAd) {
-  const uint64_t c = _mainSceneManager != nullptr ? _mainSceneManager->currency : 0;
+  const uint64_t c = _mainSceneManager != nullptr ? _gameState->currency : 0;
   bool markerShown = false;
   bool interactable = false;
   if (c < price && justWatchAd) {
@@ -237,7 +239,7 @@ void UpgradesManager::Buy(Kind kind) {
   }
   const uint64_t price = this->*row.price;
   bool& justWatchAd = this->*row.justWatchAd;
-  if (msm.currency < price && !justWatchAd) return;
+  if (_gameState->currency < price && !justWatchAd) return;
   if (justWatchAd) {
     // Granted after a watched video, whatever the currency has come to meanwhile: nothing is
     // taken, and no new offer until a paid level.
@@ -245,7 +247,7 @@ void UpgradesManager::Buy(Kind kind) {
     this->*row.justBought = 0;
   } else {
     this->*row.justBought = 1;
-    msm.SpendCurrency(price);
+    _gameState->SpendCurrency(price);
   }
   platform().audio.Play(SoundCue::Purchase);
   Raise(kind, false);
@@ -306,10 +308,10 @@ void UpgradesManager::BuyAutoJumpButton() {
   if (_mainSceneManager == nullptr) return;
   MainSceneManager& msm = *_mainSceneManager;
   const uint64_t cost = AutoJumpCost();
-  if (msm.currency < cost) return;
+  if (_gameState->currency < cost) return;
   WriteKey(store(), save_keys::kAutoJumpBought, 1);
   if (AutoJumpButton != nullptr) AutoJumpButton->gameObject().SetActive(false);
-  msm.SpendCurrency(cost);
+  _gameState->SpendCurrency(cost);
   platform().audio.Play(SoundCue::Purchase);
 }
 

@@ -21,6 +21,7 @@ namespace pitfolk {
 class Button;
 class GameObject;
 class KeyValueStore;
+class GameState;
 class MainSceneManager;
 class ShopManager;
 class TextLabel;
@@ -46,6 +47,7 @@ class UpgradesManager : public Component {
   static constexpr float kFingerGrantFactor = 1.01f;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   ShopManager* _ShopManager = nullptr;
   Button* productivityCoupleButton = nullptr;
   Button* productivityLaboratoryButton = nullptr;

@@ -1,5 +1,6 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/events/game_events.h"
+#include "game/state/game_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,24 +38,25 @@ void MainSceneManager::OnFirstFrame() {
   saveRoutine_ = StartRoutine(SaveDataUpdateUI());
   if (uiManager != nullptr) uiManager->OnStartButtonClicked();
   gameHasStarted = true;
-  idleColor = glm::vec4(1.0f);
-  clickedColor = selectedColor;
+  state->idleColor = glm::vec4(1.0f);
+  state->clickedColor = state->selectedColor;
 
   CheckInitialVars();
   // Drawn once whatever "alreadyDone" holds: after a win the label keeps its text above 99999,
   // and a new scene's text is only the placeholder.
-  DrawHumanCount();
+  state->DrawHumanCount();
   // A game won and left before its summary was closed: the summary comes back, or the next game
   // could never begin.
-  if (ReadKey(store(), save_keys::kAlreadyDone) != 0 && numStickmanKilled > kSuccessPopulation) {
+  if (ReadKey(store(), save_keys::kAlreadyDone) != 0 &&
+      state->numStickmanKilled > GameState::kSuccessPopulation) {
     ShowFinalSummary();
   }
 
-  if (numStickmanKilled >= kProductionPhaseCount) {
+  if (state->numStickmanKilled >= kProductionPhaseCount) {
     numStickmanOnScreen = ReadKey(store(), save_keys::kNumStickmanOnScreen);
     // 32-bit arithmetic as stored; kept inside the int range instead of overflowing.
     // In doubles: a saved year 0 at the highest rate is past what 64 bits can multiply.
-    const double produced = static_cast<double>(numStickmanInstantiatedPerSec) *
+    const double produced = static_cast<double>(state->numStickmanInstantiatedPerSec) *
                             std::trunc(static_cast<double>(timeInSeconds));
     const auto wanted =
         static_cast<int64_t>(std::clamp(static_cast<double>(numStickmanOnScreen) + produced,
@@ -82,7 +84,7 @@ void MainSceneManager::OnFirstFrame() {
   }
 
   // Haptics start off in every play scene until the player turns them on.
-  hapticsActivated = false;
+  state->hapticsActivated = false;
 }
 
 void MainSceneManager::BuildPool() {
@@ -154,16 +156,16 @@ void MainSceneManager::OnQuit() {
   if (!hasStarted() || storeWiped_) return;
   if (events != nullptr) events->gameSaving.Raise();
   if (closedInTheBackground) {
-    StoreStickmanCount();
-    StoreCurrencyCount();
+    state->StoreStickmanCount();
+    state->StoreCurrencyCount();
   } else {
     SaveCountersAndTime();
   }
 }
 
 void MainSceneManager::SaveCountersAndTime() {
-  StoreStickmanCount();
-  StoreCurrencyCount();
+  state->StoreStickmanCount();
+  state->StoreCurrencyCount();
   const double now = platform().clock.NowUnixSeconds();
   lastSavedTimeAndDate = now;
   WriteKey(store(), save_keys::kLastSavedTimeAndDate, DateTimeText::Format(now));

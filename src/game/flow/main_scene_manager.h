@@ -1,7 +1,7 @@
 #pragma once
-// The controller of a play scene and its context: the shared state of the game (counts,
-// currency, production, references to the scene's managers and screens), the start-up and
-// restore, the counters, the screen operations and what is saved on focus loss and quit. The
+// The controller of a play scene and its context: the start-up and restore, the periodic save,
+// the screen operations and what is saved on focus loss and quit. The counts it restores and
+// saves are the scene's GameState (game/state/game_state.h), which every feature reads. The
 // boosts keep their own state (game/boosts/); the controller tells them of a restore and a save
 // through GameRestored and GameSaving.
 //
@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "game/flow/scene_context_manager.h"
 #include "large_number/large_number.h"
 #include "platform/routine/routine.h"
@@ -29,6 +27,7 @@ class GameEvents;
 class Button;
 class FleeingStickmanController;
 class GameObject;
+class GameState;
 class HudFeedback;
 class Image;
 class KeyValueStore;
@@ -55,15 +54,12 @@ class MainSceneManager : public SceneContextManager {
   static constexpr float kSaveIntervalSeconds = 10.0f;
   static constexpr float kFirstAgentsDelaySeconds = 0.02f;
   static constexpr float kFleeingStickmanStartCooldown = 30.0f;
-  // Counts up to these are drawn in plain digits.
-  static constexpr uint64_t kPeoplePlainMax = 99999;
-  static constexpr uint64_t kCurrencyPlainMax = 9999;
-  // The game is won by a human count above this.
-  static constexpr uint64_t kSuccessPopulation = 6999999999ull;
   // The summary's close button takes presses only after this, so a tap meant for the screen
   // it replaced does not wipe the save.
   static constexpr float kSummaryCloseDelaySeconds = 1.0f;
 
+  // The counts every feature reads; on this controller's object.
+  GameState* state = nullptr;
   UIManager* uiManager = nullptr;
   GameEvents* events = nullptr;
   // What the controller asks of the features built beside it (the pool, the cohort source, the
@@ -93,7 +89,6 @@ class MainSceneManager : public SceneContextManager {
   GameObject* stickmanParent = nullptr;
   GameObject* hole = nullptr;
   std::vector<Stickman*> listStickmanInGame;
-  TextLabel* stickmanCreated = nullptr;
   // Answers falls and purchases on screen; none in a scene without a HUD.
   HudFeedback* hudFeedback = nullptr;
   // What the offline recap credited, until its Collect: the HUD shows the counts without it
@@ -101,34 +96,20 @@ class MainSceneManager : public SceneContextManager {
   uint64_t recapCredit = 0;
   // The recap's line saying how long the player was away.
   TextLabel* recapAwayText = nullptr;
+  TextLabel* stickmanCreated = nullptr;
   LargeNumber stickmanCreatedLN;
   ParticleEffect* particleReward = nullptr;
-  uint64_t numStickmanKilled = 0;
-  LargeNumber numStickmanKilledLN;
-  TextLabel* stickmanKilledText = nullptr;
-  int32_t numStickmanInstantiatedPerSec = 0;
-  TextLabel* numStickmanInstantiatedPerSecText = nullptr;
 
  private:
   int32_t numStickmanOnScreen = 0;
 
  public:
-  float productionBonusMultiplier = 1.0f;
   GameObject* shopButton = nullptr;
 
   // Changeable Vars
   int32_t numStickmenVisibleInGame = 0;
   float stickmanKilledAfterReduction = 0.1f;
   float hoursBeforeReduction = 0.05f;
-  // The agents' tint, idle and held; the boosts change it while they run.
-  glm::vec4 selectedColor{1.0f};
-  glm::vec4 idleColor{1.0f};
-  glm::vec4 clickedColor{1.0f};
-
-  // Currency
-  uint64_t currency = 0;
-  LargeNumber currencyLN;
-  TextLabel* currencyText = nullptr;
 
   // Time Vars
  private:
@@ -164,7 +145,6 @@ class MainSceneManager : public SceneContextManager {
   TextLabel* humansCreated = nullptr;
   std::vector<GameObject*> listObjectivesAchieved;
   int32_t idUpdate = 0;
-  bool hapticsActivated = true;
 
  private:
   bool hasPausedTheGame = false;
@@ -182,6 +162,9 @@ class MainSceneManager : public SceneContextManager {
   void OnQuit() override;
   void Describe(Report& report) const override;
 
+  // The periodic save of the counts and the time.
+  Routine SaveDataUpdateUI();
+
   // Restore and offline catch-up (also run when focus returns).
   void CheckInitialVars();
   Routine CheckInitialStickmen();
@@ -189,21 +172,6 @@ class MainSceneManager : public SceneContextManager {
   // returns how many it moved.
   int ActivateRightAmountOfStickmen(int activeStickmen);
   void ActivateFleeingStickmanRoutine();
-
-  // Counters and HUD.
-  void UpdateUI(uint64_t _numStickmanKilled);
-  void ConvertToLargeNumberPeople(uint64_t number, TextLabel* numberText, LargeNumber& numberLN);
-  static void ConvertToLargeNumberCurrency(uint64_t number, TextLabel* numberText,
-                                           LargeNumber& numberLN);
-  static void ConvertToLargeNumberPeopleRecap(uint64_t number, TextLabel* numberText,
-                                              LargeNumber& numberLN);
-  void StoreStickmanCount();
-  void StoreCurrencyCount();
-  // Takes `amount` (at most the currency) from the currency, saves it and shows it.
-  void SpendCurrency(uint64_t amount);
-  [[nodiscard]] uint64_t GetTotalAmountStickmanKilled() const;
-  [[nodiscard]] uint64_t GetTotalAmountCurrency() const;
-  Routine SaveDataUpdateUI();
 
   // Screens.
   void OnShopButtonClicked();
@@ -235,8 +203,6 @@ class MainSceneManager : public SceneContextManager {
   // shortens what cools down.
   void RaiseRestored(bool cooldownsDue, float absence);
   void InstantiateLevel();
-  // The human count on its label, also after the game is won.
-  void DrawHumanCount();
   // Closes the other screens, shows the summary and holds its close button back a moment.
   void ShowFinalSummary();
   Routine ReleaseSummaryCloseButton();

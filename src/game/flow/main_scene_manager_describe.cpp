@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
@@ -15,27 +16,27 @@ void MainSceneManager::Describe(Report& report) const {
   report.Field("fingerTouching", fingerTouching);
   report.Field("atLeastOneKilled", atLeastOneKilled);
   report.Field("listStickmanInGame", static_cast<int64_t>(listStickmanInGame.size()));
-  report.Field("numStickmanKilled", numStickmanKilled);
-  report.Field("numStickmanInstantiatedPerSec", numStickmanInstantiatedPerSec);
+  report.Field("numStickmanKilled", state->numStickmanKilled);
+  report.Field("numStickmanInstantiatedPerSec", state->numStickmanInstantiatedPerSec);
   report.Field("numStickmanOnScreen", numStickmanOnScreen);
-  report.Field("productionBonusMultiplier", productionBonusMultiplier);
+  report.Field("productionBonusMultiplier", state->productionBonusMultiplier);
   report.Field("numStickmenVisibleInGame", numStickmenVisibleInGame);
   report.Field("stickmanKilledAfterReduction", stickmanKilledAfterReduction);
   report.Field("hoursBeforeReduction", hoursBeforeReduction);
-  report.Field("currency", currency);
+  report.Field("currency", state->currency);
   report.Field("timeInSeconds", timeInSeconds);
   report.Field("isFleeingStickmanActivated", isFleeingStickmanActivated);
   report.Field("fleeingStickmanCooldown", fleeingStickmanCooldown);
   report.Field("fleeingStickmanCurrentCooldown", fleeingStickmanCurrentCooldown);
   report.Field("numObjectivesCompleted", numObjectivesCompleted);
   report.Field("idUpdate", idUpdate);
-  report.Field("hapticsActivated", hapticsActivated);
+  report.Field("hapticsActivated", state->hapticsActivated);
   report.Field("hasPausedTheGame", hasPausedTheGame);
 
   report.Label("stickmanCreated", stickmanCreated);
-  report.Label("stickmanKilledText", stickmanKilledText);
-  report.Label("numStickmanInstantiatedPerSecText", numStickmanInstantiatedPerSecText);
-  report.Label("currencyText", currencyText);
+  report.Label("stickmanKilledText", state->stickmanKilledText);
+  report.Label("numStickmanInstantiatedPerSecText", state->numStickmanInstantiatedPerSecText);
+  report.Label("currencyText", state->currencyText);
   report.Label("humansCreated", humansCreated);
 
   report.Active("shopButton", shopButton);

@@ -10,6 +10,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/state/current_scene.h"
 #include "game/state/date_time_text.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
@@ -30,16 +31,18 @@ std::string FloatText(float value) {
 void MainSceneManager::CheckInitialVars() {
   KeyValueStore& s = store();
   atLeastOneKilled = ReadKey(s, save_keys::kAtLeastOneKilled);
-  numStickmanKilled = GetTotalAmountStickmanKilled();
-  ConvertToLargeNumberPeople(numStickmanKilled, stickmanKilledText, numStickmanKilledLN);
-  currency = GetTotalAmountCurrency();
-  ConvertToLargeNumberCurrency(currency, currencyText, currencyLN);
-  numStickmanInstantiatedPerSec = ReadKey(s, save_keys::kNumStickmanInstantiatedPerSec);
-  if (numStickmanInstantiatedPerSecText != nullptr) {
-    numStickmanInstantiatedPerSecText->text = std::to_string(numStickmanInstantiatedPerSec);
+  state->numStickmanKilled = state->GetTotalAmountStickmanKilled();
+  state->ConvertToLargeNumberPeople(state->numStickmanKilled, state->stickmanKilledText,
+                                    state->numStickmanKilledLN);
+  state->currency = state->GetTotalAmountCurrency();
+  GameState::ConvertToLargeNumberCurrency(state->currency, state->currencyText, state->currencyLN);
+  state->numStickmanInstantiatedPerSec = ReadKey(s, save_keys::kNumStickmanInstantiatedPerSec);
+  if (state->numStickmanInstantiatedPerSecText != nullptr) {
+    state->numStickmanInstantiatedPerSecText->text =
+        std::to_string(state->numStickmanInstantiatedPerSec);
   }
 
-  if (atLeastOneKilled != 1 || numStickmanKilled < kProductionPhaseCount) {
+  if (atLeastOneKilled != 1 || state->numStickmanKilled < kProductionPhaseCount) {
     RaiseRestored(false, 0.0f);
     return;
   }
@@ -51,21 +54,21 @@ void MainSceneManager::CheckInitialVars() {
 
   const float window = hoursBeforeReduction * 60.0f * 60.0f;
   const float absence = timeInSeconds;
-  const OfflineCatchUp c = OfflineCatchUp::Compute(numStickmanInstantiatedPerSec,
+  const OfflineCatchUp c = OfflineCatchUp::Compute(state->numStickmanInstantiatedPerSec,
                                                    stickmanKilledAfterReduction, window, absence);
   if (c.reduced) {
-    UpdateUI(c.fullRateCredit);
-    UpdateUI(c.reducedCredit);
+    state->UpdateUI(c.fullRateCredit);
+    state->UpdateUI(c.reducedCredit);
     platform().log.Line("Time elapsed after reduction : " + std::to_string(c.reducedSeconds) +
                         " Maney gained : " + std::to_string(c.reducedCredit));
   } else {
     platform().log.Line("Time elapsed : " + std::to_string(c.fullRateSeconds) + " " +
                         FloatText(window));
-    UpdateUI(c.fullRateCredit);
+    state->UpdateUI(c.fullRateCredit);
   }
 
   if (absence >= kRecapSeconds) {
-    ConvertToLargeNumberPeopleRecap(c.total, stickmanCreated, stickmanCreatedLN);
+    GameState::ConvertToLargeNumberPeopleRecap(c.total, stickmanCreated, stickmanCreatedLN);
     if (recapAwayText != nullptr) recapAwayText->text = OfflineCatchUp::AwayText(absence);
     recapCredit = c.total;
     if (uiManager != nullptr && uiManager->RecapUI != nullptr) uiManager->RecapUI->SetActive(true);
@@ -111,7 +114,7 @@ Routine MainSceneManager::CheckInitialStickmen() {
     // The humans not yet counted come back on the field.
     const int64_t missing =
         int64_t{numStickmenVisibleInGame} -
-        static_cast<int64_t>(std::min<uint64_t>(numStickmanKilled, kProductionPhaseCount));
+        static_cast<int64_t>(std::min<uint64_t>(state->numStickmanKilled, kProductionPhaseCount));
     if (missing > 0) ActivateRightAmountOfStickmen(static_cast<int>(missing));
   } else if (atLeastOneKilled == 0) {
     while (PoolHasAgents()) {

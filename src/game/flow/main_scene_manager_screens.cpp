@@ -5,6 +5,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/state/current_scene.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/scene_names.h"
 #include "platform/platform.h"
@@ -80,7 +81,7 @@ Routine MainSceneManager::ReleaseSummaryCloseButton() {
 
 void MainSceneManager::OnSuccess() {
   ShowFinalSummary();
-  if (hapticsActivated) platform().haptics.Play(HapticPreset::Success);
+  if (state->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
   SceneContextManager::OnSuccess();
 }
 

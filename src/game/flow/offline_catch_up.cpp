@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/state/game_state.h"
+
 namespace pitfolk {
 
 uint64_t OfflineCatchUp::SaturatingMultiply(uint64_t a, uint64_t b) {
@@ -12,11 +14,6 @@ uint64_t OfflineCatchUp::SaturatingMultiply(uint64_t a, uint64_t b) {
     return std::numeric_limits<uint64_t>::max();
   }
   return a * b;
-}
-
-uint64_t OfflineCatchUp::SaturatingAdd(uint64_t a, uint64_t b) {
-  const uint64_t sum = a + b;
-  return sum < a ? std::numeric_limits<uint64_t>::max() : sum;
 }
 
 int64_t OfflineCatchUp::Truncate(float x) {
@@ -46,7 +43,7 @@ OfflineCatchUp OfflineCatchUp::Compute(int32_t perSecond, float reductionFactor,
     c.fullRateSeconds = Truncate(absenceSeconds);
     c.fullRateCredit = SaturatingMultiply(static_cast<uint64_t>(c.fullRateSeconds), rate);
   }
-  c.total = SaturatingAdd(c.fullRateCredit, c.reducedCredit);
+  c.total = GameState::SaturatingAdd(c.fullRateCredit, c.reducedCredit);
   return c;
 }
 

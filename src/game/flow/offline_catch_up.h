@@ -25,9 +25,8 @@ struct OfflineCatchUp {
   [[nodiscard]] static OfflineCatchUp Compute(int32_t perSecond, float reductionFactor,
                                               float windowSeconds, float absenceSeconds);
 
-  // a * b and a + b, stopping at the largest count instead of wrapping.
+  // a * b, stopping at the largest count instead of wrapping (GameState::SaturatingAdd adds).
   [[nodiscard]] static uint64_t SaturatingMultiply(uint64_t a, uint64_t b);
-  [[nodiscard]] static uint64_t SaturatingAdd(uint64_t a, uint64_t b);
   // "You were away 2 h 13 min" for the seconds away: days and hours, hours and minutes, or
   // minutes alone (at least one); nothing odd for a negative or non-finite time.
   [[nodiscard]] static std::string AwayText(float absenceSeconds);

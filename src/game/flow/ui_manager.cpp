@@ -4,6 +4,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/save_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/scene_names.h"
 #include "platform/platform.h"
@@ -68,24 +69,25 @@ void UIManager::OnStatsButtonClicked() {
 
 void UIManager::OnHapticsButtonClicked(GameObject* DisableButton) {
   if (sceneContext == nullptr) return;
-  const bool on = !sceneContext->hapticsActivated;
+  const bool on = !sceneContext->state->hapticsActivated;
   if (platform().hasStore()) WriteKey(platform().store(), save_keys::kHapticsOn, on ? 1 : 0);
   SetHaptics(on, DisableButton, true);
 }
 
 void UIManager::SetHaptics(bool on, GameObject* DisableButton, bool buzz) {
   if (sceneContext == nullptr) return;
-  sceneContext->hapticsActivated = on;
+  sceneContext->state->hapticsActivated = on;
   if (DisableButton != nullptr) {
-    DisableButton->SetActive(!sceneContext->hapticsActivated);
+    DisableButton->SetActive(!sceneContext->state->hapticsActivated);
     // The button behind the mark turns green while vibration is on.
     GameObject* button = DisableButton->parent();
     if (Image* back = button != nullptr ? button->GetComponent<Image>() : nullptr) {
-      back->color = sceneContext->hapticsActivated ? ui_theme::kPanelReady : ui_theme::kIconButton;
+      back->color =
+          sceneContext->state->hapticsActivated ? ui_theme::kPanelReady : ui_theme::kIconButton;
     }
   }
   // A short buzz says it is on, where a player can feel it.
-  if (buzz && sceneContext->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
+  if (buzz && sceneContext->state->hapticsActivated) platform().haptics.Play(HapticPreset::Success);
 }
 
 void UIManager::OnSoundButtonClicked() {

@@ -9,6 +9,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/state/game_state.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
 #include "platform/main_camera.h"
@@ -29,14 +30,15 @@ void HudFeedback::OnFirstFrame() {
   if (GameManager* gm = GameManager::Instance()) {
     _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
   }
+  _gameState = _mainSceneManager != nullptr ? _mainSceneManager->state : nullptr;
   state_.assign(floats.size(), Float{});
   for (TextLabel* f : floats) {
     if (f != nullptr) f->gameObject().SetActive(false);
   }
   if (flickTrail != nullptr) flickTrail->gameObject().SetActive(false);
   if (_mainSceneManager != nullptr) {
-    lastPopulation_ = _mainSceneManager->numStickmanKilled;
-    lastCurrency_ = _mainSceneManager->currency;
+    lastPopulation_ = _gameState->numStickmanKilled;
+    lastCurrency_ = _gameState->currency;
   }
   StartRoutine(RecapCounters());
   if (upSubscription_ == 0) {
@@ -135,7 +137,7 @@ void HudFeedback::NotEnoughDna(GameObject& button) {
   }
   Platform& p = platform();
   p.audio.Play(SoundCue::Refused);
-  if (_mainSceneManager != nullptr && _mainSceneManager->hapticsActivated) {
+  if (_mainSceneManager != nullptr && _gameState->hapticsActivated) {
     p.haptics.Play(HapticPreset::SoftImpact);
   }
   ShopMessage("Not enough DNA");
@@ -169,8 +171,9 @@ void HudFeedback::OnFingerUp(const Finger& finger) {
 
 void HudFeedback::ShowCounters(uint64_t population, uint64_t currency) {
   MainSceneManager& m = *_mainSceneManager;
-  m.ConvertToLargeNumberPeople(population, m.stickmanKilledText, shownPopulation_);
-  MainSceneManager::ConvertToLargeNumberCurrency(currency, m.currencyText, shownCurrency_);
+  _gameState->ConvertToLargeNumberPeople(population, _gameState->stickmanKilledText,
+                                         shownPopulation_);
+  GameState::ConvertToLargeNumberCurrency(currency, _gameState->currencyText, shownCurrency_);
 }
 
 Routine HudFeedback::RecapCounters() {
@@ -185,18 +188,18 @@ Routine HudFeedback::RecapCounters() {
     auto less = [credit](uint64_t v) { return v > credit ? v - credit : 0; };
     if (shown) {
       holding_ = true;
-      ShowCounters(less(m->numStickmanKilled), less(m->currency));
+      ShowCounters(less(_gameState->numStickmanKilled), less(_gameState->currency));
       continue;
     }
     // Collected: count up from where the HUD stood to the live counts.
     for (float t = 0.0f; t < kCountUpSeconds; t += platform().time.deltaTime) {
       const float k = t / kCountUpSeconds;
       const auto part = static_cast<uint64_t>(static_cast<double>(credit) * (1.0 - k));
-      ShowCounters(m->numStickmanKilled - std::min(part, m->numStickmanKilled),
-                   m->currency - std::min(part, m->currency));
+      ShowCounters(_gameState->numStickmanKilled - std::min(part, _gameState->numStickmanKilled),
+                   _gameState->currency - std::min(part, _gameState->currency));
       co_await EndOfFrame();
     }
-    ShowCounters(m->numStickmanKilled, m->currency);
+    ShowCounters(_gameState->numStickmanKilled, _gameState->currency);
     m->recapCredit = 0;
     holding_ = false;
   }
@@ -275,10 +278,10 @@ void HudFeedback::OnUpdate() {
     }
   }
   if (MainSceneManager* m = _mainSceneManager; m != nullptr && !holding_) {
-    if (m->numStickmanKilled > lastPopulation_) Pulse(m->stickmanKilledText);
-    if (m->currency > lastCurrency_) Pulse(m->currencyText);
-    lastPopulation_ = m->numStickmanKilled;
-    lastCurrency_ = m->currency;
+    if (_gameState->numStickmanKilled > lastPopulation_) Pulse(_gameState->stickmanKilledText);
+    if (_gameState->currency > lastCurrency_) Pulse(_gameState->currencyText);
+    lastPopulation_ = _gameState->numStickmanKilled;
+    lastCurrency_ = _gameState->currency;
   }
 }
 

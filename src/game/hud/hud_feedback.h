@@ -20,6 +20,7 @@ namespace pitfolk {
 
 class GameObject;
 class Image;
+class GameState;
 class MainSceneManager;
 class TextLabel;
 struct Finger;
@@ -104,6 +105,7 @@ class HudFeedback : public Component {
   bool holding_ = false;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   std::vector<Float> state_;
   std::size_t next_ = 0;
   // The newest "+N", which takes the credits close after it; none before the first.

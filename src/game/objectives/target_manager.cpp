@@ -6,6 +6,7 @@
 
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"
@@ -48,11 +49,12 @@ void TargetManager::ConvertToLargeNumberObjective(uint64_t number, TextLabel* la
 }
 
 uint64_t TargetManager::Population() const {
-  return _mainSceneManager != nullptr ? _mainSceneManager->numStickmanKilled : 0;
+  return _mainSceneManager != nullptr ? _gameState->numStickmanKilled : 0;
 }
 
 void TargetManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+  _gameState = GameState::Locate(gameObject().scene());
 
   const uint64_t population = Population();
   for (uint64_t threshold : listObjectives) {
@@ -109,7 +111,7 @@ void TargetManager::StoreLastObjectiveCount() {
 void TargetManager::OnUpdate() {
   MainSceneManager* m = _mainSceneManager;
   if (m == nullptr || listObjectives.empty()) return;
-  const uint64_t population = m->numStickmanKilled;
+  const uint64_t population = _gameState->numStickmanKilled;
   if (population >= listObjectives.back()) HideObjectiveLabel();
 
   if (population >= actualObjective) {

@@ -15,6 +15,7 @@ namespace pitfolk {
 
 class GameEvents;
 class GameObject;
+class GameState;
 class MainSceneManager;
 class TextLabel;
 
@@ -25,6 +26,7 @@ class TargetManager : public Component {
   static constexpr const char* kObjectivePrefix = "Next Step: ";
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   // Editor-set: the fever button, shown while a won fever waits on it.
   GameObject* feverButton = nullptr;

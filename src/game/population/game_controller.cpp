@@ -14,6 +14,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
@@ -50,6 +51,7 @@ GameController::~GameController() {
 void GameController::OnFirstFrame() {
   Platform& p = platform();
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+  _gameState = GameState::Locate(gameObject().scene());
   _checkInternet = p.scenes.FindFirstComponent<CheckInternet>();
   alreadyDone = p.hasStore() ? ReadKey(p.store(), save_keys::kAlreadyDone) : 0;
   RemoveFingerHandlers();
@@ -171,7 +173,7 @@ void GameController::OnFingerHold(const Finger& finger) {
   m->fingerTouching = true;
   initialPosFinger = finger.startScreenPosition;
   if (Stickman* touched = hit->gameObject->GetComponent<Stickman>()) touched->isWalking = true;
-  if (m->hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
+  if (_gameState->hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
 
   const glm::vec3 center = hit->gameObject->transform().position();
   float radius = kTouchRadius;
@@ -210,7 +212,7 @@ void GameController::SteerMovingHole(const Finger& finger) {
   const auto hit =
       p.physics().Raycast(ray.origin, ray.direction, kSteeringRayLength, 1u << kWalkwayLayer);
   if (!hit) return;
-  if (m.hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
+  if (_gameState->hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
   p.tweens.Kill(*hole);
   const glm::vec3 from = hole->transform().position();
   const glm::vec3 to(hit->point.x, kSteeringHeight, hit->point.z);
@@ -290,14 +292,14 @@ void GameController::SuccessCheck() {
   MainSceneManager* m = _mainSceneManager;
   if (m == nullptr) return;
   Platform& p = platform();
-  const bool won = m->numStickmanKilled > kSuccessPopulation && alreadyDone == 0;
+  const bool won = _gameState->numStickmanKilled > kSuccessPopulation && alreadyDone == 0;
   if (won || p.input.GetKeyDown(Key::W)) {
     alreadyDone = 1;
     if (p.hasStore()) WriteKey(p.store(), save_keys::kAlreadyDone, 1);
     m->OnSuccess();
     return;
   }
-  if (m->numStickmanKilled > kSuccessPopulation && m->events != nullptr) {
+  if (_gameState->numStickmanKilled > kSuccessPopulation && m->events != nullptr) {
     m->events->populationWon.Raise();
   }
 }

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
@@ -26,7 +27,7 @@ struct Finger;
 
 class GameController : public Component {
  public:
-  static constexpr uint64_t kSuccessPopulation = MainSceneManager::kSuccessPopulation;
+  static constexpr uint64_t kSuccessPopulation = GameState::kSuccessPopulation;
   static constexpr int kAgentLayer = 6;
   static constexpr int kWalkwayLayer = 7;
   static constexpr int kBuildingLayer = 9;
@@ -49,6 +50,7 @@ class GameController : public Component {
   static constexpr float kDelayedStopLongSeconds = 0.6f;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   CheckInternet* _checkInternet = nullptr;
   glm::vec2 initialPosFinger{0.0f};
   int32_t alreadyDone = 0;

@@ -7,6 +7,7 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/particle_effect.h"
 #include "platform/platform.h"
@@ -25,6 +26,7 @@ bool HoleOut(const MainSceneManager& m) {
 
 void SpawnStickman::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+  _gameState = GameState::Locate(gameObject().scene());
   StartRoutine(Production());
   StartRoutine(AutoJumpStickman());
   CheckNewBuildingAvailable();
@@ -41,7 +43,7 @@ void SpawnStickman::InstantiateStickman() {
   MainSceneManager* m = _mainSceneManager;
   if (m == nullptr) return;
   Random& random = platform().random;
-  const int n = std::min(m->numStickmanInstantiatedPerSec, kMaxPlacementsPerTick);
+  const int n = std::min(_gameState->numStickmanInstantiatedPerSec, kMaxPlacementsPerTick);
   for (int i = 0; i < n; ++i) {
     // The cap is tested in every repetition, so placements stop as soon as the field is full.
     if (static_cast<int>(m->listStickmanInGame.size()) >= m->numStickmenVisibleInGame ||
@@ -67,9 +69,9 @@ void SpawnStickman::InstantiateStickman() {
     o.SetActive(true);
   }
   // Production is credited whatever could be placed.
-  m->UpdateUI(m->numStickmanInstantiatedPerSec > 0
-                  ? static_cast<uint64_t>(m->numStickmanInstantiatedPerSec)
-                  : 0);
+  _gameState->UpdateUI(_gameState->numStickmanInstantiatedPerSec > 0
+                           ? static_cast<uint64_t>(_gameState->numStickmanInstantiatedPerSec)
+                           : 0);
 }
 
 glm::vec3 SpawnStickman::BuildingSpawnPoint(GameObject& building) {
@@ -118,7 +120,7 @@ Routine SpawnStickman::AutoJumpStickman() {
 void SpawnStickman::AutoJump() {
   MainSceneManager* m = _mainSceneManager;
   if (m == nullptr || !autoJumpBought || !autoJumpBought() || HoleOut(*m)) return;
-  const int32_t p = m->numStickmanInstantiatedPerSec;
+  const int32_t p = _gameState->numStickmanInstantiatedPerSec;
   const int32_t passes = p < 48 ? p / 3 : 15;
   if (passes < 1) return;
   candidates_.clear();
@@ -133,7 +135,7 @@ void SpawnStickman::AutoJump() {
     Stickman* picked = candidates_[static_cast<std::size_t>(
         platform().random.Range(0, static_cast<int>(candidates_.size())))];
     picked->isWalking = true;
-    m->UpdateUI(static_cast<uint64_t>(p / 3));
+    _gameState->UpdateUI(static_cast<uint64_t>(p / 3));
   }
 }
 

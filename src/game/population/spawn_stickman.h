@@ -13,6 +13,7 @@
 namespace pitfolk {
 
 class GameObject;
+class GameState;
 class MainSceneManager;
 class ParticleEffect;
 class Stickman;
@@ -33,6 +34,7 @@ class SpawnStickman : public Component {
   static constexpr float kBuildingPopSeconds = 0.1f;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   // Whether the upgrade shop's auto-jump is owned; connected by scenes/, false while empty.
   std::function<bool()> autoJumpBought;
   // Editor-set, in the order couple, laboratory, factory.

@@ -10,6 +10,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/population/pool.h"
 #include "game/state/current_scene.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
@@ -33,6 +34,7 @@ void Stickman::OnFirstFrame() {
   if (_SkinnedMeshRendererStickman != nullptr)
     lookColor_ = _SkinnedMeshRendererStickman->material.color;
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+  _gameState = _mainSceneManager != nullptr ? _mainSceneManager->state : nullptr;
   StartRoutine(RepulsiveBehaviour());
   Platform& p = platform();
   if (p.hasStore()) fingerProductivity = ReadKey(p.store(), save_keys::kFingerProductivity);
@@ -68,9 +70,9 @@ void Stickman::OnUpdate() {
 
   // Colour of the state, over the look.
   if (_SkinnedMeshRendererStickman != nullptr) {
-    glm::vec4 tint = m->idleColor;
+    glm::vec4 tint = _gameState->idleColor;
     if (selected && !isFleeing) {
-      tint = m->clickedColor;
+      tint = _gameState->clickedColor;
     } else if (isFleeing) {
       tint = fleeingColor;
     }
@@ -151,18 +153,19 @@ void Stickman::GoDownTheHole() {
 
 void Stickman::Credit() {
   MainSceneManager& m = *_mainSceneManager;
-  float amount = m.productionBonusMultiplier;
+  float amount = _gameState->productionBonusMultiplier;
   if (m.fingerTouching) {
     if (m.uiManager != nullptr && m.uiManager->handUI != nullptr)
       m.uiManager->handUI->SetActive(false);
-    const int32_t rateBonus = m.numStickmanInstantiatedPerSec / 100;
-    amount = m.productionBonusMultiplier * (fingerProductivity + static_cast<float>(rateBonus));
+    const int32_t rateBonus = _gameState->numStickmanInstantiatedPerSec / 100;
+    amount = _gameState->productionBonusMultiplier *
+             (fingerProductivity + static_cast<float>(rateBonus));
   }
   // Truncated toward zero; a negative or non-finite amount credits nothing rather than wrapping.
   const uint64_t credit = std::isfinite(amount) && amount >= 1.0f
                               ? (amount >= 1.8e19f ? UINT64_MAX : static_cast<uint64_t>(amount))
                               : 0;
-  m.UpdateUI(credit);
+  _gameState->UpdateUI(credit);
   if (m.events != nullptr) {
     glm::vec3 at = transform().position();
     // Where it went in: the rim of the hole it fell through.

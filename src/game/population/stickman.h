@@ -20,6 +20,7 @@ namespace pitfolk {
 class Animator;
 class Collider;
 class GameObject;
+class GameState;
 class MainSceneManager;
 class MeshRenderer;
 class Rigidbody;
@@ -60,6 +61,7 @@ class Stickman final : public Component {
   static constexpr float kHoldKnockDistance = 0.075f;
 
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
   Rigidbody* _rigidbody = nullptr;
   Animator* AnimatorStickman = nullptr;
   float walkSpeed = kWalkSpeed;

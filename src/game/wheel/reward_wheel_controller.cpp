@@ -6,6 +6,7 @@
 
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
+#include "game/state/game_state.h"
 #include "platform/platform.h"
 #include "platform/report.h"
 #include "platform/scene/game_object.h"
@@ -46,6 +47,7 @@ void RewardWheelController::OnFirstFrame() {
 MainSceneManager* RewardWheelController::Main() {
   if (_mainSceneManager == nullptr) {
     _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
+    _gameState = _mainSceneManager != nullptr ? _mainSceneManager->state : nullptr;
   }
   return _mainSceneManager;
 }
@@ -78,7 +80,7 @@ void RewardWheelController::StartWheel(bool respin) {
 
   const uint64_t amount = MoneyAmount();
   for (TextLabel* label : rewardQuantityText) {
-    MainSceneManager::ConvertToLargeNumberCurrency(amount, label, rewardQuantityLN);
+    GameState::ConvertToLargeNumberCurrency(amount, label, rewardQuantityLN);
   }
 
   GameObject* wheel = wheelScreen != nullptr ? wheelScreen : &gameObject();

@@ -23,6 +23,7 @@ class Button;
 class GameObject;
 class Image;
 class KeyValueStore;
+class GameState;
 class MainSceneManager;
 class TextLabel;
 struct IntKey;
@@ -75,6 +76,7 @@ class RewardWheelController : public Component {
   bool respinAvailable = false;
   LargeNumber rewardQuantityLN;
   MainSceneManager* _mainSceneManager = nullptr;
+  GameState* _gameState = nullptr;
 
  public:
   // Editor-set: the result shown and the respin asked go out as events.

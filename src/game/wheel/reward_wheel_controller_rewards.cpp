@@ -8,6 +8,7 @@
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/state/current_scene.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/particle_effect.h"
@@ -123,7 +124,7 @@ void RewardWheelController::FeverReward() {
 uint64_t RewardWheelController::MoneyAmount() {
   const MainSceneManager* m = Main();
   // A damaged negative rate pays nothing rather than wrapping around.
-  const int64_t rate = m != nullptr ? m->numStickmanInstantiatedPerSec : 0;
+  const int64_t rate = m != nullptr ? _gameState->numStickmanInstantiatedPerSec : 0;
   return rate > 0 ? static_cast<uint64_t>(rate * kMoneyProductionFactor) : 0;
 }
 
@@ -131,16 +132,17 @@ void RewardWheelController::MoneyReward() {
   const uint64_t amount = MoneyAmount();
   if (MainSceneManager* m = Main()) {
     // Only the currency grows; held at the top of its range.
-    m->currency = m->currency > std::numeric_limits<uint64_t>::max() - amount
-                      ? std::numeric_limits<uint64_t>::max()
-                      : m->currency + amount;
-    MainSceneManager::ConvertToLargeNumberCurrency(m->currency, m->currencyText, m->currencyLN);
+    _gameState->currency = _gameState->currency > std::numeric_limits<uint64_t>::max() - amount
+                               ? std::numeric_limits<uint64_t>::max()
+                               : _gameState->currency + amount;
+    GameState::ConvertToLargeNumberCurrency(_gameState->currency, _gameState->currencyText,
+                                            _gameState->currencyLN);
     // Stored at once, as a purchase is, so a prize is not lost to a stop before the next save.
-    if (platform().hasStore()) m->StoreCurrencyCount();
+    if (platform().hasStore()) _gameState->StoreCurrencyCount();
   }
   if (rewardDescriptionText != nullptr) rewardDescriptionText->text = kYouWon;
   if (rewardnameText != nullptr) {
-    MainSceneManager::ConvertToLargeNumberCurrency(amount, rewardnameText, rewardQuantityLN);
+    GameState::ConvertToLargeNumberCurrency(amount, rewardnameText, rewardQuantityLN);
     rewardnameText->text += " DNA";
   }
 }

@@ -13,6 +13,7 @@
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
@@ -46,7 +47,10 @@ class AdPacing : public ::testing::Test {
     GameObject& controller = s.CreateObject("MainSceneManager", &holder);
     auto& events = controller.AddComponent<GameEvents>();
     fever = &controller.AddComponent<FeverTimer>();
+    auto& state = controller.AddComponent<GameState>();
     main = &controller.AddComponent<MainSceneManager>();
+    main->state = &state;
+    fever->_gameState = &state;
     main->uiManager = ui;
     fever->feverButton = &s.CreateObject("feverButton");
     fever->feverButton->SetActive(false);

@@ -6,6 +6,7 @@
 #include "boosts_fixture.h"
 #include "game/boosts/fever_timer.h"
 #include "game/population/game_controller.h"
+#include "game/state/game_state.h"
 #include "platform/particle_effect.h"
 
 namespace pitfolk::test {
@@ -28,12 +29,12 @@ TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {
   StartFever();
   EXPECT_TRUE(fever().isFeverActivated);
   EXPECT_FALSE(TargetManager::isFeverAvailable);
-  EXPECT_EQ(m.clickedColor, fever().feverColor);
+  EXPECT_EQ(m.state->clickedColor, fever().feverColor);
   EXPECT_TRUE(AuraPlaying());
 
   Seconds(5.0);
   EXPECT_NEAR(Fill(), 0.5f, 0.02f);
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 10.0f);
   EXPECT_TRUE(ads().timerPaused);
   Seconds(4.8);
   EXPECT_TRUE(fever().isFeverActivated);
@@ -43,8 +44,8 @@ TEST_F(Fever, RunsTenSecondsWithTheFillPausedAdsAndTenfoldMultiplier) {
   EXPECT_FALSE(fever().isFeverActivated);
   EXPECT_FLOAT_EQ(fever().feverTimeLeft, 10.0f);
   EXPECT_FLOAT_EQ(Fill(), 1.0f);
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
-  EXPECT_EQ(m.clickedColor, m.selectedColor);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 1.0f);
+  EXPECT_EQ(m.state->clickedColor, m.state->selectedColor);
   EXPECT_FALSE(Shown("feverButton"));
   EXPECT_FALSE(ads().timerPaused);
   EXPECT_FALSE(AuraPlaying());
@@ -168,7 +169,7 @@ TEST_F(Fever, EveryHumanInTheHoleCreditsTenTimesDuringAFever) {
     SCOPED_TRACE(c.fever ? "fever" : "no fever");
     MainSceneManager& m = OpenWithPopulation(2000, std::nullopt, 150);
     if (c.fever) StartFever();
-    const uint64_t before = m.numStickmanKilled;
+    const uint64_t before = m.state->numStickmanKilled;
     const std::size_t onField = m.listStickmanInGame.size();
     auto* controller = platform->scenes.FindFirstComponent<GameController>();
     std::string error;
@@ -177,7 +178,7 @@ TEST_F(Fever, EveryHumanInTheHoleCreditsTenTimesDuringAFever) {
     ASSERT_EQ(fever().isFeverActivated, c.fever);
     const uint64_t fallen = onField - m.listStickmanInGame.size();
     ASSERT_GT(fallen, 0u);
-    EXPECT_EQ(m.numStickmanKilled - before, c.perHuman * fallen);
+    EXPECT_EQ(m.state->numStickmanKilled - before, c.perHuman * fallen);
   }
 }
 

@@ -3,6 +3,7 @@
 // ticks and the prize's fanfare; the sound setting, stored and silencing everything.
 #include "boosts_fixture.h"
 #include "game/population/game_controller.h"
+#include "game/state/game_state.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "game/wheel/wheel_ticker.h"
 
@@ -15,7 +16,7 @@ class GameSounds : public BoostsTest {
   // A returning player with a crowd on the field and money to spend.
   MainSceneManager& OpenRich() {
     MainSceneManager& m = OpenWithPopulation(2000, std::nullopt, 150);
-    m.currency = 1000000;
+    m.state->currency = 1000000;
     Frames(1);
     return m;
   }
@@ -63,7 +64,7 @@ TEST_F(GameSounds, FallsAndPurchasesSoundWhenOnAndAreSilentButCountedWhenOff) {
 
 TEST_F(GameSounds, APressThatBuysNothingMakesOnlyAClick) {
   MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
-  m.currency = 0;
+  m.state->currency = 0;
   Frames(1);
   ASSERT_TRUE(Press("shopButton"));
   const int clicks = audio().played(SoundCue::Click);

@@ -5,6 +5,7 @@
 
 #include "boosts_fixture.h"
 #include "game/boosts/moving_hole.h"
+#include "game/state/game_state.h"
 #include "platform/camera.h"
 #include "platform/input/finger_input.h"
 #include "platform/physics/collider.h"
@@ -80,7 +81,7 @@ TEST_F(MovingHoleTest, TheObjectiveReachedInPlayBringsTheButton) {
   MainSceneManager& m = OpenWithPopulation(1400, kMovingHoleCohort);
   Frames(2);
   EXPECT_FALSE(Shown("moveHoleButton"));
-  m.UpdateUI(100);
+  m.state->UpdateUI(100);
   Frames(2);
   EXPECT_TRUE(Shown("moveHoleButton"));
 }
@@ -204,7 +205,7 @@ TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSecond
   EXPECT_FLOAT_EQ(movingHole().moveHoleTimeLeft, 15.0f);
   ASSERT_GT(movingHole().numStickmanInHole, 0);
   const int32_t gift =
-      MovingHole::Earnings(movingHole().numStickmanInHole, m.numStickmanInstantiatedPerSec);
+      MovingHole::Earnings(movingHole().numStickmanInHole, m.state->numStickmanInstantiatedPerSec);
   EXPECT_EQ(movingHole().totalGift, gift);
   EXPECT_EQ(Text("amountEarnedText"), std::to_string(gift));
   EXPECT_EQ(Text("humans10xText"), std::to_string(10 * gift));
@@ -218,11 +219,11 @@ TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSecond
   EXPECT_FALSE(Shown("noThanksMovingHole"));
   Seconds(0.2);
   ASSERT_TRUE(Shown("noThanksMovingHole"));
-  const uint64_t before = m.numStickmanKilled;
-  const uint64_t currency = m.currency;
+  const uint64_t before = m.state->numStickmanKilled;
+  const uint64_t currency = m.state->currency;
   ASSERT_TRUE(Press("noThanksMovingHole"));
-  EXPECT_EQ(m.numStickmanKilled, before + static_cast<uint64_t>(gift));
-  EXPECT_EQ(m.currency, currency + static_cast<uint64_t>(gift));
+  EXPECT_EQ(m.state->numStickmanKilled, before + static_cast<uint64_t>(gift));
+  EXPECT_EQ(m.state->currency, currency + static_cast<uint64_t>(gift));
   EXPECT_FALSE(Shown("MovingHoleFinalPopUp"));
   EXPECT_EQ(movingHole().totalGift, 0);
   EXPECT_EQ(movingHole().numStickmanInHole, 0);
@@ -239,16 +240,16 @@ TEST_F(MovingHoleTest, TheTenfoldVideoPaysTenTimesAndADeclinedOneLeavesThePopUp)
     MainSceneManager& m = OpenReady(kMovingHoleCohort, 0);
     Ads(c.watched ? "watch" : "skip");
     ASSERT_TRUE(Press("moveHoleButton"));
-    m.numStickmanInstantiatedPerSec = 9;
+    m.state->numStickmanInstantiatedPerSec = 9;
     movingHole().numStickmanInHole = 20;
     EndUseNow();
     // Production would credit on its own from here on.
-    m.numStickmanInstantiatedPerSec = 0;
+    m.state->numStickmanInstantiatedPerSec = 0;
     EXPECT_EQ(movingHole().totalGift, 40);
     EXPECT_EQ(Text("amountEarnedText"), "40");
     EXPECT_EQ(Text("humans10xText"), "400");
     Seconds(1.0);
-    const uint64_t before = m.numStickmanKilled;
+    const uint64_t before = m.state->numStickmanKilled;
     const int watchedLines = Logged("Ad watched");
     const int skippedLines = Logged("Ad skipped or unavailable");
     ASSERT_TRUE(Press("x10MoveHoleButton"));
@@ -264,7 +265,7 @@ TEST_F(MovingHoleTest, TheTenfoldVideoPaysTenTimesAndADeclinedOneLeavesThePopUp)
       Seconds(2.5);
       ASSERT_TRUE(Press("noThanksMovingHole"));
     }
-    EXPECT_EQ(m.numStickmanKilled - before, c.paid);
+    EXPECT_EQ(m.state->numStickmanKilled - before, c.paid);
     EXPECT_EQ(movingHole().totalGift, 0);
     EXPECT_EQ(movingHole().numStickmanInHole, 0);
   }
@@ -283,18 +284,18 @@ TEST_F(MovingHoleTest, UnclaimedEarningsComeBackAfterAQuitAndAreCreditedOnce) {
     MainSceneManager& m = OpenReady(kMovingHoleCohort, 0);
     Ads("watch");
     ASSERT_TRUE(Press("moveHoleButton"));
-    m.numStickmanInstantiatedPerSec = 9;
+    m.state->numStickmanInstantiatedPerSec = 9;
     movingHole().numStickmanInHole = 20;
     EndUseNow();
     Seconds(1.0);
     ASSERT_TRUE(Shown("MovingHoleFinalPopUp"));
     ASSERT_EQ(Text("amountEarnedText"), "40");
-    const uint64_t before = m.numStickmanKilled;
+    const uint64_t before = m.state->numStickmanKilled;
     // Closed with the result open; the counters are saved on the way out.
     loop->Quit();
 
     MainSceneManager& back = OpenWithPopulation(before, kMovingHoleCohort, 0);
-    back.numStickmanInstantiatedPerSec = 0;
+    back.state->numStickmanInstantiatedPerSec = 0;
     Seconds(3.0);
     ASSERT_TRUE(Shown("MovingHoleFinalPopUp"));
     EXPECT_EQ(Text("amountEarnedText"), "40");
@@ -302,7 +303,7 @@ TEST_F(MovingHoleTest, UnclaimedEarningsComeBackAfterAQuitAndAreCreditedOnce) {
     ASSERT_TRUE(Press(c.claim));
     Frames(2);
     EXPECT_FALSE(Shown("MovingHoleFinalPopUp"));
-    EXPECT_EQ(back.numStickmanKilled, before + c.paid);
+    EXPECT_EQ(back.state->numStickmanKilled, before + c.paid);
     EXPECT_EQ(SplitCount::Load(*store, save_keys::kHumanCount), before + c.paid)
         << "saved with the claim, so a crash cannot pay it twice or not at all";
 
@@ -311,7 +312,7 @@ TEST_F(MovingHoleTest, UnclaimedEarningsComeBackAfterAQuitAndAreCreditedOnce) {
     MainSceneManager& again = OpenWithPopulation(before + c.paid, kMovingHoleCohort, 0);
     Seconds(3.0);
     EXPECT_FALSE(Shown("MovingHoleFinalPopUp"));
-    EXPECT_EQ(again.numStickmanKilled, before + c.paid);
+    EXPECT_EQ(again.state->numStickmanKilled, before + c.paid);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "boosts_fixture.h"
 #include "game/boosts/boost_button.h"
+#include "game/state/game_state.h"
 #include "platform/particle_effect.h"
 
 namespace pitfolk::test {
@@ -81,12 +82,12 @@ TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
 
   ASSERT_TRUE(Press("sizeBoostButton"));
   EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
-  EXPECT_EQ(m.idleColor, sizeBoost().sizeBoostColor);
+  EXPECT_EQ(m.state->idleColor, sizeBoost().sizeBoostColor);
   EXPECT_TRUE(AuraPlaying());
   EXPECT_TRUE(Shown("sizeBoostTimer4mins"));
   Frames(1);
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 2.0f);
-  EXPECT_EQ(m.clickedColor, sizeBoost().sizeBoostSelectedColor);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 2.0f);
+  EXPECT_EQ(m.state->clickedColor, sizeBoost().sizeBoostSelectedColor);
   EXPECT_FALSE(BoostButtonOf().interactable);
   EXPECT_EQ(Text("sizeBoostTimer4mins"), "00:09");
 
@@ -95,9 +96,9 @@ TEST_F(SizeBoostTest, ABoostDoublesEveryCreditThenCoolsDown) {
   EXPECT_TRUE(sizeBoost().isSizeBoostActivated);
   Seconds(0.3);
   EXPECT_FALSE(sizeBoost().isSizeBoostActivated);
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
-  EXPECT_EQ(m.idleColor, glm::vec4(1.0f));
-  EXPECT_EQ(m.clickedColor, m.selectedColor);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 1.0f);
+  EXPECT_EQ(m.state->idleColor, glm::vec4(1.0f));
+  EXPECT_EQ(m.state->clickedColor, m.state->selectedColor);
   EXPECT_FLOAT_EQ(sizeBoost().sizeBoostTimeLeft, 240.0f);
   EXPECT_NEAR(Cooldown(), 300.0f, 0.3f);
   EXPECT_FALSE(Shown("sizeBoostTimer4mins"));
@@ -162,14 +163,14 @@ TEST_F(SizeBoostTest, ARunningFeverWinsOverTheBoostAndItsEndLeavesOneUntilTheNex
   ASSERT_TRUE(Press("sizeBoostButton"));
   Call("TargetManager.FeverButtonClicked");
   Step();
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
-  EXPECT_EQ(m.clickedColor, sizeBoost().sizeBoostSelectedColor);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 10.0f);
+  EXPECT_EQ(m.state->clickedColor, sizeBoost().sizeBoostSelectedColor);
   fever().feverTimeLeft = -0.01f;
   Step();
   EXPECT_FALSE(fever().isFeverActivated);
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 1.0f);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 1.0f);
   Step();
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 2.0f);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 2.0f);
 }
 
 TEST_F(SizeBoostTest, TheHintsComeOnceAndTheirFlagIsStored) {

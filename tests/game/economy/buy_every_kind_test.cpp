@@ -10,6 +10,7 @@
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
 #include "game/state/cohort_features.h"
+#include "game/state/game_state.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"
 #include "shop_fixture.h"
@@ -29,13 +30,13 @@ TEST_P(BuyBuilding, BuyingStoresEverythingItChanges) {
   const ShopManager::KindRow& row = Row();
   WriteKey(*store, row.productivityKey, 2.5f);
   Start();
-  main->currency = kWealth;
-  main->numStickmanInstantiatedPerSec = 7;
+  main->state->currency = kWealth;
+  main->state->numStickmanInstantiatedPerSec = 7;
   const uint64_t price = shop->*row.price;
   ASSERT_GT(price, 0u);
   // Through std::invoke: GCC 12's UBSan flags a direct ->* call on a row's member function.
   std::invoke(row.buy, shop);
-  EXPECT_EQ(main->currency, kWealth - price);
+  EXPECT_EQ(main->state->currency, kWealth - price);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), kWealth - price);
   EXPECT_EQ(shop->*row.justBought, 1);
   EXPECT_EQ(StoredInt(save_keys::kAlreadyBoughtItem), 1);
@@ -43,9 +44,9 @@ TEST_P(BuyBuilding, BuyingStoresEverythingItChanges) {
   EXPECT_EQ(StoredInt(row.ownedKey), 1);
   EXPECT_EQ(StoredInt(row.firstKey), 1);
   // The rate grows by the truncated productivity.
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 9);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 9);
   EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), 9);
-  EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "9");
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSecText->text, "9");
   // One of a kind in the singular: "1 couple", "1 laboratory", "1 factory".
   EXPECT_EQ((shop->*row.infoText)->text, "1 " + shop->NameOf(GetParam(), 1) + " = 2 HMN/SEC");
   EXPECT_NE(shop->NameOf(GetParam(), 1), shop->*row.name);
@@ -82,12 +83,12 @@ TEST_P(BuyUpgrade, BuyingStoresEverythingItChanges) {
     WriteKey(*store, building.ownedKey, 3);
   }
   Start();
-  main->currency = kWealth;
+  main->state->currency = kWealth;
   const uint64_t price = upgrades->*row.price;
   const float before = Productivity();
   ASSERT_GT(price, 0u);
   std::invoke(row.buy, upgrades);
-  EXPECT_EQ(main->currency, kWealth - price);
+  EXPECT_EQ(main->state->currency, kWealth - price);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), kWealth - price);
   EXPECT_EQ(upgrades->*row.justBought, 1);
   EXPECT_EQ(upgrades->*row.level, 1);
@@ -100,7 +101,7 @@ TEST_P(BuyUpgrade, BuyingStoresEverythingItChanges) {
     for (const ShopManager::KindRow& building : ShopManager::kKinds) {
       rate += 3 * ProductionRate::PerBuilding(shop->*building.productivity);
     }
-    EXPECT_EQ(main->numStickmanInstantiatedPerSec, rate);
+    EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, rate);
     EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), rate);
   }
   const PriceConstant& family = CohortFeatures::Of(upgrades->Cohort()).prices().*row.cohortPrice;
@@ -115,10 +116,10 @@ TEST_P(BuyUpgrade, BuyingStoresEverythingItChanges) {
 TEST_P(BuyUpgrade, AGrantTakesNothingAndUsesTheGrantFactor) {
   const UpgradesManager::KindRow& row = Row();
   Start();
-  main->currency = kWealth;
+  main->state->currency = kWealth;
   const float before = Productivity();
   std::invoke(row.grant, upgrades);
-  EXPECT_EQ(main->currency, kWealth);
+  EXPECT_EQ(main->state->currency, kWealth);
   EXPECT_EQ(upgrades->*row.justBought, 0);
   EXPECT_EQ(StoredInt(row.levelKey), 1);
   EXPECT_FLOAT_EQ(Productivity(), before * row.grantedFactor);

@@ -20,6 +20,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/population/spawn_stickman.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
@@ -126,14 +127,16 @@ class ShopFixture : public ::testing::Test {
     ui.ShopUI = shopUI;
     GameObject& controller = Make(s, "MainSceneManager");
     auto& events = controller.AddComponent<GameEvents>();
+    auto& state = controller.AddComponent<GameState>();
     main = &controller.AddComponent<MainSceneManager>();
+    main->state = &state;
     main->uiManager = &ui;
     main->events = &events;
     ui.events = &events;
     objects_.events = &events;
     main->shopButton = shopButton;
-    main->currencyText = &MakeLabel(s, "currencyText", nullptr);
-    main->numStickmanInstantiatedPerSecText =
+    main->state->currencyText = &MakeLabel(s, "currencyText", nullptr);
+    main->state->numStickmanInstantiatedPerSecText =
         &MakeLabel(s, "numStickmanInstantiatedPerSecText", nullptr);
     objects_.mainSceneManager = main;
     objects_.uiManager = &ui;

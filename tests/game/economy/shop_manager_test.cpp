@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/economy/shop_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/split_count.h"
 #include "shop_fixture.h"
 
@@ -14,7 +15,7 @@ namespace {
 class Shop : public testing::ShopFixture {
  protected:
   // The controller's first frame restores the currency from the store; a test sets it after.
-  void Currency(uint64_t c) { main->currency = c; }
+  void Currency(uint64_t c) { main->state->currency = c; }
   [[nodiscard]] uint64_t StoredCurrency() const {
     return SplitCount::Load(*store, save_keys::kCurrency);
   }
@@ -35,7 +36,7 @@ TEST_F(Shop, RestoreReadsCountsProductivitiesAndFlagsAndWritesTheLines) {
   EXPECT_EQ(Text("infoTextLaboratoriesOwned"), "5 labs = 196 HMN/SEC");
   EXPECT_EQ(Text("infoTextFactoriesOwned"), "0 factories = 0 HMN/SEC");
   // The production rate is the controller's to restore, not recomputed here.
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 0);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 0);
 }
 
 TEST_F(Shop, TheOtherSceneNamesItsBuildingsItsOwnWay) {
@@ -62,16 +63,16 @@ TEST_F(Shop, BuildingsAreAffordableAtEqualityAndThePurchaseLeavesZero) {
   EXPECT_EQ(shop->couplePriceText->color, shop->priceColorActive);
   EXPECT_FALSE(Interactable(shop->buyLaboratoryButton));
   ASSERT_TRUE(Press("buyCoupleButton"));
-  EXPECT_EQ(main->currency, 0u);
+  EXPECT_EQ(main->state->currency, 0u);
   EXPECT_EQ(StoredCurrency(), 0u);
-  EXPECT_EQ(main->currencyText->text, "0");
+  EXPECT_EQ(main->state->currencyText->text, "0");
 }
 
 TEST_F(Shop, AnUnaffordablePressDoesNothing) {
   Start();
   Currency(10);
   shop->BuyFactoryButton();
-  EXPECT_EQ(main->currency, 10u);
+  EXPECT_EQ(main->state->currency, 10u);
   EXPECT_EQ(shop->factoriesOwned, 0);
   EXPECT_EQ(shop->alreadyBoughtItem, 0);
   EXPECT_EQ(StoredInt(save_keys::kAlreadyBoughtItem), 0);
@@ -81,18 +82,18 @@ TEST_F(Shop, BuyingACoupleStoresEverythingItChanges) {
   WriteKey(*store, save_keys::kCoupleProductivity, 2.5f);
   Start();
   Currency(1000);
-  main->numStickmanInstantiatedPerSec = 7;
+  main->state->numStickmanInstantiatedPerSec = 7;
   const uint64_t price = shop->couplePrice;
   shop->BuyCoupleButton();
-  EXPECT_EQ(main->currency, 1000 - price);
+  EXPECT_EQ(main->state->currency, 1000 - price);
   EXPECT_EQ(StoredCurrency(), 1000 - price);
   EXPECT_EQ(shop->justBoughtCouple, 1);
   EXPECT_EQ(StoredInt(save_keys::kAlreadyBoughtItem), 1);
   EXPECT_EQ(StoredInt(save_keys::kCouplesOwned), 1);
   // The rate grows by the truncated productivity.
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 9);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 9);
   EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), 9);
-  EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "9");
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSecText->text, "9");
   EXPECT_EQ(Text("infoTextCouplesOwned"), "1 couple = 2 HMN/SEC");
   EXPECT_EQ(shop->couplePrice, PriceFormula::Price(80, 1.15f, 1));
   EXPECT_EQ(Text("couplePriceText"), std::to_string(shop->couplePrice));
@@ -184,7 +185,7 @@ TEST_F(Shop, AGrantCountsAsTheFirstCoupleButLeavesThePulseGoing) {
   Currency(5);
   shopUI->SetActive(true);
   shop->AddCouple();
-  EXPECT_EQ(main->currency, 5u) << "no payment";
+  EXPECT_EQ(main->state->currency, 5u) << "no payment";
   EXPECT_EQ(shop->couplesOwned, 1);
   EXPECT_EQ(StoredInt(save_keys::kCoupleBought), 1);
   EXPECT_EQ(shop->alreadyBoughtItem, 0);
@@ -192,9 +193,9 @@ TEST_F(Shop, AGrantCountsAsTheFirstCoupleButLeavesThePulseGoing) {
   EXPECT_EQ(shop->justBoughtCouple, 0);
   EXPECT_FALSE(shopUI->activeSelf()) << "the first acquisition hides the shop for a second";
   EXPECT_TRUE(spawner->buildings[0]->activeSelf());
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 1);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 1);
 
-  main->numStickmanKilled = 400;
+  main->state->numStickmanKilled = 400;
   Frames(1);
   EXPECT_TRUE(shop->alreadyDone) << "nothing bought: the pulse starts";
 }
@@ -208,7 +209,7 @@ TEST_F(Shop, GrantsFromTheWheelLeaveThePaidFlags) {
   EXPECT_EQ(shop->justBoughtFactory, 1);
   EXPECT_EQ(shop->factoriesOwned, 2);
   // Factories: the rate grows before the count, both by the default productivity of 100.
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 200);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 200);
   EXPECT_EQ(Text("infoTextFactoriesOwned"), "2 factories = 200 HMN/SEC");
 }
 
@@ -220,7 +221,7 @@ TEST_F(Shop, TheFreeGrantFlagGivesOneBuildingWhenTheCurrencyFallsShort) {
   shop->justWatchAdCouple = true;
   shop->BuyCoupleButton();
   EXPECT_EQ(shop->couplesOwned, 1);
-  EXPECT_EQ(main->currency, 3u);
+  EXPECT_EQ(main->state->currency, 3u);
   EXPECT_EQ(shop->justBoughtCouple, 0);
   EXPECT_FALSE(shop->justWatchAdCouple);
   EXPECT_EQ(shop->alreadyBoughtItem, 1);
@@ -230,18 +231,18 @@ TEST_F(Shop, TheFreeGrantFlagGivesOneBuildingWhenTheCurrencyFallsShort) {
   shop->justWatchAdLabo = true;
   const uint64_t price = shop->laboratoryPrice;
   shop->BuyLaboratoryButton();
-  EXPECT_EQ(main->currency, 100000 - price);
+  EXPECT_EQ(main->state->currency, 100000 - price);
   EXPECT_EQ(shop->justBoughtLabo, 1);
   EXPECT_FALSE(shop->justWatchAdLabo);
 }
 
 TEST_F(Shop, PulseStartsAtFourHundredHumansOnlyWhileNothingIsBought) {
   Start();
-  main->numStickmanKilled = 399;
+  main->state->numStickmanKilled = 399;
   Frames(2);
   EXPECT_FALSE(shop->alreadyDone);
   EXPECT_EQ(platform.tweens.countOn(*shopButton), 0u);
-  main->numStickmanKilled = 400;
+  main->state->numStickmanKilled = 400;
   Frames(1);
   EXPECT_TRUE(shop->alreadyDone);
   EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u);
@@ -277,9 +278,9 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
     Stickman agent;
     main->listStickmanInGame.clear();
     if (c.agentOnField) main->listStickmanInGame.push_back(&agent);
-    main->numStickmanKilled = 151;
-    main->currency = c.currency;
-    main->numStickmanInstantiatedPerSec = c.perSecond;
+    main->state->numStickmanKilled = 151;
+    main->state->currency = c.currency;
+    main->state->numStickmanInstantiatedPerSec = c.perSecond;
     Frames(2);
     EXPECT_EQ(shopHint->activeSelf(), c.pointed) << c.situation;
     EXPECT_EQ(platform.tweens.countOn(*shopButton), c.pointed ? 1u : 0u) << c.situation;
@@ -300,7 +301,7 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
 TEST_F(Shop, TheBuyingHintLeavesThePulseAtFourHundredToCome) {
   Start();
   main->listStickmanInGame.clear();
-  main->numStickmanKilled = 151;
+  main->state->numStickmanKilled = 151;
   Currency(150);
   Frames(2);
   ASSERT_TRUE(shopHint->activeSelf());
@@ -315,8 +316,8 @@ TEST_F(Shop, TheBuyingHintLeavesThePulseAtFourHundredToCome) {
   EXPECT_EQ(platform.tweens.countOn(*shopButton), 0u);
   EXPECT_EQ(shopButton->transform().localScale(), glm::vec3(1.0f));
 
-  main->UpdateUI(249);
-  ASSERT_EQ(main->numStickmanKilled, 400u);
+  main->state->UpdateUI(249);
+  ASSERT_EQ(main->state->numStickmanKilled, 400u);
   Frames(1);
   EXPECT_TRUE(shop->alreadyDone);
   EXPECT_EQ(platform.tweens.countOn(*shopButton), 1u);
@@ -339,9 +340,9 @@ TEST_F(Shop, BulkBuysEqualSinglePressesUntilTheMoneyRunsOut) {
   for (const Case& c : cases) {
     store->DeleteAll();
     Start();
-    main->currency = c.currency;
+    main->state->currency = c.currency;
     const int bought = shop->BuyUnits(0, c.most);
-    const uint64_t left = main->currency;
+    const uint64_t left = main->state->currency;
     if (c.expected >= 0) {
       EXPECT_EQ(bought, c.expected) << c.currency;
     } else {
@@ -354,16 +355,16 @@ TEST_F(Shop, BulkBuysEqualSinglePressesUntilTheMoneyRunsOut) {
 
     store->DeleteAll();
     Start();
-    main->currency = c.currency;
+    main->state->currency = c.currency;
     for (int i = 0; i < bought; ++i) shop->BuyCoupleButton();
-    EXPECT_EQ(main->currency, left) << "each unit at the price a single press pays";
+    EXPECT_EQ(main->state->currency, left) << "each unit at the price a single press pays";
   }
 }
 
 TEST_F(Shop, NoPulseOnceABuildingWasBoughtAndTheButtonSettlesAtOne) {
   WriteKey(*store, save_keys::kAlreadyBoughtItem, 1);
   Start();
-  main->numStickmanKilled = 5000;
+  main->state->numStickmanKilled = 5000;
   shopButton->transform().SetLocalScale(glm::vec3(1.2f));
   Frames(1);
   EXPECT_FALSE(shop->alreadyDone);
@@ -426,8 +427,8 @@ TEST_F(Shop, RateAgainstTheOwnedCountLineAfterFractionalUpgrades) {
   ASSERT_FLOAT_EQ(shop->laboratoryProductivity, 39.2f);
   shop->UpdateStickmanPerSec();
   shop->UpdateStats();
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 195);
-  EXPECT_EQ(main->numStickmanInstantiatedPerSecText->text, "195");
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 195);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSecText->text, "195");
   EXPECT_EQ(Text("infoTextLaboratoriesOwned"), "5 labs = 196 HMN/SEC");
 }
 
@@ -436,7 +437,7 @@ TEST_F(Shop, HugeProductivitiesHoldTheRateAtItsLimit) {
   WriteKey(*store, save_keys::kCoupleProductivity, 1.0e12f);
   Start();
   shop->UpdateStickmanPerSec();
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, INT32_MAX);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, INT32_MAX);
   // The line takes the single-precision product.
   const auto product = static_cast<int64_t>(1.0e12f * 1000.0f);
   EXPECT_EQ(Text("infoTextCouplesOwned"), "1000 couples = " + std::to_string(product) + " HMN/SEC");
@@ -467,7 +468,7 @@ TEST_F(ShopAndController, FleeingCohortsTurnTheEventOnWithTheFirstBoughtLaborato
   Start();
   EXPECT_FALSE(main->GetIsFleeingStickmanActivated());
   EXPECT_FLOAT_EQ(main->fleeingStickmanCurrentCooldown, 30.0f);
-  main->currency = 100000;
+  main->state->currency = 100000;
   shop->BuyLaboratoryButton();
   EXPECT_TRUE(main->GetIsFleeingStickmanActivated());
 }
@@ -484,7 +485,7 @@ TEST_F(ShopAndController, OtherCohortsNeverTurnItOn) {
        {"", "AB9 Faster Level - iOS", "AB13 Moving Hole - iOS", "AB11 Fever X2 - Android"}) {
     services.cohort = cohort;
     Start();
-    main->currency = 100000;
+    main->state->currency = 100000;
     shop->BuyLaboratoryButton();
     EXPECT_FALSE(main->GetIsFleeingStickmanActivated()) << cohort;
     EXPECT_TRUE(shop->firstFactoryBoughtEvent.empty()) << cohort;

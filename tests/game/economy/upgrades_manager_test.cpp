@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/economy/upgrades_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/split_count.h"
 #include "shop_fixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 class Upgrades : public testing::ShopFixture {
  protected:
-  void Currency(uint64_t c) { main->currency = c; }
+  void Currency(uint64_t c) { main->state->currency = c; }
   [[nodiscard]] bool Logged(const std::string& line) const {
     const auto& l = log.lines();
     return std::find(l.begin(), l.end(), line) != l.end();
@@ -34,7 +35,7 @@ TEST_F(Upgrades, UpgradesNeedStrictlyMoreThanTheirPrice) {
   EXPECT_TRUE(Interactable(upgrades->productivityCoupleButton));
   EXPECT_EQ(upgrades->productivityCouplePriceText->color, upgrades->priceColorActive);
   ASSERT_TRUE(Press("productivityCoupleButton"));
-  EXPECT_EQ(main->currency, 1u);
+  EXPECT_EQ(main->state->currency, 1u);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), 1u);
   EXPECT_EQ(upgrades->justBoughtCouple, 1);
 }
@@ -43,12 +44,12 @@ TEST_F(Upgrades, CoupleUpgradeDoublesProductionAndTheLine) {
   WriteKey(*store, save_keys::kCouplesOwned, 3);
   WriteKey(*store, save_keys::kNumStickmanInstantiatedPerSec, 3);
   Start();
-  ASSERT_EQ(main->numStickmanInstantiatedPerSec, 3);
+  ASSERT_EQ(main->state->numStickmanInstantiatedPerSec, 3);
   Currency(1000000);
   upgrades->BuyUpgradeCouple();
   EXPECT_FLOAT_EQ(shop->coupleProductivity, 2.0f);
   EXPECT_FLOAT_EQ(StoredFloat(save_keys::kCoupleProductivity), 2.0f);
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 6);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 6);
   EXPECT_EQ(StoredInt(save_keys::kNumStickmanInstantiatedPerSec), 6);
   EXPECT_EQ(Text("infoTextCouplesOwned"), "3 couples = 6 HMN/SEC");
   EXPECT_EQ(upgrades->couplesUpgradesOwned, 1);
@@ -63,10 +64,10 @@ TEST_F(Upgrades, TwoLaboratoryUpgradesCount195AndTheLineShows196) {
   Currency(100000000);
   upgrades->BuyUpgradeLaboratory();
   EXPECT_FLOAT_EQ(shop->laboratoryProductivity, 28.0f);
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 140);
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 140);
   upgrades->BuyUpgradeLaboratory();
   EXPECT_FLOAT_EQ(shop->laboratoryProductivity, 39.2f);
-  EXPECT_EQ(main->numStickmanInstantiatedPerSec, 195) << "39 per laboratory";
+  EXPECT_EQ(main->state->numStickmanInstantiatedPerSec, 195) << "39 per laboratory";
   EXPECT_EQ(Text("infoTextLaboratoriesOwned"), "5 labs = 196 HMN/SEC");
   EXPECT_EQ(upgrades->laboratoriesUpgradesOwned, 2);
 }
@@ -95,9 +96,9 @@ TEST_F(Upgrades, GrantsTakeNothingAndLeaveTheFlags) {
   Currency(1000000000);
   upgrades->BuyUpgradeFactory();
   ASSERT_EQ(upgrades->justBoughtFactory, 1);
-  const uint64_t left = main->currency;
+  const uint64_t left = main->state->currency;
   upgrades->AddUpgradeFactory();
-  EXPECT_EQ(main->currency, left);
+  EXPECT_EQ(main->state->currency, left);
   EXPECT_EQ(upgrades->justBoughtFactory, 1);
   EXPECT_EQ(upgrades->factoriesUpgradesOwned, 2);
   EXPECT_EQ(upgrades->productivityFactoryPrice, PriceFormula::Price(5000000, 1.5f, 2));
@@ -134,13 +135,13 @@ TEST_F(Upgrades, AutoJumpLabelIsFixedAndAPurchaseWithExactlyItsPriceLeavesZero) 
   Frames(1);
   EXPECT_FALSE(Interactable(upgrades->AutoJumpButton));
   upgrades->BuyAutoJumpButton();
-  EXPECT_EQ(main->currency, 29999u);
+  EXPECT_EQ(main->state->currency, 29999u);
   Currency(30000);
   Frames(1);
   EXPECT_TRUE(Interactable(upgrades->AutoJumpButton));
   EXPECT_EQ(upgrades->autoJumpText->color, upgrades->priceColorActive);
   ASSERT_TRUE(Press("AutoJumpButton"));
-  EXPECT_EQ(main->currency, 0u);
+  EXPECT_EQ(main->state->currency, 0u);
   EXPECT_EQ(StoredInt(save_keys::kAutoJumpBought), 1);
   EXPECT_FALSE(upgrades->AutoJumpButton->gameObject().activeSelf());
   EXPECT_EQ(upgrades->autoJumpBought, 0) << "the field follows the store at the next restore";
@@ -157,7 +158,7 @@ TEST_F(Upgrades, FreeOfferCycleWithAWatchedVideo) {
   Frames(1);
   EXPECT_FALSE(marker->activeSelf()) << "a fresh game has no offers";
   ASSERT_TRUE(Press("productivityCoupleButton"));
-  ASSERT_EQ(main->currency, 1u);
+  ASSERT_EQ(main->state->currency, 1u);
 
   // Paid level, next one unaffordable: the marker shows and the button stays pressable.
   Frames(1);
@@ -173,7 +174,7 @@ TEST_F(Upgrades, FreeOfferCycleWithAWatchedVideo) {
   services.AnswerRewarded(true);
   EXPECT_TRUE(Logged("Ad watched"));
   EXPECT_EQ(upgrades->couplesUpgradesOwned, 2);
-  EXPECT_EQ(main->currency, 1u) << "granted free";
+  EXPECT_EQ(main->state->currency, 1u) << "granted free";
   EXPECT_EQ(upgrades->justBoughtCouple, 0);
   EXPECT_FALSE(upgrades->justWatchAdCouple);
   EXPECT_FALSE(marker->activeSelf());
@@ -217,7 +218,7 @@ TEST_F(Upgrades, AWatchedVideoGrantsTheLevelFreeEvenWhenTheCurrencyNowCoversTheP
   Currency(2000000);
   services.AnswerRewarded(true);
   EXPECT_EQ(upgrades->laboratoriesUpgradesOwned, 2);
-  EXPECT_EQ(main->currency, 2000000u) << "the video paid for the level";
+  EXPECT_EQ(main->state->currency, 2000000u) << "the video paid for the level";
   EXPECT_EQ(upgrades->justBoughtLabo, 0);
   EXPECT_FALSE(upgrades->justWatchAdLabo);
 }

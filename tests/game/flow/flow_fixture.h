@@ -19,6 +19,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/population/fleeing_schedule.h"
 #include "game/state/date_time_text.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "platform/game_loop.h"
@@ -147,22 +148,27 @@ class FlowTest : public ::testing::Test {
     auto& hole = controller.AddComponent<MovingHole>();
     auto& tick = controller.AddComponent<BoostTick>();
     auto& fleeing = controller.AddComponent<FleeingSchedule>();
+    auto& state = controller.AddComponent<GameState>();
     auto& m = controller.AddComponent<MainSceneManager>();
+    m.state = &state;
     tick._mainSceneManager = &m;
+    tick._gameState = &state;
     fleeing._mainSceneManager = &m;
     tick.sizeBoost = &sizeBoost;
     tick.movingHole = &hole;
     m.uiManager = &ui;
     m.events = &events;
     sizeBoost._mainSceneManager = &m;
+    sizeBoost._gameState = &state;
     sizeBoost.events = &events;
     sizeBoost.sizeBoostCooldown = 300.0f;
     hole._mainSceneManager = &m;
+    hole._gameState = &state;
     hole.events = &events;
-    m.stickmanKilledText = label("stickmanKilledText");
-    m.currencyText = label("currencyText");
+    m.state->stickmanKilledText = label("stickmanKilledText");
+    m.state->currencyText = label("currencyText");
     m.stickmanCreated = label("stickmanCreated");
-    m.numStickmanInstantiatedPerSecText = label("numStickmanInstantiatedPerSecText");
+    m.state->numStickmanInstantiatedPerSecText = label("numStickmanInstantiatedPerSecText");
     m.shopButton = screen("shopButton", true);
     m.numStickmenVisibleInGame = 150;
     for (int i = 0; i < 3; ++i) m.listObjectivesAchieved.push_back(screen("mark", false));

@@ -7,6 +7,7 @@
 #include "game/flow/save_manager.h"
 #include "game/hud/progress_bar_ui.h"
 #include "game/state/current_scene.h"
+#include "game/state/game_state.h"
 #include "platform/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_theme.h"
@@ -118,10 +119,10 @@ TEST_F(Lifecycle, HapticsButtonTurnsHapticsOnFirstAndHidesTheMark) {
   MainSceneManager& m = Open();
   GameObject& mark = platform->scenes.activeScene().CreateObject("hapticsOffMark");
   ui().OnHapticsButtonClicked(&mark);
-  EXPECT_TRUE(m.hapticsActivated);
+  EXPECT_TRUE(m.state->hapticsActivated);
   EXPECT_FALSE(mark.activeSelf());
   ui().OnHapticsButtonClicked(&mark);
-  EXPECT_FALSE(m.hapticsActivated);
+  EXPECT_FALSE(m.state->hapticsActivated);
   EXPECT_TRUE(mark.activeSelf());
 }
 

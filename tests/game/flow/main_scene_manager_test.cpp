@@ -1,5 +1,6 @@
 // Start-up, restore, offline catch-up, counters, saving and the end of a game.
 #include "flow_fixture.h"
+#include "game/state/game_state.h"
 
 #include <cmath>
 
@@ -12,15 +13,15 @@ using Flow = FlowTest;
 
 TEST_F(Flow, EmptyStoreStartsAFreshGameBehindTheTutorialInMain) {
   MainSceneManager& m = Open("Main");
-  EXPECT_EQ(m.numStickmanKilled, 1u);
-  EXPECT_EQ(m.currency, 0u);
-  EXPECT_EQ(m.stickmanKilledText->text, "1/7 Billion");
-  EXPECT_EQ(m.currencyText->text, "0");
-  EXPECT_EQ(m.numStickmanInstantiatedPerSecText->text, "0");
+  EXPECT_EQ(m.state->numStickmanKilled, 1u);
+  EXPECT_EQ(m.state->currency, 0u);
+  EXPECT_EQ(m.state->stickmanKilledText->text, "1/7 Billion");
+  EXPECT_EQ(m.state->currencyText->text, "0");
+  EXPECT_EQ(m.state->numStickmanInstantiatedPerSecText->text, "0");
   EXPECT_TRUE(ui().GameUI->activeSelf());
   EXPECT_EQ(services.gameStarted, 1);
   EXPECT_EQ(platform->time.targetFrameRate, MainSceneManager::kTargetFrameRate);
-  EXPECT_FALSE(m.hapticsActivated);
+  EXPECT_FALSE(m.state->hapticsActivated);
   // The first agents come 0.02 s after start-up: input is then blocked behind the tutorial.
   EXPECT_TRUE(m.gameHasStarted);
   RunFrames(1);
@@ -31,7 +32,7 @@ TEST_F(Flow, EmptyStoreStartsAFreshGameBehindTheTutorialInMain) {
 TEST_F(Flow, MainCatsHasNoTutorialAndTheSevenBillionGoalItChecks) {
   WriteKey(*store, save_keys::kSceneName, "Main_Cats");
   MainSceneManager& m = Open("Main_Cats");
-  EXPECT_EQ(m.stickmanKilledText->text, "1/7 Billion");
+  EXPECT_EQ(m.state->stickmanKilledText->text, "1/7 Billion");
   RunFrames(2);
   // No tutorial to wait behind: the fresh game takes fingers at once.
   EXPECT_TRUE(m.gameHasStarted);
@@ -53,9 +54,9 @@ TEST_F(Flow, TutorialNextButtonUnblocksOnlyWhileTheTutorialIsShown) {
 TEST_F(Flow, WorkedCatchUpCreditsBothCountersWithoutARecap) {
   SaveProductionGame(1000, 50, 1, 480.0);
   MainSceneManager& m = Open();
-  EXPECT_EQ(m.numStickmanKilled, 1210u);
-  EXPECT_EQ(m.currency, 260u);
-  EXPECT_EQ(m.stickmanKilledText->text, "1210/7 Billion");
+  EXPECT_EQ(m.state->numStickmanKilled, 1210u);
+  EXPECT_EQ(m.state->currency, 260u);
+  EXPECT_EQ(m.state->stickmanKilledText->text, "1210/7 Billion");
   EXPECT_FALSE(ui().RecapUI->activeSelf());
   EXPECT_TRUE(LogHas("Time elapsed after reduction : 300 Maney gained : 30"));
 }
@@ -74,7 +75,7 @@ TEST_F(Flow, RecapOpensFromNineHundredSecondsAway) {
       EXPECT_EQ(m.stickmanCreated->text, "504");
     }
     if (c.away == 170.0) {
-      EXPECT_EQ(m.numStickmanKilled, 1340u);
+      EXPECT_EQ(m.state->numStickmanKilled, 1340u);
       EXPECT_TRUE(LogHas("Time elapsed : 170 180"));
     }
   }
@@ -98,8 +99,8 @@ TEST_F(Flow, CooldownsShrinkByTheTimeAway) {
 TEST_F(Flow, FirstFiveHundredPhaseGetsNoCatchUp) {
   SaveProductionGame(120, 7, 5, 5000.0);
   MainSceneManager& m = Open();
-  EXPECT_EQ(m.numStickmanKilled, 120u);
-  EXPECT_EQ(m.currency, 7u);
+  EXPECT_EQ(m.state->numStickmanKilled, 120u);
+  EXPECT_EQ(m.state->currency, 7u);
   RunFrames(1);
   // Not a fresh game: input stays open and no tutorial.
   EXPECT_TRUE(m.gameHasStarted);
@@ -119,7 +120,7 @@ TEST_F(Flow, ObjectiveMarksOfCompletedObjectivesAreShownAndADamagedCountIsClampe
 
 TEST_F(Flow, CountersAreSavedEveryTenSecondsWithTheirTime) {
   MainSceneManager& m = Open();
-  m.UpdateUI(41);
+  m.state->UpdateUI(41);
   RunSeconds(9.8);
   EXPECT_FALSE(store->Find(save_keys::kModuloStickmanKilled.name).has_value());
   RunSeconds(0.3);
@@ -128,7 +129,7 @@ TEST_F(Flow, CountersAreSavedEveryTenSecondsWithTheirTime) {
   const auto saved = DateTimeText::Parse(ReadKey(*store, save_keys::kLastSavedTimeAndDate));
   ASSERT_TRUE(saved.has_value());
   EXPECT_NEAR(static_cast<double>(*saved), kStartTime + 10.0, 1.0);
-  m.UpdateUI(8);
+  m.state->UpdateUI(8);
   RunSeconds(10.0);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kHumanCount), 50u);
 }
@@ -146,31 +147,31 @@ TEST_F(Flow, HudCountsFollowTheDisplayRule) {
       {123456, "123.45K/7 Billion", "123.45K"},
   };
   for (const Case& c : cases) {
-    m.numStickmanKilled = 0;
-    m.currency = 0;
-    m.UpdateUI(c.count);
-    EXPECT_EQ(m.stickmanKilledText->text, c.people);
-    EXPECT_EQ(m.currencyText->text, c.currency);
+    m.state->numStickmanKilled = 0;
+    m.state->currency = 0;
+    m.state->UpdateUI(c.count);
+    EXPECT_EQ(m.state->stickmanKilledText->text, c.people);
+    EXPECT_EQ(m.state->currencyText->text, c.currency);
   }
   LargeNumber scratch;
   TextLabel recap;
-  MainSceneManager::ConvertToLargeNumberPeopleRecap(99999, &recap, scratch);
+  GameState::ConvertToLargeNumberPeopleRecap(99999, &recap, scratch);
   EXPECT_EQ(recap.text, "99999");
-  MainSceneManager::ConvertToLargeNumberPeopleRecap(100000, &recap, scratch);
+  GameState::ConvertToLargeNumberPeopleRecap(100000, &recap, scratch);
   EXPECT_EQ(recap.text, "100.0K");
 }
 
 TEST_F(Flow, AfterTheWinTheHumanLabelStopsAboveTheThreshold) {
   MainSceneManager& m = Open();
-  m.UpdateUI(199999);
+  m.state->UpdateUI(199999);
   WriteKey(*store, save_keys::kAlreadyDone, 1);
-  const std::string frozen = m.stickmanKilledText->text;
-  m.UpdateUI(100000);
-  EXPECT_EQ(m.stickmanKilledText->text, frozen);
-  EXPECT_EQ(m.numStickmanKilledLN.LargeNumberToString(), "300000");
-  m.numStickmanKilled = 0;
-  m.UpdateUI(500);
-  EXPECT_EQ(m.stickmanKilledText->text, "500/7 Billion");
+  const std::string frozen = m.state->stickmanKilledText->text;
+  m.state->UpdateUI(100000);
+  EXPECT_EQ(m.state->stickmanKilledText->text, frozen);
+  EXPECT_EQ(m.state->numStickmanKilledLN.LargeNumberToString(), "300000");
+  m.state->numStickmanKilled = 0;
+  m.state->UpdateUI(500);
+  EXPECT_EQ(m.state->stickmanKilledText->text, "500/7 Billion");
 }
 
 TEST_F(Flow, ANegativeHalfOfAStoredCountReadsAsItsDefaultWithALine) {
@@ -191,32 +192,32 @@ TEST_F(Flow, ANegativeHalfOfAStoredCountReadsAsItsDefaultWithALine) {
     SplitCount::Save(*store, save_keys::kCurrency, 40);
     WriteKey(*store, c.key, -5);
     MainSceneManager& m = Open();
-    EXPECT_EQ(m.numStickmanKilled, c.humans) << c.key.name << ": no instant win";
-    EXPECT_EQ(m.currency, c.currency) << c.key.name;
+    EXPECT_EQ(m.state->numStickmanKilled, c.humans) << c.key.name << ": no instant win";
+    EXPECT_EQ(m.state->currency, c.currency) << c.key.name;
     EXPECT_TRUE(LogHas(std::string("Stored ") + c.key.name + " is -5, below zero")) << c.key.name;
   }
 }
 
 TEST_F(Flow, CreditsNeverWrapAround) {
   MainSceneManager& m = Open();
-  m.numStickmanKilled = std::numeric_limits<uint64_t>::max() - 1;
-  m.UpdateUI(10);
-  EXPECT_EQ(m.numStickmanKilled, std::numeric_limits<uint64_t>::max());
+  m.state->numStickmanKilled = std::numeric_limits<uint64_t>::max() - 1;
+  m.state->UpdateUI(10);
+  EXPECT_EQ(m.state->numStickmanKilled, std::numeric_limits<uint64_t>::max());
 }
 
 // Mended: a focus loss or a quit used to lose the production since the last periodic save.
 TEST_F(Flow, FocusLossAndQuitKeepEveryCreditedHuman) {
   MainSceneManager& m = Open();
   RunSeconds(12.0);
-  m.UpdateUI(77);
+  m.state->UpdateUI(77);
   loop->Quit();
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kHumanCount), 78u);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), 77u);
 
   NewPlatform();
   MainSceneManager& back = Open();
-  EXPECT_EQ(back.numStickmanKilled, 78u);
-  back.UpdateUI(5);
+  EXPECT_EQ(back.state->numStickmanKilled, 78u);
+  back.state->UpdateUI(5);
   loop->QueueFocus(false);
   RunFrames(1);
   EXPECT_EQ(SplitCount::Load(*store, save_keys::kHumanCount), 83u);
@@ -225,7 +226,7 @@ TEST_F(Flow, FocusLossAndQuitKeepEveryCreditedHuman) {
 TEST_F(Flow, FocusLossSavesTimeAgentsAndCooldownsAndReturnCreditsTheAbsence) {
   SaveProductionGame(1000, 0, 1, 0.0);
   MainSceneManager& m = Open();
-  m.UpdateUI(20);
+  m.state->UpdateUI(20);
   movingHole().moveHoleRemainingCooldown = 50.0f;
   loop->QueueFocus(false);
   RunFrames(1);
@@ -239,7 +240,7 @@ TEST_F(Flow, FocusLossSavesTimeAgentsAndCooldownsAndReturnCreditsTheAbsence) {
   loop->QueueFocus(true);
   RunFrames(1);
   EXPECT_FALSE(m.GetHasPausedTheGame());
-  EXPECT_NEAR(static_cast<double>(m.numStickmanKilled), 1020.0 + 60.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(m.state->numStickmanKilled), 1020.0 + 60.0, 1.0);
   EXPECT_FLOAT_EQ(movingHole().moveHoleRemainingCooldown, 0.0f);
 }
 
@@ -248,17 +249,17 @@ TEST_F(Flow, FocusLossSavesTimeAgentsAndCooldownsAndReturnCreditsTheAbsence) {
 TEST_F(Flow, CatchUpAfterACrashCountsFromTheLastPeriodicSave) {
   SaveProductionGame(1000, 0, 10, 0.0);
   MainSceneManager& m = Open();
-  RunSeconds(25.0);  // saves at 10 s and 20 s
-  m.UpdateUI(3);     // lost with the crash: after the last save
+  RunSeconds(25.0);      // saves at 10 s and 20 s
+  m.state->UpdateUI(3);  // lost with the crash: after the last save
   const uint64_t savedCount = SplitCount::Load(*store, save_keys::kHumanCount);
-  EXPECT_EQ(savedCount, m.numStickmanKilled - 3);
+  EXPECT_EQ(savedCount, m.state->numStickmanKilled - 3);
 
   // The process dies (no focus loss, no quit) and the game is opened 30 s later.
   NewPlatform(30.0);
   MainSceneManager& back = Open();
   // From the save at 20 s to now (25 + 30 s): 35 s at 10 per second, not 55 s.
-  EXPECT_NEAR(static_cast<double>(back.numStickmanKilled), static_cast<double>(savedCount) + 350.0,
-              10.0);
+  EXPECT_NEAR(static_cast<double>(back.state->numStickmanKilled),
+              static_cast<double>(savedCount) + 350.0, 10.0);
 }
 
 // Mended: a clock set back would credit a negative amount; now nothing, and cooldowns stay.
@@ -267,8 +268,8 @@ TEST_F(Flow, ClockSetBackCreditsNothingAndKeepsTheCooldowns) {
   WriteKey(*store, save_keys::kSizeBoostCooldown, 100.0f);
   WriteKey(*store, save_keys::kMoveHoleCooldown, 40.0f);
   MainSceneManager& m = Open();
-  EXPECT_EQ(m.numStickmanKilled, 1000u);
-  EXPECT_EQ(m.currency, 10u);
+  EXPECT_EQ(m.state->numStickmanKilled, 1000u);
+  EXPECT_EQ(m.state->currency, 10u);
   EXPECT_FLOAT_EQ(m.timeInSeconds, 0.0f);
   // Neither a free size boost nor the scene's default for the hole: the stored ones, unreduced.
   EXPECT_NEAR(sizeBoost().GetSizeBoostRemainingCooldown(), 100.0f, 0.05f);
@@ -284,7 +285,7 @@ TEST_F(Flow, AbsentOrUnreadableSaveTimeGivesNoCatchUpAndOneLine) {
     WriteKey(*store, save_keys::kSizeBoostCooldown, 100.0f);
     const std::size_t before = log.lines().size();
     MainSceneManager& m = Open();
-    EXPECT_EQ(m.numStickmanKilled, 1000u) << text;
+    EXPECT_EQ(m.state->numStickmanKilled, 1000u) << text;
     EXPECT_NEAR(sizeBoost().GetSizeBoostRemainingCooldown(), 100.0f, 0.05f) << text;
     std::size_t lines = 0;
     for (std::size_t i = before; i < log.lines().size(); ++i) {
@@ -322,7 +323,7 @@ TEST_F(Flow, SuccessShowsTheSummaryAndReportsTheEndEachTime) {
   EXPECT_TRUE(services.lastLevelComplete);
   // Haptics are off after start-up; the success preset only plays once they are on.
   EXPECT_EQ(platform->haptics.successCount, 0);
-  msm().hapticsActivated = true;
+  msm().state->hapticsActivated = true;
   msm().OnSuccess();
   EXPECT_EQ(platform->haptics.successCount, 1);
 }
@@ -344,8 +345,8 @@ TEST_F(Flow, EndOfGameWipeKeepsFourKeysAndOpensTheOtherScene) {
   EXPECT_EQ(ReadKey(*store, save_keys::kFirstFleeingStickmanSpawned), 1);
   EXPECT_EQ(platform->scenes.activeSceneName(), "Main_Cats");
   RunFrames(1);
-  EXPECT_EQ(msm().numStickmanKilled, 1u);
-  EXPECT_EQ(msm().stickmanKilledText->text, "1/7 Billion");
+  EXPECT_EQ(msm().state->numStickmanKilled, 1u);
+  EXPECT_EQ(msm().state->stickmanKilledText->text, "1/7 Billion");
 
   msm().OnCloseButtonFinalSummaryClicked();
   RunFrames(3);

@@ -1,4 +1,5 @@
 #include "game/flow/offline_catch_up.h"
+#include "game/state/game_state.h"
 
 #include <cmath>
 #include <limits>
@@ -74,7 +75,7 @@ TEST(OfflineCatchUp, HugeAbsencesStopAtTheLargestCountInsteadOfWrapping) {
   const OfflineCatchUp c =
       OfflineCatchUp::Compute(std::numeric_limits<int32_t>::max(), 1.0f, kWindow, 3.0e18f);
   EXPECT_GT(c.total, uint64_t{1} << 62);
-  EXPECT_EQ(OfflineCatchUp::SaturatingAdd(std::numeric_limits<uint64_t>::max(), 1),
+  EXPECT_EQ(GameState::SaturatingAdd(std::numeric_limits<uint64_t>::max(), 1),
             std::numeric_limits<uint64_t>::max());
   EXPECT_EQ(OfflineCatchUp::SaturatingMultiply(uint64_t{1} << 40, uint64_t{1} << 40),
             std::numeric_limits<uint64_t>::max());

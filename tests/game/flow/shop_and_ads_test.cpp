@@ -16,6 +16,7 @@
 #include "game/economy/shop_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/game_loop.h"
 #include "platform/physics/physics_world.h"
@@ -174,7 +175,7 @@ TEST_F(ShopAndAds, TheFleeingEventFollowsTheCohortAndTheFirstLaboratory) {
       EXPECT_LE(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
       if (labOwned) continue;
       // The first laboratory bought with its button turns the event on.
-      m.currency = 1000000;
+      m.state->currency = 1000000;
       ASSERT_TRUE(Press("shopButton")) << what;
       Frames(1);
       ASSERT_TRUE(Press("buyLaboratoryButton")) << what;

@@ -1,6 +1,7 @@
 // What answers a player's actions on screen in the shipped scene: the "+N" of a human falling
 // in, the counters' pulse, the flick's streak and the flash of a purchase.
 #include "game/hud/hud_feedback.h"
+#include "game/state/game_state.h"
 
 #include "game/economy/shop_manager.h"
 #include "game/flow/ui_manager.h"
@@ -77,8 +78,8 @@ TEST_F(HudFeedbackTest, PlusLabelsOfAStreamOfCreditsNeverTouch) {
 
 TEST_F(HudFeedbackTest, AHumanHeldIntoThePitShowsAPlusAndPulsesTheCounters) {
   MainSceneManager& m = OpenPlaying();
-  GameObject& counter = m.stickmanKilledText->gameObject();
-  const uint64_t before = m.numStickmanKilled;
+  GameObject& counter = m.state->stickmanKilledText->gameObject();
+  const uint64_t before = m.state->numStickmanKilled;
   std::string error;
   ASSERT_TRUE(controller().HoldAgent(3.0f, error)) << error;
   bool floated = false;
@@ -88,7 +89,7 @@ TEST_F(HudFeedbackTest, AHumanHeldIntoThePitShowsAPlusAndPulsesTheCounters) {
     floated |= feedback().floatsShown() > 0;
     pulsed |= platform->tweens.countOn(counter) > 0;
   }
-  EXPECT_GT(m.numStickmanKilled, before);
+  EXPECT_GT(m.state->numStickmanKilled, before);
   EXPECT_TRUE(floated);
   EXPECT_TRUE(pulsed);
 }
@@ -120,7 +121,7 @@ TEST_F(HudFeedbackTest, APurchaseFlashesItsRowAndThenTheRowComesBack) {
   auto* shop = platform->scenes.FindFirstComponent<ShopManager>();
   Image& row = *shop->buyCoupleButton->gameObject().GetComponent<Image>();
   const glm::vec4 normal = row.color;
-  m.currency = 100000;
+  m.state->currency = 100000;
   shop->BuyCoupleButton();
   EXPECT_EQ(row.color, feedback().flashColor);
   Seconds(0.5);
@@ -141,16 +142,18 @@ TEST_F(HudFeedbackTest, TheHudCountsUpToTheOfflineCreditOnlyWhenItIsCollected) {
   ASSERT_TRUE(Named("RecapUI").activeSelf());
   ASSERT_GT(m.recapCredit, 0u);
   const uint64_t credit = m.recapCredit;
-  EXPECT_EQ(m.currencyText->text, std::to_string(m.currency - credit)) << "not before Collect";
+  EXPECT_EQ(m.state->currencyText->text, std::to_string(m.state->currency - credit))
+      << "not before Collect";
   Seconds(3.0);
-  EXPECT_EQ(m.currencyText->text, std::to_string(m.currency - credit)) << "still held";
+  EXPECT_EQ(m.state->currencyText->text, std::to_string(m.state->currency - credit))
+      << "still held";
   ASSERT_TRUE(Press("RecapCloseButton"));
   Seconds(0.4);
-  const uint64_t midway = std::stoull(m.currencyText->text);
-  EXPECT_GT(midway, m.currency - credit);
-  EXPECT_LT(midway, m.currency);
+  const uint64_t midway = std::stoull(m.state->currencyText->text);
+  EXPECT_GT(midway, m.state->currency - credit);
+  EXPECT_LT(midway, m.state->currency);
   Seconds(1.0);
-  EXPECT_EQ(m.currencyText->text, std::to_string(m.currency));
+  EXPECT_EQ(m.state->currencyText->text, std::to_string(m.state->currency));
   EXPECT_EQ(m.recapCredit, 0u);
 }
 
@@ -170,12 +173,12 @@ TEST_F(HudFeedbackTest, HoldingWhereTheTutorialHandPointsSendsHumansIn) {
     // The fingertip: the rect's pivot.
     const glm::vec2 tip(hand.min.x + (hand.max.x - hand.min.x) * 0.43f,
                         hand.min.y + (hand.max.y - hand.min.y) * 0.92f);
-    const uint64_t before = m.numStickmanKilled;
+    const uint64_t before = m.state->numStickmanKilled;
     platform->input.TouchDown(0, tip);
     Seconds(3.0);
     platform->input.TouchUp(0);
     Frames(1);
-    EXPECT_GT(m.numStickmanKilled, before) << size.x << "x" << size.y;
+    EXPECT_GT(m.state->numStickmanKilled, before) << size.x << "x" << size.y;
   }
 }
 

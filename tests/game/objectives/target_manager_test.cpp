@@ -6,6 +6,7 @@
 
 #include "game/boosts/boosts_fixture.h"
 #include "game/population/game_controller.h"
+#include "game/state/game_state.h"
 
 namespace pitfolk::test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(Objectives, TheLabelNamesTheFirstThresholdAboveThePopulation) {
 
 TEST_F(Objectives, AFreshGameAimsAtTheFirstObjective) {
   Open();
-  EXPECT_EQ(msm().numStickmanKilled, 1u);
+  EXPECT_EQ(msm().state->numStickmanKilled, 1u);
   EXPECT_EQ(Text("objectiveText"), "Next Step: 1500");
   EXPECT_FALSE(Shown("feverButton"));
   EXPECT_FALSE(TargetManager::isFeverAvailable);
@@ -91,7 +92,7 @@ TEST_F(Objectives, ACompletionWhilePlayingShowsTheScreenTheFeverButtonAndAnInter
   MainSceneManager& m = OpenWithPopulation(1400, std::nullopt);
   TargetManager::playing = true;
   ASSERT_FALSE(ads().canCountDown);
-  m.UpdateUI(100);
+  m.state->UpdateUI(100);
   Frames(1);
   EXPECT_TRUE(Shown("ObjectiveAchievedUI"));
   EXPECT_TRUE(Shown("feverButton"));
@@ -111,12 +112,12 @@ TEST_F(Objectives, ACompletionWhilePlayingShowsTheScreenTheFeverButtonAndAnInter
   ASSERT_TRUE(Press("ObjectiveAchievedCloseButton"));
   ASSERT_TRUE(Press("feverButton"));
   EXPECT_TRUE(fever().isFeverActivated);
-  EXPECT_FLOAT_EQ(m.productionBonusMultiplier, 10.0f);
+  EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, 10.0f);
 }
 
 TEST_F(Objectives, ACompletionBeforeTheFirstTouchIsCountedButNotCelebrated) {
   MainSceneManager& m = OpenWithPopulation(1400, std::nullopt);
-  m.UpdateUI(100);
+  m.state->UpdateUI(100);
   Frames(1);
   EXPECT_EQ(StoredCount(), 1);
   EXPECT_EQ(StoredObjective(), 5000u);
@@ -138,7 +139,7 @@ TEST_F(Objectives, ThePlayersFirstTouchOfAnAgentMarksPlaying) {
 
 TEST_F(Objectives, AJumpPastSeveralThresholdsCompletesOnePerFrame) {
   MainSceneManager& m = OpenWithPopulation(1400, std::nullopt);
-  m.UpdateUI(20000 - 1400);
+  m.state->UpdateUI(20000 - 1400);
   const uint64_t next[] = {5000, 20000, 100000};
   for (int frame = 0; frame < 3; ++frame) {
     Frames(1);
@@ -156,7 +157,7 @@ TEST_F(Objectives, TheLastObjectiveHidesTheLabelAndIsNotCounted) {
   ASSERT_EQ(StoredCount(), 11);
   ASSERT_EQ(targets().actualObjective, 7000000000ull);
   TargetManager::playing = true;
-  m.UpdateUI(4000000000ull);
+  m.state->UpdateUI(4000000000ull);
   Frames(1);
   EXPECT_FALSE(Shown("objectiveText"));
   EXPECT_EQ(StoredCount(), 11);
@@ -234,7 +235,7 @@ TEST_F(Objectives, APendingFeverIsSavedOnQuitAndOffersTheButtonAtTheNextStart) {
 TEST_F(Objectives, AFeverWonByACompletionIsPendingAndSurvivesTheGameGoingToTheBackground) {
   MainSceneManager& m = OpenWithPopulation(1400, std::nullopt);
   TargetManager::playing = true;
-  m.UpdateUI(100);
+  m.state->UpdateUI(100);
   Frames(1);
   ASSERT_TRUE(Shown("feverButton"));
   EXPECT_TRUE(TargetManager::isFeverAvailable);
@@ -260,7 +261,7 @@ TEST_F(Objectives, HandEditedCompletedCountsAtTheEndsOfTheRangeDoNotOverflow) {
   MainSceneManager& m =
       OpenWithPopulation(1400, std::nullopt, 0, std::numeric_limits<int32_t>::max());
   TargetManager::playing = true;
-  m.UpdateUI(100);
+  m.state->UpdateUI(100);
   Frames(1);
   EXPECT_EQ(StoredCount(), std::numeric_limits<int32_t>::max());
 }
@@ -279,7 +280,7 @@ TEST_F(Objectives, AnObjectiveReachedDuringAFeverLeavesNoExtraFever) {
   TargetManager::isFeverAvailable = true;
   Frames(1);
   ASSERT_TRUE(Press("feverButton"));
-  m.UpdateUI(100);
+  m.state->UpdateUI(100);
   Frames(1);
   EXPECT_TRUE(Shown("ObjectiveAchievedUI"));
   Seconds(10.5);

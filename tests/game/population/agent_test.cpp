@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/ui_manager.h"
+#include "game/state/game_state.h"
 #include "platform/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "population_fixture.h"
@@ -25,9 +26,9 @@ class Agent : public PopulationTest {
   uint64_t CreditOf(Stickman& agent, glm::vec3 below = {3.0f, -3.5f, 3.0f}) {
     MainSceneManager& m = msm();
     agent.transform().SetPosition(below);
-    const uint64_t before = m.numStickmanKilled;
+    const uint64_t before = m.state->numStickmanKilled;
     Frames(1);
-    return m.numStickmanKilled - before;
+    return m.state->numStickmanKilled - before;
   }
 };
 
@@ -48,8 +49,8 @@ TEST_F(Agent, GoingDownCreditsTheMultiplierTimesFingerProductivityPlusTheRateBon
     Stickman& agent = Alone();
     MainSceneManager& m = msm();
     m.fingerTouching = c.finger;
-    m.numStickmanInstantiatedPerSec = c.rate;
-    m.productionBonusMultiplier = c.multiplier;
+    m.state->numStickmanInstantiatedPerSec = c.rate;
+    m.state->productionBonusMultiplier = c.multiplier;
     Stickman::fingerProductivity = c.productivity;
     EXPECT_EQ(CreditOf(agent), c.credit) << "finger " << c.finger << " rate " << c.rate << " x"
                                          << c.multiplier << " productivity " << c.productivity;
@@ -83,7 +84,7 @@ TEST_F(Agent, ExactlyAtTheThresholdsItIsFallingNotOnTheFieldNorGone) {
   Stickman& agent = Alone();
   MainSceneManager& m = msm();
   agent._rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   // Exactly -3: still falling. Set just before the update, after the frame's physics.
   agent.OnUpdate();
   EXPECT_FALSE(agent.aboutToFall);
@@ -96,11 +97,11 @@ TEST_F(Agent, ExactlyAtTheThresholdsItIsFallingNotOnTheFieldNorGone) {
   agent.transform().SetPosition({3.0f, Stickman::kGoneHeight, 3.0f});
   agent.OnUpdate();
   EXPECT_TRUE(agent.gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled, before);
+  EXPECT_EQ(m.state->numStickmanKilled, before);
   agent.transform().SetPosition({3.0f, -3.001f, 3.0f});
   agent.OnUpdate();
   EXPECT_FALSE(agent.gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled, before + 1);
+  EXPECT_EQ(m.state->numStickmanKilled, before + 1);
   // Back in the pool reset: upright, on the agent layer, collider on.
   EXPECT_EQ(agent.gameObject().layer, Stickman::kAgentLayer);
   EXPECT_EQ(agent._rigidbody->constraints(), RigidbodyConstraints::FreezeRotation);
@@ -250,7 +251,7 @@ TEST_F(Agent, AFleeingAgentRunsFromTheHoleAndIsGoneBeyondFifteenWithoutReward) {
   Stickman& agent = Alone({0.0f, 0.8f, 6.0f});
   MainSceneManager& m = msm();
   agent.StartFleeing();
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   Frames(10);
   EXPECT_GT(agent.transform().position().z, 6.0f);
   EXPECT_TRUE(agent.AnimatorStickman->GetBool("isWalking"));
@@ -258,7 +259,7 @@ TEST_F(Agent, AFleeingAgentRunsFromTheHoleAndIsGoneBeyondFifteenWithoutReward) {
   Frames(1);
   EXPECT_FALSE(agent.gameObject().activeSelf());
   EXPECT_FALSE(agent.isFleeing);
-  EXPECT_EQ(m.numStickmanKilled, before);
+  EXPECT_EQ(m.state->numStickmanKilled, before);
   EXPECT_EQ(agent.gameObject().layer, Stickman::kAgentLayer);
 }
 

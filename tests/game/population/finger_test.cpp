@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/ui_manager.h"
+#include "game/state/game_state.h"
 #include "platform/input/finger.h"
 #include "platform/particle_effect.h"
 #include "population_fixture.h"
@@ -21,7 +22,7 @@ TEST_F(FingerPlay, HoldingTheCrowdInAFreshGameSendsAgentsDownEachCreditedOnce) {
   ASSERT_FALSE(m.gameHasStarted);  // behind the tutorial
   m.OnNextButtonTutoClicked();
   ASSERT_TRUE(m.uiManager->handUI->activeSelf());
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
 
   std::string error;
   ASSERT_TRUE(controller().HoldAgent(4.0f, error)) << error;
@@ -30,8 +31,8 @@ TEST_F(FingerPlay, HoldingTheCrowdInAFreshGameSendsAgentsDownEachCreditedOnce) {
   const std::size_t gone = onField - m.listStickmanInGame.size();
   EXPECT_GE(gone, 3u);
   // Productivity 1 and no production: one human per agent, counted once.
-  EXPECT_EQ(m.numStickmanKilled - before, gone);
-  EXPECT_EQ(m.currency, gone);
+  EXPECT_EQ(m.state->numStickmanKilled - before, gone);
+  EXPECT_EQ(m.state->currency, gone);
   EXPECT_EQ(pool().list.size(), gone);
   EXPECT_EQ(m.atLeastOneKilled, 1);
   EXPECT_EQ(store->GetInt("atLeastOneKilled", 0), 1);
@@ -309,14 +310,14 @@ TEST_F(MovingHole, AnAgentEnteringTheRunningHoleFallsAndIsCountedThenCredited) {
   Stickman& agent = Place({3.0f, 0.8f, 3.0f});
   GameObject& hole = PutOut(m, {0.0f, 0.73f, 3.0f});
   SetMovingHoleTouched(true);
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   hole.transform().SetPosition({3.0f, 0.73f, 3.0f});
   Frames(2);
   EXPECT_EQ(movingHole().numStickmanInHole, 1);
   EXPECT_EQ(agent.gameObject().layer, Stickman::kFallingLayer);
   Seconds(1.5);
   EXPECT_FALSE(agent.gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled - before, 1u);
+  EXPECT_EQ(m.state->numStickmanKilled - before, 1u);
 }
 
 }  // namespace

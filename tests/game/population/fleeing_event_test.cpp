@@ -14,6 +14,7 @@
 #include "game/population/fleeing_alert_controller.h"
 #include "game/population/fleeing_launch.h"
 #include "game/population/fleeing_stickman_controller.h"
+#include "game/state/game_state.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_layout.h"
@@ -307,7 +308,7 @@ TEST_F(FleeingEvent, PushedIntoTheHoleItOpensTheWheelWithARespin) {
   ASSERT_TRUE(tutorial().firstTimeTuto->activeSelf());
   m.fleeingAlertUI->SetActive(true);
   ASSERT_NE(MarkerOn(agent), nullptr);
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   EXPECT_FALSE(wheel().wheelScreen->activeSelf());
 
   // Two taps on it: 1.3 toward the hole each.
@@ -318,7 +319,7 @@ TEST_F(FleeingEvent, PushedIntoTheHoleItOpensTheWheelWithARespin) {
   Seconds(1.5);
   EXPECT_FALSE(agent.isFleeing);
   EXPECT_FALSE(agent.gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled, before + 1);
+  EXPECT_EQ(m.state->numStickmanKilled, before + 1);
   EXPECT_EQ(Markers(), 0) << "it went down with its agent";
   EXPECT_FALSE(m.fleeingAlertUI->activeSelf());
   EXPECT_FALSE(tutorial().firstTimeTuto->activeSelf());
@@ -334,12 +335,12 @@ TEST_F(FleeingEvent, AnAgentThatRunsOffTakesItsMarkerAndOpensNothing) {
   Seconds(3.1);
   ASSERT_TRUE(agent.isFleeing);
   ASSERT_NE(MarkerOn(agent), nullptr);
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   // 15.5 from the hole but only 14.5 from the world's origin: the marker's own test would keep it.
   agent.transform().SetPosition({0.0f, 0.8f, 14.5f});
   Frames(2);
   EXPECT_FALSE(agent.gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled, before);
+  EXPECT_EQ(m.state->numStickmanKilled, before);
   EXPECT_FALSE(wheel().wheelScreen->activeSelf());
   EXPECT_EQ(Markers(), 0);
   // Placed again, it carries no alert.
@@ -358,12 +359,12 @@ TEST_F(FleeingEvent, AnAgentThatRunsOffTheBackEdgeEscapesWithoutRewardOrWheel) {
   Launch();
   Seconds(3.1);
   ASSERT_TRUE(agent.isFleeing);
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   // Near the field's back edge, 9.5 behind the hole and well inside the 15 of the escape.
   agent.transform().SetPosition({0.2f, 0.8f, HoleZ() + 9.2f});
   Seconds(3.0);
   EXPECT_FALSE(agent.gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled, before) << "an uncaught human is no catch";
+  EXPECT_EQ(m.state->numStickmanKilled, before) << "an uncaught human is no catch";
   EXPECT_FALSE(wheel().wheelScreen->activeSelf());
   EXPECT_EQ(Markers(), 0);
 }

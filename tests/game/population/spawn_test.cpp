@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/economy/upgrades_manager.h"
+#include "game/state/game_state.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/ui/button.h"
@@ -22,9 +23,9 @@ class Spawn : public PopulationTest {
     return m;
   }
   uint64_t Tick() {
-    const uint64_t before = msm().numStickmanKilled;
+    const uint64_t before = msm().state->numStickmanKilled;
     spawner().InstantiateStickman();
-    return msm().numStickmanKilled - before;
+    return msm().state->numStickmanKilled - before;
   }
 };
 
@@ -42,7 +43,7 @@ TEST_F(Spawn, TheTickPlacesUpToFortyAndCreditsTheWholeRate) {
   for (const Case& c : cases) {
     WriteKey(*store, save_keys::kCoupleBought, c.buildingBought ? 1 : 0);
     MainSceneManager& m = OpenWith(10);
-    m.numStickmanInstantiatedPerSec = c.rate;
+    m.state->numStickmanInstantiatedPerSec = c.rate;
     const std::size_t before = m.listStickmanInGame.size();
     EXPECT_EQ(Tick(), c.credited) << "rate " << c.rate;
     EXPECT_EQ(m.listStickmanInGame.size() - before, c.placed) << "rate " << c.rate;
@@ -52,7 +53,7 @@ TEST_F(Spawn, TheTickPlacesUpToFortyAndCreditsTheWholeRate) {
 
 TEST_F(Spawn, AFullFieldOrAMovingHolePlacesNothingButStillCredits) {
   MainSceneManager& m = OpenWith(0);
-  m.numStickmanInstantiatedPerSec = 100;
+  m.state->numStickmanInstantiatedPerSec = 100;
   m.numStickmenVisibleInGame = 25;
   for (int i = 0; i < 25; ++i)
     Place({-3.0f + 0.4f * static_cast<float>(i % 15), 0.8f,
@@ -69,7 +70,7 @@ TEST_F(Spawn, AFullFieldOrAMovingHolePlacesNothingButStillCredits) {
 TEST_F(Spawn, PlacementsStopAsSoonAsTheFieldIsFull) {
   MainSceneManager& m = OpenWith(0);
   WriteKey(*store, save_keys::kCoupleBought, 1);
-  m.numStickmanInstantiatedPerSec = 100;
+  m.state->numStickmanInstantiatedPerSec = 100;
   m.numStickmenVisibleInGame = 7;
   Tick();
   EXPECT_EQ(m.listStickmanInGame.size(), 7u);
@@ -77,7 +78,7 @@ TEST_F(Spawn, PlacementsStopAsSoonAsTheFieldIsFull) {
 
 TEST_F(Spawn, AnEmptyPoolPlacesNothingAndStillCredits) {
   MainSceneManager& m = OpenWith(0);
-  m.numStickmanInstantiatedPerSec = 30;
+  m.state->numStickmanInstantiatedPerSec = 30;
   auto idle = pool().list;
   pool().list.clear();
   EXPECT_EQ(Tick(), 30u);
@@ -91,18 +92,18 @@ TEST_F(Spawn, TheFirstTickComesOneAndAHalfSecondsAfterTheFirstFrameThenEveryOneA
   m.gameHasStarted = true;
   // Agents going down would add to the count; keep the field still.
   ClearField();
-  const uint64_t start = m.numStickmanKilled;
+  const uint64_t start = m.state->numStickmanKilled;
   Seconds(1.3);  // 1.4 s since the first frame
-  EXPECT_EQ(m.numStickmanKilled, start);
+  EXPECT_EQ(m.state->numStickmanKilled, start);
   Seconds(0.2);
-  EXPECT_EQ(m.numStickmanKilled, start + 7);
+  EXPECT_EQ(m.state->numStickmanKilled, start + 7);
   Seconds(1.5);
-  EXPECT_EQ(m.numStickmanKilled, start + 14);
+  EXPECT_EQ(m.state->numStickmanKilled, start + 14);
 }
 
 TEST_F(Spawn, BuildingSpawnsStandOneInFrontAtHeightPointNineBesideTheBuilding) {
   MainSceneManager& m = OpenWith(0);
-  m.numStickmanInstantiatedPerSec = 1;
+  m.state->numStickmanInstantiatedPerSec = 1;
   SpawnStickman& s = spawner();
   s.listZonesToSpawn.clear();
   for (int kind : {SpawnStickman::kCouple, SpawnStickman::kFactory}) {
@@ -132,7 +133,7 @@ TEST_F(Spawn, BuildingSpawnsStandOneInFrontAtHeightPointNineBesideTheBuilding) {
 
 TEST_F(Spawn, ABuildingPopsToOnePointZeroFiveAndBack) {
   MainSceneManager& m = OpenWith(0);
-  m.numStickmanInstantiatedPerSec = 1;
+  m.state->numStickmanInstantiatedPerSec = 1;
   SpawnStickman& s = spawner();
   GameObject& building = *s.buildings[SpawnStickman::kLaboratory];
   const glm::vec3 scale = building.transform().localScale();
@@ -148,7 +149,7 @@ TEST_F(Spawn, ABuildingPopsToOnePointZeroFiveAndBack) {
 
 TEST_F(Spawn, SideZonesSpreadAlongDepthAndOtherZonesAcross) {
   MainSceneManager& m = OpenWith(0);
-  m.numStickmanInstantiatedPerSec = 1;
+  m.state->numStickmanInstantiatedPerSec = 1;
   Scene& scene = platform->scenes.activeScene();
   auto zone = [&scene](const std::string& name, glm::vec3 a, glm::vec3 b) {
     GameObject& z = scene.CreateObject(name);
@@ -190,7 +191,7 @@ TEST_F(Spawn, SceneZonesAndBuildingsPlaceOnTheWalkway) {
   WriteKey(*store, save_keys::kLaboratoryBought, 1);
   WriteKey(*store, save_keys::kFactoryBought, 1);
   MainSceneManager& m = OpenWith(0);
-  m.numStickmanInstantiatedPerSec = 40;
+  m.state->numStickmanInstantiatedPerSec = 40;
   Tick();
   ASSERT_EQ(m.listStickmanInGame.size(), 40u);
   Seconds(1.0);
@@ -235,10 +236,10 @@ TEST_F(AutoJump, PassesAndCreditsFollowTheRate) {
   for (const Case& c : cases) {
     MainSceneManager& m = OpenBought(c.atEdge);
     ASSERT_FALSE(m._upgradesManager->AutoJumpButton->gameObject().activeSelf());
-    m.numStickmanInstantiatedPerSec = c.rate;
-    const uint64_t before = m.numStickmanKilled;
+    m.state->numStickmanInstantiatedPerSec = c.rate;
+    const uint64_t before = m.state->numStickmanKilled;
     spawner().AutoJump();
-    EXPECT_EQ(m.numStickmanKilled - before, c.credit) << "rate " << c.rate;
+    EXPECT_EQ(m.state->numStickmanKilled - before, c.credit) << "rate " << c.rate;
     EXPECT_LE(Walking(), c.walkingAtMost) << "rate " << c.rate;
     if (c.credit > 0) {
       EXPECT_GE(Walking(), 1) << "rate " << c.rate;
@@ -248,30 +249,30 @@ TEST_F(AutoJump, PassesAndCreditsFollowTheRate) {
 
 TEST_F(AutoJump, NothingWithoutThePurchaseOrWithAMovingHoleOut) {
   MainSceneManager& m = OpenBought(2);
-  m.numStickmanInstantiatedPerSec = 30;
+  m.state->numStickmanInstantiatedPerSec = 30;
   SetMovingHoleOut(true);
-  const uint64_t before = m.numStickmanKilled;
+  const uint64_t before = m.state->numStickmanKilled;
   spawner().AutoJump();
-  EXPECT_EQ(m.numStickmanKilled, before);
+  EXPECT_EQ(m.state->numStickmanKilled, before);
   SetMovingHoleOut(false);
   m._upgradesManager->AutoJumpButton->gameObject().SetActive(true);  // not bought
   spawner().AutoJump();
-  EXPECT_EQ(m.numStickmanKilled, before);
+  EXPECT_EQ(m.state->numStickmanKilled, before);
   EXPECT_EQ(Walking(), 0);
 }
 
 TEST_F(AutoJump, AgentsItPicksStepIntoThePitAndAreCreditedAgain) {
   MainSceneManager& m = OpenBought(1);
   Stickman* agent = m.listStickmanInGame.front();
-  m.numStickmanInstantiatedPerSec = 3;
-  const uint64_t before = m.numStickmanKilled;
+  m.state->numStickmanInstantiatedPerSec = 3;
+  const uint64_t before = m.state->numStickmanKilled;
   spawner().AutoJump();
-  EXPECT_EQ(m.numStickmanKilled - before, 1u);
+  EXPECT_EQ(m.state->numStickmanKilled - before, 1u);
   EXPECT_TRUE(agent->isWalking);
-  m.numStickmanInstantiatedPerSec = 0;  // no production meanwhile
+  m.state->numStickmanInstantiatedPerSec = 0;  // no production meanwhile
   Seconds(2.0);
   EXPECT_FALSE(agent->gameObject().activeSelf());
-  EXPECT_EQ(m.numStickmanKilled - before, 2u);
+  EXPECT_EQ(m.state->numStickmanKilled - before, 2u);
 }
 
 class Looks : public PopulationTest {

@@ -1,5 +1,6 @@
 // The end of a game: the population passing 6,999,999,999, or the development key "w".
 #include "game/flow/ui_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/split_count.h"
 #include "platform/input/key.h"
 #include "platform/ui/text_label.h"
@@ -15,11 +16,11 @@ TEST_F(Success, SevenBillionIsNotEnoughOneMoreWins) {
     store->DeleteAll();
     MainSceneManager& m = OpenPlaying(scene);
     GameController& c = controller();
-    m.numStickmanKilled = GameController::kSuccessPopulation;
+    m.state->numStickmanKilled = GameController::kSuccessPopulation;
     Frames(1);
     EXPECT_EQ(c.alreadyDone, 0) << scene;
     EXPECT_FALSE(m.uiManager->SuccesUI->activeSelf()) << scene;
-    m.numStickmanKilled = GameController::kSuccessPopulation + 1;
+    m.state->numStickmanKilled = GameController::kSuccessPopulation + 1;
     Frames(1);
     EXPECT_EQ(c.alreadyDone, 1) << scene;
     EXPECT_EQ(store->GetInt("alreadyDone", 0), 1) << scene;
@@ -32,14 +33,14 @@ TEST_F(Success, AWonGameIsNotWonAgainByTheCount) {
   WriteKey(*store, save_keys::kAlreadyDone, 1);
   MainSceneManager& m = OpenPlaying();
   EXPECT_EQ(controller().alreadyDone, 1);
-  m.numStickmanKilled = GameController::kSuccessPopulation + 10;
+  m.state->numStickmanKilled = GameController::kSuccessPopulation + 10;
   Frames(1);
   EXPECT_FALSE(m.uiManager->SuccesUI->activeSelf());
 }
 
 TEST_F(Success, TheWKeyWinsAtOnce) {
   MainSceneManager& m = OpenPlaying();
-  EXPECT_EQ(m.numStickmanKilled, 1u);
+  EXPECT_EQ(m.state->numStickmanKilled, 1u);
   platform->input.KeyDown(Key::W);
   Frames(1);
   EXPECT_EQ(controller().alreadyDone, 1);
@@ -55,11 +56,11 @@ TEST_F(Success, AfterAWinBelowTheGoalTheCountIsDrawnAtTheNextStart) {
   platform->input.KeyDown(Key::W);
   Frames(1);
   ASSERT_EQ(store->GetInt("alreadyDone", 0), 1);
-  ASSERT_EQ(won.stickmanKilledText->text, "250.00K/7 Billion");
+  ASSERT_EQ(won.state->stickmanKilledText->text, "250.00K/7 Billion");
 
   MainSceneManager& back = OpenPlaying();
-  EXPECT_EQ(back.numStickmanKilled, 250000u);
-  EXPECT_EQ(back.stickmanKilledText->text, "250.00K/7 Billion");
+  EXPECT_EQ(back.state->numStickmanKilled, 250000u);
+  EXPECT_EQ(back.state->stickmanKilledText->text, "250.00K/7 Billion");
 }
 
 }  // namespace

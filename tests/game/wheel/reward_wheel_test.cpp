@@ -17,6 +17,7 @@
 #include "game/boosts/boosts_fixture.h"
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
+#include "game/state/game_state.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/particle_effect.h"
 #include "platform/ui/ui_rect.h"
@@ -287,7 +288,7 @@ TEST_F(RewardWheel, TheBuildingPrizeIsGrantedByWhatIsOwned) {
     ShopManager& shop = *m._shopManager;
     const int couples0 = shop.couplesOwned, labs0 = shop.laboratoriesOwned,
               factories0 = shop.factoriesOwned;
-    const uint64_t currency = m.currency;
+    const uint64_t currency = m.state->currency;
     const int paidCouple = shop.justBoughtCouple;
     std::set<std::string> names;
     constexpr int kDraws = 600;
@@ -303,7 +304,7 @@ TEST_F(RewardWheel, TheBuildingPrizeIsGrantedByWhatIsOwned) {
     EXPECT_EQ(shop.couplesOwned + shop.laboratoriesOwned + shop.factoriesOwned,
               couples0 + labs0 + factories0 + kDraws)
         << what;
-    EXPECT_EQ(m.currency, currency) << "granted, not bought: " << what;
+    EXPECT_EQ(m.state->currency, currency) << "granted, not bought: " << what;
     EXPECT_EQ(shop.justBoughtCouple, paidCouple) << what;
     EXPECT_EQ(Text("rewardDescriptionText"), "You won :");
     const bool main = std::string(c.scene) == "Main";
@@ -354,7 +355,7 @@ TEST_F(RewardWheel, TheUpgradePrizeIsGrantedByTheUpgradesOwned) {
     MainSceneManager& m = OpenWithPopulation(600, kEveryBoostCohort);
     std::array<int, 4> before{};
     for (std::size_t k = 0; k < keys.size(); ++k) before[k] = StoredInt(keys[k]);
-    const uint64_t currency = m.currency;
+    const uint64_t currency = m.state->currency;
     std::set<std::string> names;
     constexpr int kDraws = 600;
     for (int i = 0; i < kDraws; ++i) {
@@ -367,7 +368,7 @@ TEST_F(RewardWheel, TheUpgradePrizeIsGrantedByTheUpgradesOwned) {
       EXPECT_NEAR((StoredInt(keys[k]) - before[k]) / double(kDraws), c.shares[k], 0.05)
           << what << " " << keys[k].name;
     }
-    EXPECT_EQ(m.currency, currency) << what;
+    EXPECT_EQ(m.state->currency, currency) << what;
     EXPECT_EQ(Text("rewardDescriptionText"), "You won :");
     const bool main = std::string(c.scene) == "Main";
     EXPECT_TRUE(names.count("1 Finger speed up!!")) << what;
@@ -397,11 +398,11 @@ TEST_F(RewardWheel, TheMoneyPrizeIsTenSecondsOfProductionInDna) {
     store->DeleteAll();
     SplitCount::Save(*store, save_keys::kCurrency, 1000);
     MainSceneManager& m = OpenWithPopulation(600, std::nullopt);
-    m.numStickmanInstantiatedPerSec = c.rate;
-    const uint64_t people = m.numStickmanKilled;
+    m.state->numStickmanInstantiatedPerSec = c.rate;
+    const uint64_t people = m.state->numStickmanKilled;
     wheel().MoneyReward();
-    EXPECT_EQ(m.currency, 1000 + c.added) << c.rate;
-    EXPECT_EQ(m.numStickmanKilled, people) << "the population does not change";
+    EXPECT_EQ(m.state->currency, 1000 + c.added) << c.rate;
+    EXPECT_EQ(m.state->numStickmanKilled, people) << "the population does not change";
     EXPECT_EQ(Text("rewardnameText"), c.name);
     EXPECT_EQ(Text("currencyText"), c.currencyText);
     EXPECT_EQ(SplitCount::Load(*store, save_keys::kCurrency), 1000 + c.added) << "stored at once";
@@ -410,7 +411,7 @@ TEST_F(RewardWheel, TheMoneyPrizeIsTenSecondsOfProductionInDna) {
 
 TEST_F(RewardWheel, TheMoneySegmentsShowTheAmountWhenTheWheelOpens) {
   MainSceneManager& m = OpenWithPopulation(600, std::nullopt);
-  m.numStickmanInstantiatedPerSec = 12345;
+  m.state->numStickmanInstantiatedPerSec = 12345;
   wheel().StartWheel(true);
   ASSERT_FALSE(wheel().rewardQuantityText.empty());
   for (const TextLabel* label : wheel().rewardQuantityText) EXPECT_EQ(label->text, "123.45K");
@@ -423,7 +424,7 @@ TEST_F(RewardWheel, AWonFeverWaitsOnTheButtonOrStartsTheOneAlreadyWaiting) {
     wheel().FeverReward();
     EXPECT_TRUE(TargetManager::isFeverAvailable) << waiting;
     EXPECT_EQ(fever().isFeverActivated, waiting);
-    EXPECT_FLOAT_EQ(m.productionBonusMultiplier, waiting ? 10.0f : 1.0f);
+    EXPECT_FLOAT_EQ(m.state->productionBonusMultiplier, waiting ? 10.0f : 1.0f);
     EXPECT_EQ(Text("rewardnameText"), "1 Fever!");
     Frames(1);
     EXPECT_TRUE(Shown("feverButton")) << "the button offers one more";
