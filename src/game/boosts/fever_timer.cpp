@@ -26,7 +26,6 @@ void FeverTimer::Describe(Report& report) const {
 
 void FeverTimer::StartFever() {
   if (_mainSceneManager == nullptr) return;
-  MainSceneManager& m = *_mainSceneManager;
   isFeverActivated = true;
   _gameState->productionBonusMultiplier = kMultiplier;
   _gameState->clickedColor = feverColor;
@@ -50,7 +49,6 @@ void FeverTimer::Tick(float dt) {
 }
 
 void FeverTimer::EndFever() {
-  MainSceneManager& m = *_mainSceneManager;
   if (feverButton != nullptr) feverButton->SetActive(false);
   // The double-up is offered after every other fever.
   if (!alreadyShown) {

@@ -57,7 +57,6 @@ void SizeBoost::HideButton() {
 }
 
 void SizeBoost::SizeBoostBehaviour(float dt) {
-  MainSceneManager& m = *_mainSceneManager;
   const BoostButton button = ButtonLook();
   button.Show(isSizeBoostActivated, sizeBoostRemainingCooldown, watchedAdSizeBoost);
 
@@ -91,7 +90,6 @@ void SizeBoost::SizeBoostBehaviour(float dt) {
 }
 
 void SizeBoost::EndSizeBoost() {
-  MainSceneManager& m = *_mainSceneManager;
   isSizeBoostActivated = false;
   sizeBoostTimeLeft = sizeBoostSeconds;
   sizeBoostRemainingCooldown = sizeBoostCooldown;
@@ -128,7 +126,6 @@ void SizeBoost::OnSkipVideoWatched() {
 
 void SizeBoost::StartSizeBoost() {
   if (_mainSceneManager == nullptr) return;
-  MainSceneManager& m = *_mainSceneManager;
   isSizeBoostActivated = true;
   _gameState->idleColor = sizeBoostColor;
   // Quitting during a boost saves a full cooldown.

@@ -353,7 +353,6 @@ int ShopManager::BuyUnits(int building, int most) {
 
 void ShopManager::Buy(Kind kind) {
   if (_mainSceneManager == nullptr) return;
-  MainSceneManager& msm = *_mainSceneManager;
   const KindRow& row = Row(kind);
   const uint64_t price = this->*row.price;
   bool& justWatchAd = this->*row.justWatchAd;
@@ -422,7 +421,6 @@ void ShopManager::AddToCount(Kind kind) {
 }
 
 void ShopManager::AddToRate(Kind kind) {
-  MainSceneManager& msm = *_mainSceneManager;
   _gameState->numStickmanInstantiatedPerSec =
       ProductionRate::Add(_gameState->numStickmanInstantiatedPerSec,
                           ProductionRate::PerBuilding(this->*Row(kind).productivity));
@@ -432,7 +430,6 @@ void ShopManager::AddToRate(Kind kind) {
 }
 
 void ShopManager::ShowRate() {
-  MainSceneManager& msm = *_mainSceneManager;
   if (_gameState->numStickmanInstantiatedPerSecText == nullptr) return;
   std::string& text = _gameState->numStickmanInstantiatedPerSecText->text;
   text.clear();
@@ -490,7 +487,6 @@ void ShopManager::UpdateStats() {
 
 void ShopManager::UpdateStickmanPerSec() {
   if (_mainSceneManager == nullptr) return;
-  MainSceneManager& msm = *_mainSceneManager;
   // Each building's rate is truncated before the count multiplies it: 5 × 39.2 counts 195.
   int32_t rate = 0;
   for (const KindRow& row : kKinds) {

@@ -306,7 +306,6 @@ uint64_t UpgradesManager::AutoJumpCost() const {
 
 void UpgradesManager::BuyAutoJumpButton() {
   if (_mainSceneManager == nullptr) return;
-  MainSceneManager& msm = *_mainSceneManager;
   const uint64_t cost = AutoJumpCost();
   if (_gameState->currency < cost) return;
   WriteKey(store(), save_keys::kAutoJumpBought, 1);

@@ -170,7 +170,6 @@ void HudFeedback::OnFingerUp(const Finger& finger) {
 }
 
 void HudFeedback::ShowCounters(uint64_t population, uint64_t currency) {
-  MainSceneManager& m = *_mainSceneManager;
   _gameState->ConvertToLargeNumberPeople(population, _gameState->stickmanKilledText,
                                          shownPopulation_);
   GameState::ConvertToLargeNumberCurrency(currency, _gameState->currencyText, shownCurrency_);

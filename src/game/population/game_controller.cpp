@@ -201,7 +201,6 @@ void GameController::OnFingerHold(const Finger& finger) {
 }
 
 void GameController::SteerMovingHole(const Finger& finger) {
-  MainSceneManager& m = *_mainSceneManager;
   Platform& p = platform();
   GameObject* hole = movingHole;
   if (hole == nullptr) return;

@@ -25,9 +25,13 @@ std::string& TextOf(TextLabel* label, std::string& scratch) {
 }
 }  // namespace
 
-GameState* GameState::Locate(const Scene& scene) { return scene.FindFirstComponent<GameState>(); }
+GameState* GameState::Locate(const Scene& scene) {
+  return scene.FindFirstComponent<GameState>();
+}
 
-KeyValueStore& GameState::store() const { return platform().store(); }
+KeyValueStore& GameState::store() const {
+  return platform().store();
+}
 
 uint64_t GameState::SaturatingAdd(uint64_t a, uint64_t b) {
   const uint64_t sum = a + b;
@@ -78,7 +82,9 @@ void GameState::StoreStickmanCount() {
   SplitCount::Save(store(), save_keys::kHumanCount, numStickmanKilled);
 }
 
-void GameState::StoreCurrencyCount() { SplitCount::Save(store(), save_keys::kCurrency, currency); }
+void GameState::StoreCurrencyCount() {
+  SplitCount::Save(store(), save_keys::kCurrency, currency);
+}
 
 void GameState::SpendCurrency(uint64_t amount) {
   currency -= amount;

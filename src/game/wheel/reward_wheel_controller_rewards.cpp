@@ -1,7 +1,6 @@
 // The four prizes of the wheel: a building, an upgrade level, a fever, or ten seconds of
 // production in DNA. Buildings and upgrades go through the shops' grant operations (no payment,
 // no paid flag); the higher kinds can be won once the player owns the kind below them.
-#include <limits>
 
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
@@ -130,11 +129,9 @@ uint64_t RewardWheelController::MoneyAmount() {
 
 void RewardWheelController::MoneyReward() {
   const uint64_t amount = MoneyAmount();
-  if (MainSceneManager* m = Main()) {
+  if (Main() != nullptr) {
     // Only the currency grows; held at the top of its range.
-    _gameState->currency = _gameState->currency > std::numeric_limits<uint64_t>::max() - amount
-                               ? std::numeric_limits<uint64_t>::max()
-                               : _gameState->currency + amount;
+    _gameState->currency = GameState::SaturatingAdd(_gameState->currency, amount);
     GameState::ConvertToLargeNumberCurrency(_gameState->currency, _gameState->currencyText,
                                             _gameState->currencyLN);
     // Stored at once, as a purchase is, so a prize is not lost to a stop before the next save.
