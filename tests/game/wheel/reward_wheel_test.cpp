@@ -1,7 +1,8 @@
 // The reward wheel in the shipped play scenes: the weighted draw and its log lines, the turn that
 // stops on the drawn prize, the four prizes paid through the shops' grant operations, the
 // objectives' fever and the currency, the respin video watched and skipped, the interstitial on
-// a first result, closing, and a script driving it with presses and calls.
+// a first result, and closing. The wheel played by the headless app from script files is in
+// wheel_script_test.cpp.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +22,6 @@
 #include "game/wheel/reward_wheel_controller.h"
 #include "platform/particle_effect.h"
 #include "platform/ui/ui_rect.h"
-#include "support/headless_run.h"
-#include "support/test_folders.h"
 
 namespace pitfolk::test {
 namespace {
@@ -441,58 +440,6 @@ TEST_F(RewardWheel, AResultPlaysTheRewardParticlesAndShowsThePrizesIcon) {
   EXPECT_EQ(wheel().rewardIcon->sprite, wheel().GetElementIcon(kind)->sprite);
   EXPECT_EQ(wheel().rewardIcon->sprite, kind) << "the scene's icons are named after their kinds";
   EXPECT_GE(msm().particleReward->playCount, 1);
-}
-
-class WheelScript : public ::testing::Test {
- protected:
-  nlohmann::json Run(const std::string& script, double seconds) {
-    dir = test::FreshTestDir("boosts");
-    test::HeadlessRun run;
-    run.script = script;
-    run.seconds = seconds;
-    run.workDir = dir;
-    run.dataDir = dir / "data";
-    run.scene.clear();
-    run.seed = 5;
-    run.reportToFile = true;
-    return test::PlayHeadless(run);
-  }
-  fs::path dir;
-};
-
-TEST_F(WheelScript, CalledThenRespunForAVideoThenClosed) {
-  const auto r =
-      Run("0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
-          "0.5 call RewardWheelController.StartWheel\n"
-          "6 ads watch\n"
-          "6 press respinButton\n"
-          "12 press continueButton\n",
-          13.0);
-  int totals = 0, rewards = 0;
-  for (const auto& line : r["log"]) {
-    const std::string l = line.get<std::string>();
-    totals += l == "totalRange : 100" ? 1 : 0;
-    rewards += l.rfind("Reward : ", 0) == 0 ? 1 : 0;
-  }
-  EXPECT_EQ(totals, 2);
-  EXPECT_EQ(rewards, 2);
-  EXPECT_EQ(r["fields"]["respinAvailable"], false);
-  EXPECT_EQ(r["active"]["wheelScreen"], false);
-  EXPECT_EQ(r["labels"]["rewardDescriptionText"], "You won :");
-  EXPECT_EQ(r["fields"]["selectedObjectType"].get<std::string>().empty(), false);
-}
-
-TEST_F(WheelScript, APressOnAHiddenRespinDoesNothing) {
-  const auto r =
-      Run("0.2 call MainSceneManager.OnNextButtonTutoClicked\n"
-          "0.5 call RewardWheelController.StartWheel\n"
-          "1 press respinButton\n",
-          3.0);
-  int rewards = 0;
-  for (const auto& line : r["log"]) rewards += line.get<std::string>().rfind("Reward : ", 0) == 0;
-  EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(r["active"]["wheelScreen"], true);
-  EXPECT_EQ(r["fields"]["wheelSpinning"], true);
 }
 
 }  // namespace

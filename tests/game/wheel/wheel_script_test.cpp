@@ -1,0 +1,60 @@
+// The reward wheel as the headless app plays it from the start of a new game: each scenario is a
+// script file in scripts/ (the calls and presses, the respin video through the local services,
+// and `expect` lines for what the report then shows). This runner plays each file and fails
+// when an expect does not hold; the draws, which only the log holds, are counted here.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/headless_run.h"
+#include "support/script_scenario.h"
+#include "support/test_folders.h"
+
+namespace pitfolk {
+namespace {
+
+using test::LogLine;
+
+struct Scenario {
+  const char* file;
+  std::vector<LogLine> logged;
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.file;
+}
+
+class WheelScript : public ::testing::TestWithParam<Scenario> {};
+
+const Scenario kScenarios[] = {
+    {"respin_for_a_video.script", {{"totalRange : 100", 2}, {"Reward : ", 2, true}}},
+    {"hidden_respin.script",
+     {{"Reward : ", 1, true}, {"script line 5: press: no active button named respinButton"}}},
+};
+
+TEST_P(WheelScript, PlaysAndEveryExpectHolds) {
+  const Scenario& s = GetParam();
+  const auto dir = test::FreshTestDir("boosts");
+  test::HeadlessRun run;
+  run.scriptFile = test::ScenarioScript("game/wheel", s.file);
+  run.seconds = 600.0;
+  run.workDir = dir;
+  run.dataDir = dir / "data";
+  // From the preload scene, as a new game starts.
+  run.scene.clear();
+  run.seed = 5;
+  run.reportToFile = true;
+  test::ExpectLogLines(test::PlayHeadless(run), s.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, WheelScript, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& p) {
+                           const std::string name = p.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace pitfolk
