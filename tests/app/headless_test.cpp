@@ -1,18 +1,16 @@
+// The headless app itself: a seed and a script repeat the same report, a script's problems are
+// logged, not fatal, and the command line refuses what it cannot run. The start and time away
+// as scenarios are in headless_script_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
-#include "game/state/save_keys.h"
-#include "game/state/split_count.h"
-#include "platform/log.h"
-#include "platform/store/key_value_store.h"
 #include "support/headless_run.h"
 #include "support/test_folders.h"
 
@@ -69,94 +67,6 @@ TEST_F(Headless, ProblemsDuringTheRunAreLoggedNotFatal) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("script line 2: hold-agent"), std::string::npos) << log;
-}
-
-// A saved game in the production phase, 10 humans a second, with no saved time of day.
-void SeedProductionGame(const fs::path& data) {
-  fs::create_directories(data);
-  Log log;
-  log.SetEchoToStderr(false);
-  KeyValueStore::OpenResult opened = KeyValueStore::Open(data.string(), log);
-  ASSERT_TRUE(opened.ok()) << opened.error;
-  KeyValueStore& s = *opened.store;
-  SplitCount::Save(s, save_keys::kHumanCount, 1000);
-  WriteKey(s, save_keys::kAtLeastOneKilled, 1);
-  WriteKey(s, save_keys::kNumStickmanInstantiatedPerSec, 10);
-  s.CommitFrame();
-}
-
-bool Logged(const nlohmann::json& report, const std::string& prefix) {
-  for (const auto& line : report["log"]) {
-    if (line.get<std::string>().rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
-TEST_F(Headless, FocusLostRunsNoFramesAndTheClockShiftOfItsLineIsTimeAway) {
-  SeedProductionGame(dir / "away");
-  const auto r = Run("12 focus lost\n12 clock +600\n25 focus gained\n", "away", 30.0, "Main");
-  // 13 s in the background plus the shift: the whole absence, not the frames' 5 s.
-  EXPECT_NEAR(r["fields"]["timeInSeconds"].get<double>(), 613.0, 1.0);
-  EXPECT_NEAR(r["gameSeconds"].get<double>(), 17.0, 0.2) << "no frames while in the background";
-  EXPECT_TRUE(Logged(r, "Time elapsed after reduction : "));
-}
-
-TEST_F(Headless, ClosedInTheBackgroundTheTimeAwayStartsAtTheFocusLoss) {
-  SeedProductionGame(dir / "closed");
-  // Sent to the background at 5 s and closed a minute later, with no frame in between.
-  Run("5 focus lost\n", "closed", 65.0, "Main");
-  // Back 600 s after the focus loss: all of it is time away, not only the 540 s since the close.
-  test::HeadlessRun back;
-  back.seconds = 1.0;
-  back.workDir = back.dataDir = dir / "closed";
-  back.nowUnixSeconds += 5.0 + 600.0;
-  const auto r = test::PlayHeadless(back);
-  EXPECT_NEAR(r["fields"]["timeInSeconds"].get<double>(), 600.0, 1.0);
-}
-
-TEST_F(Headless, ALossAndAReturnWithinOneFrameAreBothDelivered) {
-  SeedProductionGame(dir / "blink");
-  const auto r = Run("5 focus lost\n5 focus gained\n", "blink", 6.0, "Main");
-  EXPECT_TRUE(Logged(r, "Time elapsed : 0 ")) << r["log"].dump();
-  EXPECT_EQ(r["fields"]["hasPausedTheGame"], false);
-}
-
-TEST_F(Headless, AStoredSceneThatIsNotAPlaySceneOpensMainWithItsGoal) {
-  for (const char* name : {"Preload", "LargeNumberDemo", "Demo", "Nowhere"}) {
-    const fs::path data = dir / (std::string("scene-") + name);
-    fs::create_directories(data);
-    {
-      Log log;
-      log.SetEchoToStderr(false);
-      KeyValueStore::OpenResult opened = KeyValueStore::Open(data.string(), log);
-      ASSERT_TRUE(opened.ok()) << opened.error;
-      WriteKey(*opened.store, save_keys::kSceneName, name);
-      opened.store->CommitFrame();
-    }
-    const auto r = Run("", std::string("scene-") + name, 3.0, "Preload");
-    EXPECT_EQ(r["scene"], "Main") << name;
-    const std::string hud = r["labels"]["stickmanKilledText"].get<std::string>();
-    EXPECT_NE(hud.find("/7 Billion"), std::string::npos) << name << ": " << hud;
-    EXPECT_TRUE(Logged(r, std::string("Stored scene '") + name + "'")) << name;
-    EXPECT_EQ(r["store"]["sceneName"], "Main") << name;
-  }
-}
-
-TEST_F(Headless, ASaveTimeInYearZeroAtTheHighestRateFillsTheFieldWithoutOverflow) {
-  SeedProductionGame(dir / "year0");
-  {
-    Log log;
-    log.SetEchoToStderr(false);
-    KeyValueStore::OpenResult opened = KeyValueStore::Open((dir / "year0").string(), log);
-    ASSERT_TRUE(opened.ok()) << opened.error;
-    WriteKey(*opened.store, save_keys::kNumStickmanInstantiatedPerSec,
-             std::numeric_limits<int32_t>::max());
-    WriteKey(*opened.store, save_keys::kLastSavedTimeAndDate, "01/01/0000 00:00:00");
-    opened.store->CommitFrame();
-  }
-  const auto r = Run("", "year0", 1.0, "Main");
-  EXPECT_GT(r["fields"]["timeInSeconds"].get<double>(), 6.0e10);
-  EXPECT_GT(r["fields"]["listStickmanInGame"].get<int>(), 100) << "the field is full, not empty";
 }
 
 TEST(CommandLine, RefusesMalformedOptions) {

@@ -68,11 +68,13 @@ inline void ExpectServiceEvents(const std::filesystem::path& dataDir,
                                 const std::vector<ServiceEvent>& events) {
   for (const ServiceEvent& want : events) {
     const auto found = ServiceEvents(dataDir, want.name);
-    ASSERT_EQ(found.size(), want.at.size()) << want.name;
+    EXPECT_EQ(found.size(), want.at.size()) << "events named " << want.name;
+    if (found.size() != want.at.size()) continue;
     const auto has = nlohmann::json::parse(want.has);
     for (std::size_t i = 0; i < found.size(); ++i) {
       if (want.at[i] >= 0.0) {
-        EXPECT_NEAR(found[i]["gameSeconds"].get<double>(), want.at[i], 1e-3) << want.name << i;
+        EXPECT_NEAR(found[i]["gameSeconds"].get<double>(), want.at[i], 1e-3)
+            << want.name << " " << i;
       }
       for (const auto& [key, value] : has.items()) {
         EXPECT_EQ(found[i][key], value) << want.name << " " << i << " " << key;
