@@ -10,12 +10,33 @@
 #include <nlohmann/json.hpp>
 
 #include "publisher_services/local_publisher_services.h"
+#include "support/headless_run.h"
 
 namespace pitfolk::test {
 
 // A scenario's script file: tests/<folder>/scripts/<file> in the source tree.
 inline std::filesystem::path ScenarioScript(const std::string& folder, const std::string& file) {
   return std::filesystem::path(PITFOLK_SOURCE_DIR) / "tests" / folder / "scripts" / file;
+}
+
+// A run of a scenario file on a fresh data folder, workDir/data, with the report through a file.
+// The file's own quit line ends it; the seconds are only a bound.
+inline HeadlessRun FreshScenarioRun(const std::string& folder, const std::string& file,
+                                    const std::filesystem::path& workDir) {
+  HeadlessRun run;
+  run.scriptFile = ScenarioScript(folder, file);
+  run.seconds = 600.0;
+  run.workDir = workDir;
+  run.dataDir = workDir / "data";
+  run.reportToFile = true;
+  return run;
+}
+
+// A scenario's test name: its file's name without the ending.
+template <typename Scenario>
+std::string ScenarioFileStem(const ::testing::TestParamInfo<Scenario>& p) {
+  const std::string name = p.param.file;
+  return name.substr(0, name.find('.'));
 }
 
 // A line the log must hold `times` times: the whole line, or with `prefix` its beginning.

@@ -61,25 +61,17 @@ const Scenario kScenarios[] = {
 TEST_P(PopulationScript, PlaysAndEveryExpectHolds) {
   const Scenario& s = GetParam();
   const auto dir = test::FreshTestDir("population");
-  test::HeadlessRun run;
-  run.scriptFile = test::ScenarioScript("game/population", s.file);
-  run.seconds = 600.0;
-  run.workDir = dir;
-  run.dataDir = dir / "data";
+  test::HeadlessRun run = test::FreshScenarioRun("game/population", s.file, dir);
   run.scene = s.scene;
   run.seed = s.seed;
   if (s.cohort != nullptr) run.cohort = s.cohort;
-  run.reportToFile = true;
   const auto r = test::PlayHeadless(run);
   test::ExpectLogLines(r, s.logged);
   test::ExpectNearFields(r, s.near);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PopulationScript, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& p) {
-                           const std::string name = p.param.file;
-                           return name.substr(0, name.find('.'));
-                         });
+                         test::ScenarioFileStem<Scenario>);
 
 }  // namespace
 }  // namespace pitfolk

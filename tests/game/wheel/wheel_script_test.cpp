@@ -38,23 +38,15 @@ const Scenario kScenarios[] = {
 TEST_P(WheelScript, PlaysAndEveryExpectHolds) {
   const Scenario& s = GetParam();
   const auto dir = test::FreshTestDir("boosts");
-  test::HeadlessRun run;
-  run.scriptFile = test::ScenarioScript("game/wheel", s.file);
-  run.seconds = 600.0;
-  run.workDir = dir;
-  run.dataDir = dir / "data";
+  test::HeadlessRun run = test::FreshScenarioRun("game/wheel", s.file, dir);
   // From the preload scene, as a new game starts.
   run.scene.clear();
   run.seed = 5;
-  run.reportToFile = true;
   test::ExpectLogLines(test::PlayHeadless(run), s.logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WheelScript, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& p) {
-                           const std::string name = p.param.file;
-                           return name.substr(0, name.find('.'));
-                         });
+                         test::ScenarioFileStem<Scenario>);
 
 }  // namespace
 }  // namespace pitfolk
