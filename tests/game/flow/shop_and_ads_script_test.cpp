@@ -32,6 +32,7 @@ struct Scenario {
   const char* file;
   const char* cohort;
   std::vector<ServiceEvent> events;
+  // A refused action is logged with its line in the file, comments counted.
   std::vector<LogLine> logged;
   std::vector<NearField> near;
 };

@@ -25,6 +25,7 @@ struct Scenario {
   const char* scene;   // "" for the preload scene, as a new game starts
   const char* cohort;  // null for none given
   std::uint64_t seed;
+  // A refused action is logged with its line in the file, comments counted.
   std::vector<LogLine> logged;
   std::vector<NearField> near;
 };

@@ -20,6 +20,7 @@ using test::LogLine;
 
 struct Scenario {
   const char* file;
+  // A refused action is logged with its line in the file, comments counted.
   std::vector<LogLine> logged;
 };
 
