@@ -14,7 +14,7 @@
 #include "game/economy/upgrades_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/hud/hud_feedback.h"
-#include "game/population/spawn_stickman.h"
+#include "game/population/stickman.h"
 #include "large_number/count_display.h"
 #include "large_number/large_number.h"
 #include "platform/platform.h"
@@ -94,7 +94,9 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   auto& shop = objects.CreateNamed(scene, "ShopManager").AddComponent<ShopManager>();
   auto& upgrades = objects.CreateNamed(scene, "UpgradesManager").AddComponent<UpgradesManager>();
 
-  shop._SpawnStickman = scene.FindFirstComponent<SpawnStickman>();
+  shop.events = objects.events;
+  shop.shopButton = o.Named("shopButton");
+  shop.ShopUI = o.Named("ShopUI");
   shop.priceAugmentation = data.shop.priceAugmentation;
   shop.buyCoupleButton = o.ComponentOn<Button>("buyCoupleButton");
   shop.buyLaboratoryButton = o.ComponentOn<Button>("buyLaboratoryButton");
@@ -123,6 +125,8 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   shop.readyMark[2] = o.Named("factoryReadyMark");
 
   upgrades._ShopManager = &shop;
+  upgrades.events = objects.events;
+  upgrades.fingerProductivity = &Stickman::fingerProductivity;
   upgrades.productivityCoupleButton = o.ComponentOn<Button>("productivityCoupleButton");
   upgrades.productivityLaboratoryButton = o.ComponentOn<Button>("productivityLaboratoryButton");
   upgrades.productivityFactoryButton = o.ComponentOn<Button>("productivityFactoryButton");

@@ -191,6 +191,48 @@ void ConnectRewards(GameEvents& e, const Hearers& h) {
   }
 }
 
+// The shops: a purchase flashes its row and pops its building on the HUD, and a first building
+// of a kind shows on the field; the wheel's prizes are the shops' grants; the free upgrade's
+// video goes through the ads and its answer back to the upgrade shop; both shops price by the
+// cohort the ads keep.
+void ConnectShop(GameEvents& e, const Hearers& h) {
+  if (HudFeedback* hud = h.hud) {
+    SpawnStickman* spawner = h.spawner;
+    e.buildingBought.Connect([hud, spawner](const BuildingBought& b) {
+      const auto index = static_cast<std::size_t>(b.building);
+      GameObject* building = spawner != nullptr && index < spawner->buildings.size()
+                                 ? spawner->buildings[index]
+                                 : nullptr;
+      hud->Bought(b.row, building);
+    });
+  }
+  if (SpawnStickman* spawner = h.spawner) {
+    e.firstBuildingAcquired.Connect(
+        [spawner](const FirstBuildingAcquired&) { spawner->CheckNewBuildingAvailable(); });
+  }
+  if (ShopManager* shop = h.shop) {
+    e.buildingPrizeWon.Connect(
+        [shop](const BuildingPrizeWon& w) { (shop->*ShopManager::Row(w.building).grant)(); });
+  }
+  if (UpgradesManager* upgrades = h.upgrades) {
+    e.upgradePrizeWon.Connect([upgrades](const UpgradePrizeWon& w) {
+      (upgrades->*UpgradesManager::Row(w.upgrade).grant)();
+    });
+  }
+  AdManager* ads = h.ads;
+  if (ads == nullptr) return;
+  if (UpgradesManager* upgrades = h.upgrades) {
+    e.freeUpgradeAsked.Connect([ads, upgrades](const FreeUpgradeAsked& a) {
+      ads->freeUpgradeReward = upgrades->FreeUpgradeReward();
+      ads->freeUpgradeAnswered = upgrades->FreeUpgradeAnswered();
+      ads->categoryFreeUpgrade = a.category;
+      ads->OnFreeUpgradeClicked();
+    });
+    upgrades->asks.playerCohort = [ads] { return ads->PlayerCohort(); };
+  }
+  if (h.shop != nullptr) h.shop->asks.playerCohort = [ads] { return ads->PlayerCohort(); };
+}
+
 // The crowd: a touch starts the objectives' celebrations, a caught fleeing agent opens the
 // reward wheel, and the spawner asks the upgrade shop whether auto-jump is owned.
 void ConnectCrowd(GameEvents& e, const Hearers& h) {
@@ -256,6 +298,7 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   ConnectStore(*o.events, h);
   ConnectController(*o.events, h);
   ConnectCrowd(*o.events, h);
+  ConnectShop(*o.events, h);
   ConnectRewards(*o.events, h);
   ConnectHud(*o.events, h);
 }

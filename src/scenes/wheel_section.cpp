@@ -13,6 +13,7 @@
 #include "game/wheel/wheel_segment_layout.h"
 #include "game/wheel/wheel_ticker.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -83,6 +84,7 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
   wheel.rewardnameText = o.ComponentOn<TextLabel>("rewardnameText");
   wheel.rewardDescriptionText = o.ComponentOn<TextLabel>("rewardDescriptionText");
   wheel.rewardIcon = o.ComponentOn<Image>("rewardIcon");
+  wheel.particleReward = o.ComponentOn<ParticleEffect>("particleReward");
   if (o.mainSceneManager != nullptr) o.mainSceneManager->rewardWheelController = &wheel;
   if (wheel.wheelParent != nullptr) {
     wheel.wheelParent->AddComponent<WheelSegmentLayout>().segments = o.wheelElement;

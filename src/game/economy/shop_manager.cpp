@@ -8,9 +8,6 @@
 #include "game/economy/price_formula.h"
 #include "game/economy/production_rate.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
-#include "game/hud/hud_feedback.h"
-#include "game/population/spawn_stickman.h"
 #include "game/state/current_scene.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
@@ -128,7 +125,8 @@ KeyValueStore& ShopManager::store() const {
 }
 
 CohortName ShopManager::Cohort() const {
-  return _mainSceneManager != nullptr ? _mainSceneManager->PlayerCohort() : CohortName::Control;
+  return _mainSceneManager != nullptr && asks.playerCohort ? asks.playerCohort()
+                                                           : CohortName::Control;
 }
 
 const CohortPrices& ShopManager::Prices() const {
@@ -138,9 +136,6 @@ const CohortPrices& ShopManager::Prices() const {
 void ShopManager::OnFirstFrame() {
   _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _gameState = GameState::Locate(gameObject().scene());
-  if (_SpawnStickman == nullptr) {
-    _SpawnStickman = gameObject().scene().FindFirstComponent<SpawnStickman>();
-  }
 
   const KeyValueStore& s = store();
   if (StoredSceneIsMain(platform())) {
@@ -185,7 +180,6 @@ void ShopManager::OnUpdate() {
 
   if (buildContent != nullptr && buildContent->activeInHierarchy()) RefreshRowInfo();
 
-  GameObject* shopButton = _mainSceneManager->shopButton;
   if (shopButton == nullptr) return;
   // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
   // a new player can do, though the human count may be far from where the pulse starts.
@@ -193,8 +187,7 @@ void ShopManager::OnUpdate() {
       alreadyBoughtItem == 0 && _mainSceneManager->listStickmanInGame.empty() &&
       _gameState->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
   if (shopHint != nullptr) {
-    const UIManager* ui = _mainSceneManager->uiManager;
-    const bool shopOpen = ui != nullptr && ui->ShopUI != nullptr && ui->ShopUI->activeInHierarchy();
+    const bool shopOpen = ShopUI != nullptr && ShopUI->activeInHierarchy();
     if (shopHint->activeSelf() != (onlyBuyingLeft && !shopOpen)) {
       shopHint->SetActive(onlyBuyingLeft && !shopOpen);
     }
@@ -384,17 +377,9 @@ void ShopManager::Acquire(Kind kind, bool bought) {
 
   ComputePrice(kind);
   ConvertToLargeNumberPrice(this->*row.price, this->*row.priceText, this->*row.priceLN);
-  if (bought && _mainSceneManager->hudFeedback != nullptr) {
-    Button* rowButton = kind == Kind::Couple       ? buyCoupleButton
-                        : kind == Kind::Laboratory ? buyLaboratoryButton
-                                                   : buyFactoryButton;
-    GameObject* building = nullptr;
-    const auto index = static_cast<std::size_t>(kind);
-    if (_SpawnStickman != nullptr && index < _SpawnStickman->buildings.size()) {
-      building = _SpawnStickman->buildings[index];
-    }
-    _mainSceneManager->hudFeedback->Bought(
-        rowButton != nullptr ? &rowButton->gameObject() : nullptr, building);
+  if (bought && events != nullptr) {
+    Button* rowButton = this->*row.buyButton;
+    events->buildingBought.Raise({kind, rowButton != nullptr ? &rowButton->gameObject() : nullptr});
   }
 
   KeyValueStore& s = store();
@@ -409,7 +394,7 @@ void ShopManager::Acquire(Kind kind, bool bought) {
   StartRoutine(CloseAndOpenShop());
   // The couple's key takes the count, which is 1 on a first couple.
   WriteKey(s, row.firstKey, kind == Kind::Couple ? couplesOwned : 1);
-  if (_SpawnStickman != nullptr) _SpawnStickman->CheckNewBuildingAvailable();
+  if (events != nullptr) events->firstBuildingAcquired.Raise({kind});
 }
 
 void ShopManager::AddToCount(Kind kind) {
@@ -521,9 +506,7 @@ void ShopManager::OnStatsTabClicked() {
 }
 
 Routine ShopManager::CloseAndOpenShop() {
-  GameObject* shop = _mainSceneManager != nullptr && _mainSceneManager->uiManager != nullptr
-                         ? _mainSceneManager->uiManager->ShopUI
-                         : nullptr;
+  GameObject* shop = _mainSceneManager != nullptr ? ShopUI : nullptr;
   // Only a shop the player had open comes back: a building won on the wheel must not open the
   // shop over the wheel's result.
   const bool wasOpen = shop != nullptr && shop->activeSelf();

@@ -12,6 +12,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "game/events/game_events.h"
 #include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
 #include "large_number/large_number.h"
@@ -24,7 +25,6 @@ class GameObject;
 class KeyValueStore;
 class GameState;
 class MainSceneManager;
-class SpawnStickman;
 class TextLabel;
 
 class ShopManager : public Component {
@@ -45,7 +45,18 @@ class ShopManager : public Component {
 
   MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
-  SpawnStickman* _SpawnStickman = nullptr;
+  // Editor-set: a purchase and a first building go out as events (BuildingBought,
+  // FirstBuildingAcquired).
+  GameEvents* events = nullptr;
+  // Editor-set: the shop button on the HUD (it pulses) and the shop screen.
+  GameObject* shopButton = nullptr;
+  GameObject* ShopUI = nullptr;
+  // What the shop asks of the features built beside it; scenes/play_scene_events.cpp connects
+  // each, and one left empty answers as if its feature were absent.
+  struct Asks {
+    // The player's cohort; Control without a cohort source.
+    std::function<CohortName()> playerCohort;
+  } asks;
   float priceAugmentation = 1.15f;
   int32_t alreadyBoughtItem = 0;
   Button* buyCoupleButton = nullptr;
@@ -106,7 +117,7 @@ class ShopManager : public Component {
   void OnFocusChange(bool focus) override;
   void Describe(Report& report) const override;
 
-  enum class Kind { Couple, Laboratory, Factory };
+  using Kind = BuildingKind;
   // Everything that differs between the kinds of building: a row of kKinds, in Kind's order.
   struct KindRow {
     Kind kind;

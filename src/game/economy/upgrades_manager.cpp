@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/ads/ad_manager.h"
 #include "game/economy/price_formula.h"
 #include "game/economy/shop_manager.h"
 #include "game/flow/main_scene_manager.h"
-#include "game/population/stickman.h"
 #include "game/state/cohort_features.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
@@ -118,7 +116,7 @@ const std::array<UpgradesManager::KindRow, 4> UpgradesManager::kKinds = {{
 }};
 
 float* UpgradesManager::Productivity(const KindRow& row) const {
-  if (row.shopProductivity == nullptr) return &Stickman::fingerProductivity;
+  if (row.shopProductivity == nullptr) return fingerProductivity;
   return _ShopManager != nullptr ? &(_ShopManager->*row.shopProductivity) : nullptr;
 }
 
@@ -131,7 +129,8 @@ bool UpgradesManager::AutoJumpOwned() const {
 }
 
 CohortName UpgradesManager::Cohort() const {
-  return _mainSceneManager != nullptr ? _mainSceneManager->PlayerCohort() : CohortName::Control;
+  return _mainSceneManager != nullptr && asks.playerCohort ? asks.playerCohort()
+                                                           : CohortName::Control;
 }
 
 void UpgradesManager::OnFirstFrame() {
@@ -218,23 +217,15 @@ void UpgradesManager::AddUpgradeFinger() {
 
 void UpgradesManager::Buy(Kind kind) {
   if (_mainSceneManager == nullptr) return;
-  MainSceneManager& msm = *_mainSceneManager;
   const KindRow& row = Row(kind);
   GameObject* freeItem = this->*row.freeItem;
   if (freeItem != nullptr && freeItem->activeSelf()) {
     // One video at a time: further presses before its answer would each grant a level.
-    if (msm._adManager == nullptr || freeOfferAsked_) return;
-    AdManager& ads = *msm._adManager;
+    if (events == nullptr || events->freeUpgradeAsked.size() == 0 || freeOfferAsked_) return;
     freeOfferAsked_ = true;
-    // The video's reward comes back here: this shop owns the flags and markers it changes.
-    ads.freeUpgradeReward = [this, alive = std::weak_ptr<char>(alive_)](const std::string& c) {
-      if (alive.lock()) OnFreeUpgradeWatched(c);
-    };
-    ads.freeUpgradeAnswered = [this, alive = std::weak_ptr<char>(alive_)] {
-      if (alive.lock()) freeOfferAsked_ = false;
-    };
-    ads.categoryFreeUpgrade = row.category;
-    ads.OnFreeUpgradeClicked();
+    // The video's reward comes back to OnFreeUpgradeWatched: this shop owns the flags and
+    // markers it changes.
+    events->freeUpgradeAsked.Raise({row.category});
     return;
   }
   const uint64_t price = this->*row.price;
@@ -324,6 +315,22 @@ void UpgradesManager::OnFreeUpgradeWatched(const std::string& category) {
   }
 }
 
+void UpgradesManager::OnFreeUpgradeAnswered() {
+  freeOfferAsked_ = false;
+}
+
+std::function<void(const std::string&)> UpgradesManager::FreeUpgradeReward() {
+  return [this, alive = std::weak_ptr<char>(alive_)](const std::string& category) {
+    if (alive.lock()) OnFreeUpgradeWatched(category);
+  };
+}
+
+std::function<void()> UpgradesManager::FreeUpgradeAnswered() {
+  return [this, alive = std::weak_ptr<char>(alive_)] {
+    if (alive.lock()) OnFreeUpgradeAnswered();
+  };
+}
+
 void UpgradesManager::OnQuit() {
   StorePaidFlags();
 }
@@ -378,7 +385,7 @@ void UpgradesManager::Describe(Report& report) const {
   report.Field("fingerUpgradesOwned", fingerUpgradesOwned);
   report.Field("autoJumpPrice", autoJumpPrice);
   report.Field("autoJumpBought", autoJumpBought);
-  report.Field("fingerProductivity", Stickman::fingerProductivity);
+  if (fingerProductivity != nullptr) report.Field("fingerProductivity", *fingerProductivity);
   // The building shop has flags of the same names.
   report.Field("UpgradesManager.justWatchAdCouple", justWatchAdCouple);
   report.Field("UpgradesManager.justBoughtCouple", justBoughtCouple);

@@ -5,12 +5,14 @@
 // a rewarded video. The reward wheel grants levels through here.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include <glm/vec4.hpp>
 
+#include "game/events/game_events.h"
 #include "game/state/cohort_features.h"
 #include "game/state/save_keys.h"
 #include "large_number/large_number.h"
@@ -49,6 +51,16 @@ class UpgradesManager : public Component {
   MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   ShopManager* _ShopManager = nullptr;
+  // Editor-set: the free offer asks for its video as an event (FreeUpgradeAsked).
+  GameEvents* events = nullptr;
+  // Editor-set: the finger's productivity, one value for every human of the crowd.
+  float* fingerProductivity = nullptr;
+  // What the upgrade shop asks of the features built beside it; scenes/play_scene_events.cpp
+  // connects each, and one left empty answers as if its feature were absent.
+  struct Asks {
+    // The player's cohort; Control without a cohort source.
+    std::function<CohortName()> playerCohort;
+  } asks;
   Button* productivityCoupleButton = nullptr;
   Button* productivityLaboratoryButton = nullptr;
   Button* productivityFactoryButton = nullptr;
@@ -98,7 +110,7 @@ class UpgradesManager : public Component {
   void OnFocusChange(bool focus) override;
   void Describe(Report& report) const override;
 
-  enum class Kind { Couple, Laboratory, Factory, Finger };
+  using Kind = UpgradeKind;
   // Everything that differs between the four upgrades: a row of kKinds, in Kind's order.
   struct KindRow {
     Kind kind;
@@ -117,7 +129,7 @@ class UpgradesManager : public Component {
     IntKey paidKey;
     const char* category;
     // The building productivity it multiplies, kept by the shop; null for the finger's, which
-    // is process-wide (Stickman::fingerProductivity).
+    // is the crowd's (fingerProductivity).
     float ShopManager::*shopProductivity;
     FloatKey productivityKey;
     // The price family: the cohort's constant.
@@ -155,6 +167,12 @@ class UpgradesManager : public Component {
   // The reward of a watched free-upgrade video for its category: sets the upgrade's free-grant
   // flag, hides its marker and buys again. Any other text pays nothing.
   void OnFreeUpgradeWatched(const std::string& category);
+  // Told of every answer of the free-upgrade video, watched or not: another may be asked for.
+  void OnFreeUpgradeAnswered();
+  // The two above for whoever shows the video: they do nothing once this shop is gone, as the
+  // video may answer after it.
+  [[nodiscard]] std::function<void(const std::string& category)> FreeUpgradeReward();
+  [[nodiscard]] std::function<void()> FreeUpgradeAnswered();
 
   // What a scene-bound button or a script's "call UpgradesManager.<operation>" runs; false for
   // a name that is not one of the operations above.

@@ -15,6 +15,8 @@
 
 namespace pitfolk {
 
+class GameObject;
+
 // One event type's handlers. Raising an event nobody hears does nothing.
 template <class Event>
 class Signal {
@@ -75,6 +77,30 @@ struct WheelResultShown {
 struct WheelRespinAsked {};
 struct WheelRespinWatched {};
 
+// The shop. A purchase: a building bought with its row's button (a granted one is no purchase).
+// A first building of its kind, bought or won, to be shown on the field. The wheel's building
+// and upgrade prizes, granted by the shops. The upgrade shop's free offer asking for its video.
+enum class BuildingKind : std::uint8_t { Couple, Laboratory, Factory };
+enum class UpgradeKind : std::uint8_t { Couple, Laboratory, Factory, Finger };
+struct BuildingBought {
+  BuildingKind building;
+  // The shop row whose button bought it.
+  GameObject* row = nullptr;
+};
+struct FirstBuildingAcquired {
+  BuildingKind building;
+};
+struct BuildingPrizeWon {
+  BuildingKind building;
+};
+struct UpgradePrizeWon {
+  UpgradeKind upgrade;
+};
+struct FreeUpgradeAsked {
+  // "CoupleSpeedUp", "LaboSpeedUp", "FactorySpeedUp", "FingerSpeedUp".
+  const char* category = "";
+};
+
 // A screen of the play scene opened or closed.
 enum class GameScreen : std::uint8_t { Shop };
 struct ScreenOpened {
@@ -129,6 +155,11 @@ class GameEvents : public Component {
   Signal<WheelResultShown> wheelResultShown;
   Signal<WheelRespinAsked> wheelRespinAsked;
   Signal<WheelRespinWatched> wheelRespinWatched;
+  Signal<BuildingBought> buildingBought;
+  Signal<FirstBuildingAcquired> firstBuildingAcquired;
+  Signal<BuildingPrizeWon> buildingPrizeWon;
+  Signal<UpgradePrizeWon> upgradePrizeWon;
+  Signal<FreeUpgradeAsked> freeUpgradeAsked;
   Signal<ScreenOpened> screenOpened;
   Signal<ScreenClosed> screenClosed;
   Signal<BoostVideoAsked> boostVideoAsked;

@@ -19,12 +19,15 @@
 namespace pitfolk {
 
 class GameEvents;
+enum class BuildingKind : std::uint8_t;
+enum class UpgradeKind : std::uint8_t;
 class Button;
 class GameObject;
 class Image;
 class KeyValueStore;
 class GameState;
 class MainSceneManager;
+class ParticleEffect;
 class TextLabel;
 struct IntKey;
 
@@ -79,8 +82,11 @@ class RewardWheelController : public Component {
   GameState* _gameState = nullptr;
 
  public:
-  // Editor-set: the result shown and the respin asked go out as events.
+  // Editor-set: the result shown, the respin asked and the prizes the shops grant go out as
+  // events.
   GameEvents* events = nullptr;
+  // Editor-set: the burst played as a prize is paid.
+  ParticleEffect* particleReward = nullptr;
 
   void OnFirstFrame() override;
   void Describe(Report& report) const override;
@@ -116,6 +122,9 @@ class RewardWheelController : public Component {
   void SwapUnderPointer(const std::string& kind);
   void ShowResult(const std::string& kind);
   void SpinForAWaitingCatch();
+  // A building or an upgrade level won: the shops grant it.
+  void WinBuilding(BuildingKind building);
+  void WinUpgrade(UpgradeKind upgrade);
   void SetTexts(const std::string& description, const std::string& name);
   [[nodiscard]] int32_t Stored(const IntKey& key) const;
   [[nodiscard]] uint64_t MoneyAmount();

@@ -1,9 +1,7 @@
 // The four prizes of the wheel: a building, an upgrade level, a fever, or ten seconds of
-// production in DNA. Buildings and upgrades go through the shops' grant operations (no payment,
-// no paid flag); the higher kinds can be won once the player owns the kind below them.
+// production in DNA. Buildings and upgrades go to the shops as events, which they grant (no
+// payment, no paid flag); the higher kinds can be won once the player owns the kind below them.
 
-#include "game/economy/shop_manager.h"
-#include "game/economy/upgrades_manager.h"
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/state/current_scene.h"
@@ -49,8 +47,7 @@ void RewardWheelController::SetTexts(const std::string& description, const std::
 }
 
 void RewardWheelController::GiveReward(const std::string& kind) {
-  MainSceneManager* m = Main();
-  if (m != nullptr && m->particleReward != nullptr) m->particleReward->Play();
+  if (Main() != nullptr && particleReward != nullptr) particleReward->Play();
   platform().audio.Play(SoundCue::Reward);
   if (kind == kBuild) {
     BuildReward();
@@ -63,6 +60,14 @@ void RewardWheelController::GiveReward(const std::string& kind) {
   }
 }
 
+void RewardWheelController::WinBuilding(BuildingKind building) {
+  if (Main() != nullptr && events != nullptr) events->buildingPrizeWon.Raise({building});
+}
+
+void RewardWheelController::WinUpgrade(UpgradeKind upgrade) {
+  if (Main() != nullptr && events != nullptr) events->upgradePrizeWon.Raise({upgrade});
+}
+
 void RewardWheelController::BuildReward() {
   if (rewardDescriptionText != nullptr) rewardDescriptionText->text = kYouWon;
   int limit = kNothingOwnedLimit;
@@ -72,17 +77,15 @@ void RewardWheelController::BuildReward() {
     limit = kBuildLimitWithLaboratory;
   }
   const int r = platform().random.Range(0, limit);
-  MainSceneManager* m = Main();
-  ShopManager* shop = m != nullptr ? m->_shopManager : nullptr;
   const bool main = StoredSceneIsMain(platform());
   if (r >= kFactoryFrom) {
-    if (shop != nullptr) shop->AddFactory();
+    WinBuilding(BuildingKind::Factory);
     SetTexts(kYouWon, main ? "1 Factory!!" : "1 Mill!!");
   } else if (r >= kLaboratoryFrom) {
-    if (shop != nullptr) shop->AddLaboratory();
+    WinBuilding(BuildingKind::Laboratory);
     SetTexts(kYouWon, main ? "1 Laboratory!!" : "1 Incubator!!");
   } else {
-    if (shop != nullptr) shop->AddCouple();
+    WinBuilding(BuildingKind::Couple);
     SetTexts(kYouWon, main ? "1 Couple!!" : "1 Nursery!!");
   }
 }
@@ -97,20 +100,18 @@ void RewardWheelController::UpgradeReward() {
     limit = kUpgradeLimitWithCouple;
   }
   const int r = platform().random.Range(0, limit);
-  MainSceneManager* m = Main();
-  UpgradesManager* upgrades = m != nullptr ? m->_upgradesManager : nullptr;
   const bool main = StoredSceneIsMain(platform());
   if (r >= kFactoryUpgradeFrom) {
-    if (upgrades != nullptr) upgrades->AddUpgradeFactory();
+    WinUpgrade(UpgradeKind::Factory);
     SetTexts(kYouWon, main ? "1 Factory speed up!!" : "1 Mill speed up!!");
   } else if (r >= kLaboratoryUpgradeFrom) {
-    if (upgrades != nullptr) upgrades->AddUpgradeLaboratory();
+    WinUpgrade(UpgradeKind::Laboratory);
     SetTexts(kYouWon, main ? "1 Laboratory speed up!!" : "1 Incubator speed up!!");
   } else if (r >= kCoupleUpgradeFrom) {
-    if (upgrades != nullptr) upgrades->AddUpgradeCouple();
+    WinUpgrade(UpgradeKind::Couple);
     SetTexts(kYouWon, main ? "1 Couple speed up!!" : "1 Nursery speed up!!");
   } else {
-    if (upgrades != nullptr) upgrades->AddUpgradeFinger();
+    WinUpgrade(UpgradeKind::Finger);
     SetTexts(kYouWon, "1 Finger speed up!!");
   }
 }
