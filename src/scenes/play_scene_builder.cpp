@@ -181,7 +181,12 @@ void PlaySceneBuilder::BuildController() {
 
   tick._mainSceneManager = &m;
   tick._gameState = &state;
-  fleeing._mainSceneManager = &m;
+  // The fleeing event's switch and cooldowns are the controller's; the schedule counts them down.
+  fleeing.isFleeingStickmanActivated = [&m] { return m.GetIsFleeingStickmanActivated(); };
+  fleeing.fleeingStickmanCooldown = &m.fleeingStickmanCooldown;
+  fleeing.fleeingStickmanCurrentCooldown = &m.fleeingStickmanCurrentCooldown;
+  fleeing.fleeingAlertUI = o.Named("fleeingAlertUI");
+  fleeing.ShopUI = ui.ShopUI;
   tick.fever = &fever;
   tick.sizeBoost = &sizeBoost;
   tick.movingHole = &hole;

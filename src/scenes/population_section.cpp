@@ -25,8 +25,6 @@ namespace pitfolk {
 
 namespace {
 
-// The pool links itself to the controller on its first frame, before the controller builds it.
-constexpr int kPoolExecutionOrder = -100;
 // The figure is a little wider than the capsule (its arms), as deep.
 constexpr float kFigureWidthOverRadius = 2.6f;
 constexpr float kCursorSize = 110.0f;
@@ -83,7 +81,6 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
                             const PopulationData& population, PlaySceneObjects& objects) {
   MainSceneManager* main = objects.mainSceneManager;
 
-  scene.SetExecutionOrder<Pool>(kPoolExecutionOrder);
   GameObject& poolObject = scene.CreateObject("Pool");
   auto& pool = poolObject.AddComponent<Pool>();
   pool.listPos = objects.poolPositions;
@@ -92,7 +89,20 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
     pool.listAnimals.push_back(AgentTemplate("Stickman", {data.agentRadius, data.agentHeight},
                                              population, data.agentColors[i], made));
   }
-  if (main != nullptr) main->pool = &pool;
+  if (main != nullptr) {
+    main->pool = &pool;
+    // What the crowd reads and writes of the controller's state.
+    pool.listStickmanInGame = &main->listStickmanInGame;
+    pool.idUpdate = &main->idUpdate;
+    pool.gameHasStarted = &main->gameHasStarted;
+    pool.fingerTouching = &main->fingerTouching;
+    pool.atLeastOneKilled = &main->atLeastOneKilled;
+  }
+  pool.stickmanParent = objects.Named("stickmanParent");
+  pool.hole = objects.Named("hole");
+  pool.handUI = objects.Named("handUI");
+  pool.fleeingAlertUI = objects.Named("fleeingAlertUI");
+  pool.events = objects.events;
   pool.mode.movingHole = objects.Named("movingHole");
   objects.named.emplace("Pool", &poolObject);
 

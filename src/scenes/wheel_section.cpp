@@ -8,7 +8,9 @@
 #include "game/flow/main_scene_manager.h"
 #include "game/population/fleeing_alert_controller.h"
 #include "game/population/fleeing_launch.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/population/fleeing_stickman_controller.h"
+#include "game/population/pool.h"
 #include "game/wheel/reward_wheel_controller.h"
 #include "game/wheel/wheel_segment_layout.h"
 #include "game/wheel/wheel_ticker.h"
@@ -118,9 +120,14 @@ void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& obj
     tutorial.firstTimeTuto = &hand.gameObject();
     objects.named.emplace("firstTimeTuto", &hand.gameObject());
   }
+  tutorial.crowd = objects.ComponentOn<Pool>("Pool");
   if (MainSceneManager* m = objects.mainSceneManager) {
     m->fleeingStickmanController = &tutorial;
     m->fleeingAlertPrefab = &tutorial.alertMarker;
+  }
+  if (FleeingSchedule* schedule = objects.fleeing) {
+    schedule->fleeingStickmanController = &tutorial;
+    schedule->fleeingAlertPrefab = &tutorial.alertMarker;
   }
 }
 
@@ -144,9 +151,12 @@ void WheelSection::AddCalls(SceneCalls& calls) {
   calls.Add("MainSceneManager.ActivateFleeingStickmanRoutine",
             SceneCalls::On<M>("MainSceneManager", &M::ActivateFleeingStickmanRoutine));
   // The launch at once, as the physics step starts it when the wait is over.
-  calls.Add(
-      "MainSceneManager.StartFleeingStickman",
-      SceneCalls::On<M>("MainSceneManager", [](M& m) { m.StartRoutine(StartFleeingStickman(m)); }));
+  calls.Add("MainSceneManager.StartFleeingStickman",
+            SceneCalls::On<M>("MainSceneManager", [](M& m) {
+              if (auto* schedule = m.gameObject().GetComponent<FleeingSchedule>()) {
+                schedule->StartRoutine(StartFleeingStickman(*schedule));
+              }
+            }));
 }
 
 }  // namespace pitfolk

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "game/flow/main_scene_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/population/fleeing_stickman_controller.h"
+#include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
@@ -32,19 +33,20 @@ bool AnyInBand(const std::vector<Stickman*>& agents, glm::vec3 hole) {
 
 }  // namespace
 
-Routine StartFleeingStickman(MainSceneManager& main) {
-  if (main.fleeingAlertUI != nullptr) main.fleeingAlertUI->SetActive(true);
+Routine StartFleeingStickman(FleeingSchedule& schedule) {
+  if (schedule.fleeingAlertUI != nullptr) schedule.fleeingAlertUI->SetActive(true);
   co_await Wait(kFleeingAlertSeconds);
-  if (main.fleeingAlertUI != nullptr) main.fleeingAlertUI->SetActive(false);
+  if (schedule.fleeingAlertUI != nullptr) schedule.fleeingAlertUI->SetActive(false);
 
-  if (main.hole == nullptr) co_return;
-  const glm::vec3 hole = main.hole->transform().position();
-  const std::vector<Stickman*>& agents = main.listStickmanInGame;
+  const Pool* crowd = schedule.crowd;
+  if (crowd == nullptr || crowd->hole == nullptr || crowd->listStickmanInGame == nullptr) co_return;
+  const glm::vec3 hole = crowd->hole->transform().position();
+  const std::vector<Stickman*>& agents = *crowd->listStickmanInGame;
   if (!AnyInBand(agents, hole)) co_return;
 
   // Drawn with replacement among all the field's agents until one in the band that does not flee
   // yet comes up.
-  Random& random = main.platform().random;
+  Random& random = schedule.platform().random;
   Stickman* chosen = nullptr;
   while (chosen == nullptr) {
     Stickman* s =
@@ -52,14 +54,14 @@ Routine StartFleeingStickman(MainSceneManager& main) {
     if (CanLaunch(s, hole)) chosen = s;
   }
 
-  if (main.fleeingAlertPrefab != nullptr) {
+  if (schedule.fleeingAlertPrefab != nullptr) {
     GameObject& agent = chosen->gameObject();
     // The template places itself relative to its parent.
-    agent.scene().Instantiate(*main.fleeingAlertPrefab, agent.transform().position(),
+    agent.scene().Instantiate(*schedule.fleeingAlertPrefab, agent.transform().position(),
                               agent.transform().rotation(), &agent);
   }
-  if (main.fleeingStickmanController != nullptr) {
-    main.fleeingStickmanController->SpawnFleeingStickman(chosen);
+  if (schedule.fleeingStickmanController != nullptr) {
+    schedule.fleeingStickmanController->SpawnFleeingStickman(chosen);
   }
   chosen->StartFleeing();
 }

@@ -1,14 +1,14 @@
 #pragma once
-// The fleeing event's launch routine, run by the main scene controller when its physics step
-// finds the wait over: an alert for three seconds, then one agent in front of the hole turns
-// and runs. Also the band of the field it is picked from.
+// The fleeing event's launch routine, run by the fleeing schedule when its physics step finds the
+// wait over: an alert for three seconds, then one agent in front of the hole turns and runs.
+// Also the band of the field it is picked from.
 #include <glm/vec3.hpp>
 
 #include "platform/routine/routine.h"
 
 namespace pitfolk {
 
-class MainSceneManager;
+class FleeingSchedule;
 
 // Seconds the on-screen alert shows before the agent runs.
 inline constexpr float kFleeingAlertSeconds = 3.0f;
@@ -23,6 +23,6 @@ inline constexpr float kLaunchBandHalfWidth = 1.0f;
 // StartFleeingStickman: alert, wait, then an agent of the band (picked at random among the field's
 // agents, again and again until one is in the band) gets the alert marker, the tutorial's
 // attention and starts fleeing. With nobody in the band the launch is dropped.
-Routine StartFleeingStickman(MainSceneManager& main);
+Routine StartFleeingStickman(FleeingSchedule& schedule);
 
 }  // namespace pitfolk

@@ -1,7 +1,5 @@
 #include "game/population/fleeing_schedule.h"
 
-#include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
 #include "game/population/fleeing_launch.h"
 #include "game/population/pool.h"
 #include "platform/platform.h"
@@ -14,22 +12,21 @@ void FleeingSchedule::OnPhysicsStep() {
 }
 
 void FleeingSchedule::Step(float dt) {
-  if (_mainSceneManager == nullptr) return;
-  MainSceneManager& m = *_mainSceneManager;
-  if (!m.GetIsFleeingStickmanActivated()) return;
-  if (m.fleeingStickmanCurrentCooldown > 0.0f) {
-    m.fleeingStickmanCurrentCooldown -= dt;
+  if (fleeingStickmanCurrentCooldown == nullptr || fleeingStickmanCooldown == nullptr) return;
+  if (!isFleeingStickmanActivated || !isFleeingStickmanActivated()) return;
+  float& left = *fleeingStickmanCurrentCooldown;
+  if (left > 0.0f) {
+    left -= dt;
     return;
   }
-  const bool shopOpen =
-      m.uiManager != nullptr && m.uiManager->ShopUI != nullptr && m.uiManager->ShopUI->activeSelf();
+  const bool shopOpen = ShopUI != nullptr && ShopUI->activeSelf();
   const bool boostOn = crowd != nullptr && (crowd->mode.feverRunning || crowd->mode.movingHoleOut);
   if (shopOpen || boostOn) {
-    m.fleeingStickmanCurrentCooldown += kFleeingPostponeSeconds;
+    left += kFleeingPostponeSeconds;
     return;
   }
-  m.StartRoutine(StartFleeingStickman(m));
-  m.fleeingStickmanCurrentCooldown = m.fleeingStickmanCooldown;
+  StartRoutine(StartFleeingStickman(*this));
+  left = *fleeingStickmanCooldown;
 }
 
 }  // namespace pitfolk

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/flow/main_scene_manager.h"
+#include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "game/state/save_keys.h"
 #include "platform/camera.h"
@@ -22,7 +22,6 @@ constexpr float kPointAtHeight = 0.45f;
 }  // namespace
 
 void FleeingStickmanController::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   Platform& p = platform();
   firstSpawned = p.hasStore() && ReadKey(p.store(), save_keys::kFirstFleeingStickmanSpawned) != 0;
 }
@@ -78,8 +77,8 @@ void FleeingStickmanController::Describe(Report& report) const {
   report.Field("firstSpawned", firstSpawned);
   report.Field("currentStickman", currentStickman != nullptr);
   int64_t fleeing = 0;
-  if (_mainSceneManager != nullptr) {
-    for (const Stickman* s : _mainSceneManager->listStickmanInGame) fleeing += s->isFleeing ? 1 : 0;
+  if (crowd != nullptr && crowd->listStickmanInGame != nullptr) {
+    for (const Stickman* s : *crowd->listStickmanInGame) fleeing += s->isFleeing ? 1 : 0;
   }
   report.Field("fleeingStickmen", fleeing);
   report.Active("firstTimeTuto", firstTimeTuto);

@@ -9,13 +9,15 @@
 namespace pitfolk {
 
 class GameObject;
-class MainSceneManager;
+class Pool;
 class Stickman;
 
 class FleeingStickmanController : public Component {
  public:
   // Editor-set screen-space pointer shown over the first fleeing agent.
   GameObject* firstTimeTuto = nullptr;
+  // Editor-set: the crowd, whose field the report counts the fleeing agents of.
+  Pool* crowd = nullptr;
   // The agent that fled last.
   Stickman* currentStickman = nullptr;
   // A fleeing agent was already launched on this device (the stored "FirstFleeingStickmanSpawned").
@@ -35,8 +37,6 @@ class FleeingStickmanController : public Component {
 
  private:
   void PlaceTutoOverAgent();
-
-  MainSceneManager* _mainSceneManager = nullptr;
 };
 
 }  // namespace pitfolk

@@ -1,6 +1,5 @@
 #include "game/population/pool.h"
 
-#include "game/flow/main_scene_manager.h"
 #include "game/population/stickman.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
@@ -10,10 +9,6 @@
 #include "platform/store/key_value_store.h"
 
 namespace pitfolk {
-
-void Pool::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
-}
 
 void Pool::FirstBatch() {
   Platform& p = platform();
@@ -32,10 +27,7 @@ void Pool::FirstBatch() {
     }
   }
   const Prefab& prefab = listAnimals[static_cast<std::size_t>(animalSelected)];
-  // Called by the controller's first frame, which may come before this pool's own.
-  if (_mainSceneManager == nullptr) OnFirstFrame();
-  GameObject* container =
-      _mainSceneManager != nullptr ? _mainSceneManager->stickmanParent : nullptr;
+  GameObject* container = stickmanParent;
   Scene& scene = gameObject().scene();
   list.reserve(list.size() + listPos.size());
   while (!listPos.empty()) {
@@ -44,7 +36,10 @@ void Pool::FirstBatch() {
         placeholder != nullptr ? placeholder->transform().position() : glm::vec3(0.0f);
     GameObject& copy = scene.Instantiate(prefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), container);
     copy.SetActive(false);
-    if (Stickman* agent = copy.GetComponent<Stickman>()) list.push_back(agent);
+    if (Stickman* agent = copy.GetComponent<Stickman>()) {
+      agent->pool = this;
+      list.push_back(agent);
+    }
     if (placeholder != nullptr) scene.Destroy(*placeholder);
     listPos.erase(listPos.begin());
   }
@@ -70,12 +65,12 @@ void Pool::Describe(Report& report) const {
 }
 
 bool Pool::PlaceAgentOnField() {
-  if (_mainSceneManager == nullptr) return false;
+  if (listStickmanInGame == nullptr) return false;
   Stickman* agent = GetObject();
   if (agent == nullptr) return false;
-  _mainSceneManager->listStickmanInGame.push_back(agent);
+  listStickmanInGame->push_back(agent);
   agent->gameObject().SetActive(true);
-  agent->gameObject().SetParent(_mainSceneManager->stickmanParent, true);
+  agent->gameObject().SetParent(stickmanParent, true);
   return true;
 }
 

@@ -9,8 +9,8 @@
 
 namespace pitfolk {
 
+class GameEvents;
 class GameObject;
-class MainSceneManager;
 class Stickman;
 
 // What the running boosts change for the crowd, as their events tell it (scenes/ connects
@@ -29,27 +29,49 @@ class Pool : public Component {
  public:
   CrowdMode mode;
 
+  // Editor-set: the container the agents live under, the pit they face and fall into, and the
+  // controller's list of the agents on the field (every agent is in it or in `list`).
+  GameObject* stickmanParent = nullptr;
+  GameObject* hole = nullptr;
+  std::vector<Stickman*>* listStickmanInGame = nullptr;
+  // Editor-set, the controller's: which group of agents does its physics work this step, and
+  // whether the game has started (until then the fingers do not play).
+  const int32_t* idUpdate = nullptr;
+  const bool* gameHasStarted = nullptr;
+  // Editor-set, the controller's: a finger holds an agent (those going down meanwhile earn the
+  // finger's bonus), and the first human has gone down the pit.
+  bool* fingerTouching = nullptr;
+  int32_t* atLeastOneKilled = nullptr;
+  // Editor-set screens: the tutorial hand, which a finger's first credit hides, and the fleeing
+  // alert, which a catch hides.
+  GameObject* handUI = nullptr;
+  GameObject* fleeingAlertUI = nullptr;
+  // Editor-set: the scene's events, which the crowd raises.
+  GameEvents* events = nullptr;
+
   // Idle agents, all inactive.
   std::vector<Stickman*> list;
   // Editor-set placeholders, one per agent to make; only their world positions are used.
   std::vector<GameObject*> listPos;
   // Editor-set agent templates (different looks); one is copied for the whole scene.
   std::vector<Prefab> listAnimals;
-  MainSceneManager* _mainSceneManager = nullptr;
   int32_t animalSelected = 0;
 
-  void OnFirstFrame() override;
   void Describe(Report& report) const override;
 
-  // Makes every agent of the scene from one template, inactive, under the agent container.
+  // Makes every agent of the scene from one template, inactive, under the agent container; each
+  // knows its pool.
   void FirstBatch();
   // A random idle agent, still inactive, or null when none is left.
   Stickman* GetObject();
   // A random idle agent onto the field: on the controller's list, active, under the agent
-  // container. False when none is left.
+  // container. False when none is left, or with no list to put it on.
   bool PlaceAgentOnField();
   // Back to the idle list, made inactive; nothing else about the agent changes.
   void DestroyObjectPool(Stickman* obj);
+
+  // Whether the game has started; false without a controller.
+  [[nodiscard]] bool GameHasStarted() const { return gameHasStarted != nullptr && *gameHasStarted; }
 };
 
 }  // namespace pitfolk

@@ -111,7 +111,6 @@ void Stickman::OnUpdate() {
 }
 
 void Stickman::FaceTarget() {
-  const MainSceneManager& m = *_mainSceneManager;
   Transform& t = transform();
   const glm::vec3 own = t.position();
   if (isFleeing) {
@@ -120,7 +119,8 @@ void Stickman::FaceTarget() {
     return;
   }
   const CrowdMode& mode = Mode();
-  GameObject* target = mode.movingHoleOut ? mode.movingHole : m.hole;
+  GameObject* hole = pool != nullptr ? pool->hole : nullptr;
+  GameObject* target = mode.movingHoleOut ? mode.movingHole : hole;
   if (target == nullptr) return;
   const glm::vec3 p = target->transform().position();
   t.LookAt({p.x, own.y, p.z});
@@ -139,9 +139,10 @@ void Stickman::Fall() {
 }
 
 void Stickman::GoDownTheHole() {
-  MainSceneManager& m = *_mainSceneManager;
   Platform& p = platform();
-  if (ActiveSceneIsMain(p)) m.atLeastOneKilled = 1;
+  if (ActiveSceneIsMain(p) && pool != nullptr && pool->atLeastOneKilled != nullptr) {
+    *pool->atLeastOneKilled = 1;
+  }
   if (p.hasStore()) WriteKey(p.store(), save_keys::kAtLeastOneKilled, 1);
   if (!alreadyChecked) {
     alreadyChecked = true;
@@ -176,10 +177,11 @@ void Stickman::Credit() {
 }
 
 void Stickman::LeaveField() {
-  MainSceneManager& m = *_mainSceneManager;
-  std::erase(m.listStickmanInGame, this);
-  if (m.pool != nullptr) {
-    m.pool->DestroyObjectPool(this);
+  if (pool != nullptr && pool->listStickmanInGame != nullptr) {
+    std::erase(*pool->listStickmanInGame, this);
+  }
+  if (pool != nullptr) {
+    pool->DestroyObjectPool(this);
   } else {
     gameObject().SetActive(false);
   }
@@ -241,12 +243,11 @@ bool Stickman::RanOffTheField() const {
 
 const CrowdMode& Stickman::Mode() const {
   static const CrowdMode kNone;
-  const MainSceneManager* m = _mainSceneManager;
-  return m != nullptr && m->pool != nullptr ? m->pool->mode : kNone;
+  return pool != nullptr ? pool->mode : kNone;
 }
 
 glm::vec3 Stickman::HolePosition() const {
-  const GameObject* hole = _mainSceneManager != nullptr ? _mainSceneManager->hole : nullptr;
+  const GameObject* hole = pool != nullptr ? pool->hole : nullptr;
   return hole != nullptr ? hole->transform().position() : glm::vec3(0.0f);
 }
 

@@ -23,6 +23,7 @@ class GameObject;
 class GameState;
 class MainSceneManager;
 class MeshRenderer;
+class Pool;
 class Rigidbody;
 struct CrowdMode;
 struct Finger;
@@ -62,6 +63,9 @@ class Stickman final : public Component {
 
   MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
+  // The pool that made it, which also holds what the crowd reads of the scene (the field, the
+  // pit, the boosts' mode); set by the pool.
+  Pool* pool = nullptr;
   Rigidbody* _rigidbody = nullptr;
   Animator* AnimatorStickman = nullptr;
   float walkSpeed = kWalkSpeed;

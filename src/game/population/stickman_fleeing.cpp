@@ -2,7 +2,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
+#include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
@@ -73,7 +73,7 @@ void Stickman::OnFingerHold(const Finger& finger) {
 void Stickman::KnockIfNear(const Finger& finger, float reach, float distance) {
   // Only a fleeing agent can be pushed: test that before casting, since every agent hears
   // every finger.
-  if (!CanBeKnocked() || _mainSceneManager == nullptr || !_mainSceneManager->gameHasStarted) return;
+  if (!CanBeKnocked() || pool == nullptr || !pool->GameHasStarted()) return;
   Platform& p = platform();
   const Camera* camera = FindMainCamera(p);
   if (camera == nullptr || !p.hasPhysics()) return;
@@ -84,10 +84,10 @@ void Stickman::KnockIfNear(const Finger& finger, float reach, float distance) {
 }
 
 void Stickman::OnFleeingCompleted() {
-  MainSceneManager& m = *_mainSceneManager;
-  if (m.fleeingAlertUI != nullptr) m.fleeingAlertUI->SetActive(false);
+  if (pool == nullptr) return;
+  if (pool->fleeingAlertUI != nullptr) pool->fleeingAlertUI->SetActive(false);
   // The reward wheel opens with a respin allowed; the tutorial's pointer goes.
-  if (m.events != nullptr) m.events->fleeingAgentCaught.Raise();
+  if (pool->events != nullptr) pool->events->fleeingAgentCaught.Raise();
 }
 
 }  // namespace pitfolk

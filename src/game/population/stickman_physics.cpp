@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "game/state/current_scene.h"
@@ -20,8 +19,7 @@
 namespace pitfolk {
 
 void Stickman::OnPhysicsStep() {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || m->idUpdate != id) return;
+  if (pool == nullptr || pool->idUpdate == nullptr || *pool->idUpdate != id) return;
   if (isFleeing) {
     FleeingBehavior();
     return;
@@ -102,15 +100,14 @@ Routine Stickman::RepulsiveBehaviour() {
 }
 
 void Stickman::OnTriggerEnter(Collider& /*other*/) {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || !Mode().movingHoleTouched) return;
+  if (pool == nullptr || !Mode().movingHoleTouched) return;
   if (_capsuleCollider != nullptr) _capsuleCollider->SetEnabled(false);
   gameObject().layer = kFallingLayer;
   if (_rigidbody != nullptr) {
     _rigidbody->SetConstraints(RigidbodyConstraints::None);
     _rigidbody->AddTorque(kMovingHoleTorque * transform().right());
   }
-  if (m->events != nullptr) m->events->agentSwallowed.Raise();
+  if (pool->events != nullptr) pool->events->agentSwallowed.Raise();
 }
 
 }  // namespace pitfolk

@@ -153,7 +153,10 @@ class FlowTest : public ::testing::Test {
     m.state = &state;
     tick._mainSceneManager = &m;
     tick._gameState = &state;
-    fleeing._mainSceneManager = &m;
+    fleeing.isFleeingStickmanActivated = [&m] { return m.GetIsFleeingStickmanActivated(); };
+    fleeing.fleeingStickmanCooldown = &m.fleeingStickmanCooldown;
+    fleeing.fleeingStickmanCurrentCooldown = &m.fleeingStickmanCurrentCooldown;
+    fleeing.ShopUI = ui.ShopUI;
     tick.sizeBoost = &sizeBoost;
     tick.movingHole = &hole;
     m.uiManager = &ui;

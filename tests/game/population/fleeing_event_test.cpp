@@ -13,6 +13,7 @@
 #include "game/objectives/target_manager.h"
 #include "game/population/fleeing_alert_controller.h"
 #include "game/population/fleeing_launch.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/population/fleeing_stickman_controller.h"
 #include "game/state/game_state.h"
 #include "game/wheel/reward_wheel_controller.h"
@@ -46,7 +47,10 @@ class FleeingEvent : public PopulationTest {
     Frames(1);
     return agent;
   }
-  void Launch() { msm().StartRoutine(StartFleeingStickman(msm())); }
+  void Launch() {
+    auto& schedule = *msm().gameObject().GetComponent<FleeingSchedule>();
+    schedule.StartRoutine(StartFleeingStickman(schedule));
+  }
   [[nodiscard]] float HoleZ() { return msm().hole->transform().position().z; }
   [[nodiscard]] int Fleeing() {
     const auto& l = msm().listStickmanInGame;
