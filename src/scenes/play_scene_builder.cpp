@@ -201,6 +201,11 @@ void PlaySceneBuilder::BuildController() {
     tick.firstObjectiveMark = objects_.listObjectivesAchieved.front();
   }
   m.hudFeedback = o.ComponentOn<HudFeedback>("HudFeedback");
+  if (HudFeedback* hud = m.hudFeedback) {
+    hud->gameHasStarted = &m.gameHasStarted;
+    hud->recapCredit = &m.recapCredit;
+    hud->RecapUI = ui.RecapUI;
+  }
   objects_.mainSceneManager = &m;
   objects_.events = &events;
   objects_.fever = &fever;

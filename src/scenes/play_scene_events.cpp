@@ -14,6 +14,7 @@
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
 #include "game/events/game_events.h"
+#include "game/flow/check_internet.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/hud/hud_feedback.h"
@@ -46,6 +47,7 @@ struct Hearers {
   MovingHole* movingHole = nullptr;
   GameController* finger = nullptr;
   HudFeedback* hud = nullptr;
+  CheckInternet* network = nullptr;
   BoostTick* boostTick = nullptr;
 };
 
@@ -234,7 +236,8 @@ void ConnectShop(GameEvents& e, const Hearers& h) {
 }
 
 // The crowd: a touch starts the objectives' celebrations, a caught fleeing agent opens the
-// reward wheel, and the spawner asks the upgrade shop whether auto-jump is owned.
+// reward wheel, a tapped building opens the shop, a won game shows the final summary, a lifted
+// finger checks the network, and the spawner asks the upgrade shop whether auto-jump is owned.
 void ConnectCrowd(GameEvents& e, const Hearers& h) {
   e.crowdTouched.Connect([](const CrowdTouched&) { TargetManager::MarkPlaying(); });
   if (TargetManager* objectives = h.objectives) {
@@ -242,12 +245,18 @@ void ConnectCrowd(GameEvents& e, const Hearers& h) {
         [objectives](const PopulationWon&) { objectives->HideObjectiveLabel(); });
   }
   if (MainSceneManager* m = h.controller) {
+    e.buildingTapped.Connect([m](const BuildingTapped&) { m->OnShopButtonClicked(); });
+    e.gameWon.Connect([m](const GameWon&) { m->OnSuccess(); });
     e.fleeingAgentCaught.Connect([m](const FleeingAgentCaught&) {
       if (m->rewardWheelController != nullptr) m->rewardWheelController->StartWheel(true);
       if (m->fleeingStickmanController != nullptr) {
         m->fleeingStickmanController->StopFleeingRoutine();
       }
     });
+  }
+  if (CheckInternet* network = h.network) {
+    e.fingerReleased.Connect(
+        [network](const FingerReleased&) { network->CheckInternetConnection(); });
   }
   if (h.fleeing != nullptr) h.fleeing->crowd = h.crowd;
   if (h.spawner != nullptr && h.upgrades != nullptr) {
@@ -292,6 +301,7 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   h.fleeing = o.fleeing;
   h.finger = o.ComponentOn<GameController>("GameController");
   h.hud = o.ComponentOn<HudFeedback>("HudFeedback");
+  h.network = o.checkInternet;
   ConnectFever(*o.events, h);
   ConnectBoosts(*o.events, h);
   ConnectVideos(*o.events, h);

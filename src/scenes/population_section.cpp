@@ -12,6 +12,7 @@
 #include "game/population/stickman_parent.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
@@ -97,6 +98,7 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
     pool.gameHasStarted = &main->gameHasStarted;
     pool.fingerTouching = &main->fingerTouching;
     pool.atLeastOneKilled = &main->atLeastOneKilled;
+    pool.state = main->state;
   }
   pool.stickmanParent = objects.Named("stickmanParent");
   pool.hole = objects.Named("hole");
@@ -127,6 +129,8 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
   spawner.emptyBuildings = objects.emptyBuildings;
   spawner.buildings = objects.buildings;
   spawner.listZonesToSpawn = objects.listZonesToSpawn;
+  spawner.crowd = &pool;
+  if (main != nullptr) spawner.numStickmenVisibleInGame = &main->numStickmenVisibleInGame;
   objects.named.emplace("SpawnStickman", &spawnerObject);
 
   GameObject& controllerObject = scene.CreateObject("GameController");
@@ -134,6 +138,12 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
   finger.feverButton = objects.Named("feverButton");
   finger.movingHole = objects.Named("movingHole");
   finger.holeSpeed = data.controller.holeSpeed;
+  finger.crowd = &pool;
+  finger.ADNParticles = objects.ComponentOn<ParticleEffect>("ADNParticles");
+  finger.FeverParticles = objects.ComponentOn<ParticleEffect>("FeverParticles");
+  finger.x2Particles = objects.ComponentOn<ParticleEffect>("x2Particles");
+  finger.ShopUI = objects.Named("ShopUI");
+  finger.RecapUI = objects.Named("RecapUI");
   objects.named.emplace("GameController", &controllerObject);
 
   // The pointer cursor, drawn over everything and never in a finger's way.

@@ -59,6 +59,12 @@ struct AgentSwallowed {};
 struct CrowdTouched {};
 struct FleeingAgentCaught {};
 struct PopulationWon {};
+// The player tapped a bought building: the shop opens, as its button opens it.
+struct BuildingTapped {};
+// The game is won (the population passed its end, or the development key): the final summary.
+struct GameWon {};
+// A finger left the screen, over a screen too: the network is checked.
+struct FingerReleased {};
 // An agent went down the pit and was credited `amount` humans (already counted), at `where` on
 // its rim (world).
 struct AgentCredited {
@@ -150,6 +156,9 @@ class GameEvents : public Component {
   Signal<FleeingAgentCaught> fleeingAgentCaught;
   Signal<PopulationWon> populationWon;
   Signal<AgentCredited> agentCredited;
+  Signal<BuildingTapped> buildingTapped;
+  Signal<GameWon> gameWon;
+  Signal<FingerReleased> fingerReleased;
   Signal<ObjectiveReached> objectiveReached;
   Signal<FeverPrizeWon> feverPrizeWon;
   Signal<WheelResultShown> wheelResultShown;

@@ -6,9 +6,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/flow/game_manager.h"
-#include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
 #include "game/state/game_state.h"
 #include "platform/camera.h"
 #include "platform/input/finger.h"
@@ -27,16 +24,13 @@ HudFeedback::~HudFeedback() {
 }
 
 void HudFeedback::OnFirstFrame() {
-  if (GameManager* gm = GameManager::Instance()) {
-    _mainSceneManager = dynamic_cast<MainSceneManager*>(gm->currentSceneManager);
-  }
-  _gameState = _mainSceneManager != nullptr ? _mainSceneManager->state : nullptr;
+  _gameState = GameState::Locate(gameObject().scene());
   state_.assign(floats.size(), Float{});
   for (TextLabel* f : floats) {
     if (f != nullptr) f->gameObject().SetActive(false);
   }
   if (flickTrail != nullptr) flickTrail->gameObject().SetActive(false);
-  if (_mainSceneManager != nullptr) {
+  if (_gameState != nullptr) {
     lastPopulation_ = _gameState->numStickmanKilled;
     lastCurrency_ = _gameState->currency;
   }
@@ -137,7 +131,7 @@ void HudFeedback::NotEnoughDna(GameObject& button) {
   }
   Platform& p = platform();
   p.audio.Play(SoundCue::Refused);
-  if (_mainSceneManager != nullptr && _gameState->hapticsActivated) {
+  if (_gameState != nullptr && _gameState->hapticsActivated) {
     p.haptics.Play(HapticPreset::SoftImpact);
   }
   ShopMessage("Not enough DNA");
@@ -152,7 +146,7 @@ void HudFeedback::ShopMessage(const std::string& text) {
 
 void HudFeedback::OnFingerUp(const Finger& finger) {
   if (flickTrail == nullptr || !isFlick || !isFlick(finger)) return;
-  if (_mainSceneManager == nullptr || !_mainSceneManager->gameHasStarted) return;
+  if (gameHasStarted == nullptr || !*gameHasStarted) return;
   const float units = CanvasUnits();
   const glm::vec2 a = finger.startScreenPosition / units;
   const glm::vec2 b = finger.screenPosition / units;
@@ -178,12 +172,10 @@ void HudFeedback::ShowCounters(uint64_t population, uint64_t currency) {
 Routine HudFeedback::RecapCounters() {
   for (;;) {
     co_await EndOfFrame();
-    MainSceneManager* m = _mainSceneManager;
-    if (m == nullptr) co_return;
-    if (m->recapCredit == 0) continue;
-    const UIManager* ui = m->uiManager;
-    const bool shown = ui != nullptr && ui->RecapUI != nullptr && ui->RecapUI->activeInHierarchy();
-    const uint64_t credit = m->recapCredit;
+    if (_gameState == nullptr || recapCredit == nullptr) co_return;
+    if (*recapCredit == 0) continue;
+    const bool shown = RecapUI != nullptr && RecapUI->activeInHierarchy();
+    const uint64_t credit = *recapCredit;
     auto less = [credit](uint64_t v) { return v > credit ? v - credit : 0; };
     if (shown) {
       holding_ = true;
@@ -199,7 +191,7 @@ Routine HudFeedback::RecapCounters() {
       co_await EndOfFrame();
     }
     ShowCounters(_gameState->numStickmanKilled, _gameState->currency);
-    m->recapCredit = 0;
+    *recapCredit = 0;
     holding_ = false;
   }
 }
@@ -276,7 +268,7 @@ void HudFeedback::OnUpdate() {
       flashAge_ = -1.0f;
     }
   }
-  if (MainSceneManager* m = _mainSceneManager; m != nullptr && !holding_) {
+  if (_gameState != nullptr && !holding_) {
     if (_gameState->numStickmanKilled > lastPopulation_) Pulse(_gameState->stickmanKilledText);
     if (_gameState->currency > lastCurrency_) Pulse(_gameState->currencyText);
     lastPopulation_ = _gameState->numStickmanKilled;

@@ -21,7 +21,6 @@ namespace pitfolk {
 class GameObject;
 class Image;
 class GameState;
-class MainSceneManager;
 class TextLabel;
 struct Finger;
 
@@ -61,6 +60,12 @@ class HudFeedback : public Component {
   // no streak, and the hand stays on tutorialPoint.
   std::function<bool(const Finger&)> isFlick;
   std::function<std::optional<glm::vec3>()> humanNearestPit;
+  // Editor-set, the controller's: whether the game has started (no streak before), and the offline
+  // recap's credit, which the HUD holds the counters below while the recap shows and clears once
+  // it has counted up to it; the recap's screen.
+  const bool* gameHasStarted = nullptr;
+  uint64_t* recapCredit = nullptr;
+  GameObject* RecapUI = nullptr;
 
   ~HudFeedback() override;
   void OnFirstFrame() override;
@@ -104,7 +109,6 @@ class HudFeedback : public Component {
   LargeNumber shownCurrency_;
   bool holding_ = false;
 
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   std::vector<Float> state_;
   std::size_t next_ = 0;

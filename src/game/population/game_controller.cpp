@@ -9,9 +9,6 @@
 #include <glm/geometric.hpp>
 
 #include "game/events/game_events.h"
-#include "game/flow/check_internet.h"
-#include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "game/state/game_state.h"
@@ -50,9 +47,7 @@ GameController::~GameController() {
 
 void GameController::OnFirstFrame() {
   Platform& p = platform();
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _gameState = GameState::Locate(gameObject().scene());
-  _checkInternet = p.scenes.FindFirstComponent<CheckInternet>();
   alreadyDone = p.hasStore() ? ReadKey(p.store(), save_keys::kAlreadyDone) : 0;
   RemoveFingerHandlers();
   downSubscription_ =
@@ -62,7 +57,7 @@ void GameController::OnFirstFrame() {
   upSubscription_ = p.input.Subscribe(FingerEvent::Up, [this](const Finger& f) { OnFingerUp(f); });
   // Every release checks the network, also one over a screen: a pop-up must not lock the game.
   releaseSubscription_ = p.input.Subscribe(FingerEvent::Release, [this](const Finger&) {
-    if (_checkInternet != nullptr) _checkInternet->CheckInternetConnection();
+    if (crowd != nullptr && crowd->events != nullptr) crowd->events->fingerReleased.Raise();
   });
   p.scriptCommands.Register(
       "hold-agent", [this](const std::vector<std::string>& args, std::string& error) {
@@ -104,8 +99,7 @@ void GameController::RemoveFingerHandlers() {
 
 const CrowdMode& GameController::Mode() const {
   static const CrowdMode kNone;
-  const MainSceneManager* m = _mainSceneManager;
-  return m != nullptr && m->pool != nullptr ? m->pool->mode : kNone;
+  return crowd != nullptr ? crowd->mode : kNone;
 }
 
 Camera* GameController::MainCamera() const {
@@ -117,15 +111,15 @@ bool GameController::ScreenShown(const GameObject* screen) const {
 }
 
 void GameController::OnFingerDown(const Finger& finger) {
-  MainSceneManager* m = _mainSceneManager;
   Platform& p = platform();
-  if (m == nullptr || !m->gameHasStarted || !p.hasPhysics()) return;
+  if (crowd == nullptr || !crowd->GameHasStarted() || !p.hasPhysics()) return;
+  GameEvents* events = crowd->events;
   const Camera* camera = MainCamera();
   if (camera == nullptr) return;
   // The hole wins over an agent standing in front of it: a small target under a crowd would
   // otherwise be nearly impossible to grab.
   if (Mode().movingHoleOut) {
-    if (FingerOnMovingHole(finger) && m->events != nullptr) m->events->movingHoleTouched.Raise();
+    if (FingerOnMovingHole(finger) && events != nullptr) events->movingHoleTouched.Raise();
     return;
   }
   const Ray ray = camera->ScreenPointToRay(finger.screenPosition);
@@ -133,33 +127,31 @@ void GameController::OnFingerDown(const Finger& finger) {
   if (!hit) return;
 
   if (hit->layer == kAgentLayer) {
-    if (m->events != nullptr) m->events->crowdTouched.Raise();
+    if (events != nullptr) events->crowdTouched.Raise();
     if (Mode().feverRunning) {
-      Play(m->FeverParticles);
+      Play(FeverParticles);
     } else if (Mode().sizeBoostRunning) {
-      Play(m->x2Particles);
-      if (m->events != nullptr) m->events->sizeBoostHintDone.Raise();
+      Play(x2Particles);
+      if (events != nullptr) events->sizeBoostHintDone.Raise();
     } else {
-      Stop(m->x2Particles);
-      Stop(m->FeverParticles);
-      Play(m->ADNParticles);
+      Stop(x2Particles);
+      Stop(FeverParticles);
+      Play(ADNParticles);
     }
   }
   if (hit->layer == kBuildingLayer) {
-    const UIManager* ui = m->uiManager;
-    const bool screenOpen = ui != nullptr && (ScreenShown(ui->ShopUI) || ScreenShown(ui->RecapUI));
+    const bool screenOpen = ScreenShown(ShopUI) || ScreenShown(RecapUI);
     // The factory opens the shop only while no fever is on offer.
     const bool opens = (hit->CompareTag("Factory") && !ScreenShown(feverButton)) ||
                        hit->CompareTag("Hospital") || hit->CompareTag("Laboratory");
-    if (!screenOpen && opens) m->OnShopButtonClicked();
+    if (!screenOpen && opens && events != nullptr) events->buildingTapped.Raise();
   }
 }
 
 void GameController::OnFingerHold(const Finger& finger) {
-  MainSceneManager* m = _mainSceneManager;
   Platform& p = platform();
-  if (m == nullptr || !m->gameHasStarted || !p.hasPhysics()) return;
-  if (m->uiManager != nullptr && ScreenShown(m->uiManager->RecapUI)) return;
+  if (crowd == nullptr || !crowd->GameHasStarted() || !p.hasPhysics()) return;
+  if (ScreenShown(RecapUI)) return;
   if (Mode().movingHoleOut) {
     if (Mode().movingHoleTouched) SteerMovingHole(finger);
     return;
@@ -170,7 +162,7 @@ void GameController::OnFingerHold(const Finger& finger) {
   const auto hit = p.physics().Raycast(ray.origin, ray.direction);
   if (!hit || hit->layer != kAgentLayer || hit->gameObject == nullptr) return;
 
-  m->fingerTouching = true;
+  if (crowd->fingerTouching != nullptr) *crowd->fingerTouching = true;
   initialPosFinger = finger.startScreenPosition;
   if (Stickman* touched = hit->gameObject->GetComponent<Stickman>()) touched->isWalking = true;
   if (_gameState->hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
@@ -179,15 +171,15 @@ void GameController::OnFingerHold(const Finger& finger) {
   float radius = kTouchRadius;
   if (Mode().feverRunning) {
     radius = kFeverTouchRadius;
-    Play(m->FeverParticles);
+    Play(FeverParticles);
   } else {
     if (Mode().sizeBoostRunning) {
-      Play(m->x2Particles);
-      Stop(m->ADNParticles);
+      Play(x2Particles);
+      Stop(ADNParticles);
     } else {
-      Play(m->ADNParticles);
+      Play(ADNParticles);
     }
-    Stop(m->FeverParticles);
+    Stop(FeverParticles);
   }
   p.physics().OverlapSphere(center, radius, touched_);
   for (Collider* c : touched_) {
@@ -257,13 +249,15 @@ float GameController::DelayedStopSeconds(float distance) {
 }
 
 void GameController::OnFingerUp(const Finger& finger) {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr) return;
-  m->fingerTouching = false;
+  if (crowd == nullptr) return;
+  if (crowd->fingerTouching != nullptr) *crowd->fingerTouching = false;
   const float d = glm::distance(initialPosFinger, finger.lastScreenPosition);
   const bool flick = IsFlick(finger);
   std::vector<Stickman*> walking;
-  for (Stickman* agent : m->listStickmanInGame) {
+  static const std::vector<Stickman*> kNoAgents;
+  const std::vector<Stickman*>& field =
+      crowd->listStickmanInGame != nullptr ? *crowd->listStickmanInGame : kNoAgents;
+  for (Stickman* agent : field) {
     if (!agent->isWalking) continue;
     if (flick) {
       walking.push_back(agent);
@@ -272,9 +266,9 @@ void GameController::OnFingerUp(const Finger& finger) {
     }
   }
   if (!walking.empty()) StartRoutine(WaitIsNotWalking(std::move(walking), d));
-  Stop(m->ADNParticles);
-  Stop(m->FeverParticles);
-  Stop(m->x2Particles);
+  Stop(ADNParticles);
+  Stop(FeverParticles);
+  Stop(x2Particles);
 }
 
 Routine GameController::WaitIsNotWalking(std::vector<Stickman*> walking, float distance) {
@@ -288,28 +282,29 @@ void GameController::OnUpdate() {
 }
 
 void GameController::SuccessCheck() {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr) return;
+  if (_gameState == nullptr) return;
   Platform& p = platform();
+  GameEvents* events = crowd != nullptr ? crowd->events : nullptr;
   const bool won = _gameState->numStickmanKilled > kSuccessPopulation && alreadyDone == 0;
   if (won || p.input.GetKeyDown(Key::W)) {
     alreadyDone = 1;
     if (p.hasStore()) WriteKey(p.store(), save_keys::kAlreadyDone, 1);
-    m->OnSuccess();
+    if (events != nullptr) events->gameWon.Raise();
     return;
   }
-  if (_gameState->numStickmanKilled > kSuccessPopulation && m->events != nullptr) {
-    m->events->populationWon.Raise();
+  if (_gameState->numStickmanKilled > kSuccessPopulation && events != nullptr) {
+    events->populationWon.Raise();
   }
 }
 
 Stickman* GameController::AgentNearestHole() const {
-  const MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || m->hole == nullptr) return nullptr;
-  const glm::vec3 hole = m->hole->transform().position();
+  if (crowd == nullptr || crowd->hole == nullptr || crowd->listStickmanInGame == nullptr) {
+    return nullptr;
+  }
+  const glm::vec3 hole = crowd->hole->transform().position();
   Stickman* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (Stickman* agent : m->listStickmanInGame) {
+  for (Stickman* agent : *crowd->listStickmanInGame) {
     const glm::vec3 at = agent->transform().position();
     if (agent->isFleeing || at.y <= Stickman::kOnFieldHeight) continue;
     const float d = glm::distance(glm::vec2(at.x, at.z), glm::vec2(hole.x, hole.z));

@@ -10,7 +10,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "game/flow/main_scene_manager.h"
 #include "game/state/game_state.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -18,8 +17,10 @@
 namespace pitfolk {
 
 class Camera;
-class CheckInternet;
 class Collider;
+class GameObject;
+class ParticleEffect;
+class Pool;
 class Stickman;
 class TargetManager;
 struct CrowdMode;
@@ -49,9 +50,17 @@ class GameController : public Component {
   static constexpr float kDelayedStopLongSwipe = 200.0f;
   static constexpr float kDelayedStopLongSeconds = 0.6f;
 
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
-  CheckInternet* _checkInternet = nullptr;
+  // Editor-set: the crowd (the agents on the field, the pit, the boosts' mode, whether the game
+  // has started, the finger's flag, the scene's events it raises).
+  Pool* crowd = nullptr;
+  // Editor-set: the effects a touch plays, and the screens while which a building tap does nothing
+  // (the shop, the offline recap) and a hold does nothing (the recap).
+  ParticleEffect* ADNParticles = nullptr;
+  ParticleEffect* FeverParticles = nullptr;
+  ParticleEffect* x2Particles = nullptr;
+  GameObject* ShopUI = nullptr;
+  GameObject* RecapUI = nullptr;
   glm::vec2 initialPosFinger{0.0f};
   int32_t alreadyDone = 0;
   // Editor-set reference to the objectives.

@@ -11,6 +11,7 @@ namespace pitfolk {
 
 class GameEvents;
 class GameObject;
+class GameState;
 class Stickman;
 
 // What the running boosts change for the crowd, as their events tell it (scenes/ connects
@@ -46,7 +47,8 @@ class Pool : public Component {
   // alert, which a catch hides.
   GameObject* handUI = nullptr;
   GameObject* fleeingAlertUI = nullptr;
-  // Editor-set: the scene's events, which the crowd raises.
+  // Editor-set: the scene's counts and events.
+  GameState* state = nullptr;
   GameEvents* events = nullptr;
 
   // Idle agents, all inactive.

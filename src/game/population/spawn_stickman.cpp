@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "game/flow/main_scene_manager.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
 #include "game/state/game_state.h"
@@ -17,15 +16,17 @@
 
 namespace pitfolk {
 
-namespace {
-// Nothing spawns while the moving hole is out.
-bool HoleOut(const MainSceneManager& m) {
-  return m.pool != nullptr && m.pool->mode.movingHoleOut;
+bool SpawnStickman::HoleOut() const {
+  return crowd != nullptr && crowd->mode.movingHoleOut;
 }
-}  // namespace
+
+std::size_t SpawnStickman::OnField() const {
+  return crowd != nullptr && crowd->listStickmanInGame != nullptr
+             ? crowd->listStickmanInGame->size()
+             : 0;
+}
 
 void SpawnStickman::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _gameState = GameState::Locate(gameObject().scene());
   StartRoutine(Production());
   StartRoutine(AutoJumpStickman());
@@ -40,16 +41,13 @@ Routine SpawnStickman::Production() {
 }
 
 void SpawnStickman::InstantiateStickman() {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr) return;
+  if (_gameState == nullptr) return;
   Random& random = platform().random;
   const int n = std::min(_gameState->numStickmanInstantiatedPerSec, kMaxPlacementsPerTick);
   for (int i = 0; i < n; ++i) {
     // The cap is tested in every repetition, so placements stop as soon as the field is full.
-    if (static_cast<int>(m->listStickmanInGame.size()) >= m->numStickmenVisibleInGame ||
-        HoleOut(*m)) {
-      continue;
-    }
+    const int32_t cap = numStickmenVisibleInGame != nullptr ? *numStickmenVisibleInGame : 0;
+    if (static_cast<int>(OnField()) >= cap || HoleOut()) continue;
     const int r = random.Range(0, 10);
     const std::vector<GameObject*>& source = r <= 2 ? listBuildingToSpawn : listZonesToSpawn;
     if (source.empty()) continue;
@@ -58,14 +56,14 @@ void SpawnStickman::InstantiateStickman() {
     if (entry == nullptr) continue;
     const glm::vec3 at =
         entry->layer == kBuildingLayer ? BuildingSpawnPoint(*entry) : ZoneSpawnPoint(*entry);
-    if (m->pool == nullptr) continue;
-    Stickman* agent = m->pool->GetObject();
+    if (crowd == nullptr || crowd->listStickmanInGame == nullptr) continue;
+    Stickman* agent = crowd->GetObject();
     if (agent == nullptr) continue;
-    m->listStickmanInGame.push_back(agent);
+    crowd->listStickmanInGame->push_back(agent);
     GameObject& o = agent->gameObject();
     o.transform().SetPosition(at);
     o.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    o.SetParent(m->stickmanParent, true);
+    o.SetParent(crowd->stickmanParent, true);
     o.SetActive(true);
   }
   // Production is credited whatever could be placed.
@@ -118,14 +116,14 @@ Routine SpawnStickman::AutoJumpStickman() {
 }
 
 void SpawnStickman::AutoJump() {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || !autoJumpBought || !autoJumpBought() || HoleOut(*m)) return;
+  if (_gameState == nullptr || !autoJumpBought || !autoJumpBought() || HoleOut()) return;
+  if (crowd == nullptr || crowd->listStickmanInGame == nullptr) return;
   const int32_t p = _gameState->numStickmanInstantiatedPerSec;
   const int32_t passes = p < 48 ? p / 3 : 15;
   if (passes < 1) return;
   candidates_.clear();
   for (int32_t pass = 0; pass < passes; ++pass) {
-    for (Stickman* agent : m->listStickmanInGame) {
+    for (Stickman* agent : *crowd->listStickmanInGame) {
       if (agent->aboutToFall &&
           std::find(candidates_.begin(), candidates_.end(), agent) == candidates_.end()) {
         candidates_.push_back(agent);

@@ -2,6 +2,8 @@
 // Production: every 1.5 s the buildings' rate is credited and, while the field has room, up to
 // 40 idle agents are placed at the bought buildings and the spawn zones. Also runs auto-jump
 // and shows the bought buildings.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,8 +16,8 @@ namespace pitfolk {
 
 class GameObject;
 class GameState;
-class MainSceneManager;
 class ParticleEffect;
+class Pool;
 class Stickman;
 
 class SpawnStickman : public Component {
@@ -33,7 +35,10 @@ class SpawnStickman : public Component {
   static constexpr float kBuildingPopScale = 1.05f;
   static constexpr float kBuildingPopSeconds = 0.1f;
 
-  MainSceneManager* _mainSceneManager = nullptr;
+  // Editor-set: the crowd (its idle agents, the field's list, the container, the boosts' mode)
+  // and the controller's cap of agents shown on the field.
+  Pool* crowd = nullptr;
+  const int32_t* numStickmenVisibleInGame = nullptr;
   GameState* _gameState = nullptr;
   // Whether the upgrade shop's auto-jump is owned; connected by scenes/, false while empty.
   std::function<bool()> autoJumpBought;
@@ -59,6 +64,10 @@ class SpawnStickman : public Component {
   void AutoJump();
 
  private:
+  // Nothing spawns while the moving hole is out.
+  [[nodiscard]] bool HoleOut() const;
+  // Agents on the field now; none without a crowd.
+  [[nodiscard]] std::size_t OnField() const;
   [[nodiscard]] glm::vec3 BuildingSpawnPoint(GameObject& building);
   [[nodiscard]] glm::vec3 ZoneSpawnPoint(const GameObject& zone);
   void PopBuilding(GameObject& building);

@@ -6,8 +6,6 @@
 #include <glm/vec2.hpp>
 
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
-#include "game/flow/ui_manager.h"
 #include "game/population/pool.h"
 #include "game/state/current_scene.h"
 #include "game/state/game_state.h"
@@ -33,8 +31,7 @@ void Stickman::OnFirstFrame() {
   _capsuleCollider = gameObject().GetComponent<Collider>();
   if (_SkinnedMeshRendererStickman != nullptr)
     lookColor_ = _SkinnedMeshRendererStickman->material.color;
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
-  _gameState = _mainSceneManager != nullptr ? _mainSceneManager->state : nullptr;
+  _gameState = pool != nullptr ? pool->state : nullptr;
   StartRoutine(RepulsiveBehaviour());
   Platform& p = platform();
   if (p.hasStore()) fingerProductivity = ReadKey(p.store(), save_keys::kFingerProductivity);
@@ -65,8 +62,7 @@ void Stickman::Unsubscribe() {
 }
 
 void Stickman::OnUpdate() {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr) return;
+  if (pool == nullptr || _gameState == nullptr) return;
 
   // Colour of the state, over the look.
   if (_SkinnedMeshRendererStickman != nullptr) {
@@ -153,11 +149,9 @@ void Stickman::GoDownTheHole() {
 }
 
 void Stickman::Credit() {
-  MainSceneManager& m = *_mainSceneManager;
   float amount = _gameState->productionBonusMultiplier;
-  if (m.fingerTouching) {
-    if (m.uiManager != nullptr && m.uiManager->handUI != nullptr)
-      m.uiManager->handUI->SetActive(false);
+  if (pool->fingerTouching != nullptr && *pool->fingerTouching) {
+    if (pool->handUI != nullptr) pool->handUI->SetActive(false);
     const int32_t rateBonus = _gameState->numStickmanInstantiatedPerSec / 100;
     amount = _gameState->productionBonusMultiplier *
              (fingerProductivity + static_cast<float>(rateBonus));
@@ -167,11 +161,11 @@ void Stickman::Credit() {
                               ? (amount >= 1.8e19f ? UINT64_MAX : static_cast<uint64_t>(amount))
                               : 0;
   _gameState->UpdateUI(credit);
-  if (m.events != nullptr) {
+  if (pool->events != nullptr) {
     glm::vec3 at = transform().position();
     // Where it went in: the rim of the hole it fell through.
-    if (m.hole != nullptr) at.y = m.hole->transform().position().y;
-    m.events->agentCredited.Raise({credit, at});
+    if (pool->hole != nullptr) at.y = pool->hole->transform().position().y;
+    pool->events->agentCredited.Raise({credit, at});
   }
   platform().audio.Play(SoundCue::Pop);
 }

@@ -21,7 +21,6 @@ class Animator;
 class Collider;
 class GameObject;
 class GameState;
-class MainSceneManager;
 class MeshRenderer;
 class Pool;
 class Rigidbody;
@@ -61,10 +60,10 @@ class Stickman final : public Component {
   static constexpr float kHoldKnockReach = 1.0f;
   static constexpr float kHoldKnockDistance = 0.075f;
 
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   // The pool that made it, which also holds what the crowd reads of the scene (the field, the
-  // pit, the boosts' mode); set by the pool.
+  // pit, the boosts' mode, the counts); set by the pool; the counts are taken from it on the first
+  // frame.
   Pool* pool = nullptr;
   Rigidbody* _rigidbody = nullptr;
   Animator* AnimatorStickman = nullptr;

@@ -142,6 +142,7 @@ class ShopFixture : public ::testing::Test {
     objects_.uiManager = &ui;
 
     spawner = &Make(s, "SpawnStickman").AddComponent<SpawnStickman>();
+    spawner->numStickmenVisibleInGame = &main->numStickmenVisibleInGame;
     for (const char* b : {"coupleBuilding", "laboratoryBuilding", "factoryBuilding"}) {
       GameObject& o = Make(s, b);
       o.SetActive(false);
