@@ -185,7 +185,7 @@ void PlaceCrowd(Game& g, const std::vector<glm::vec3>& at) {
     m.listStickmanInGame.push_back(s);
     s->transform().SetPosition(p);
     s->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    s->gameObject().SetParent(m.stickmanParent, true);
+    s->gameObject().SetParent(g.pool().stickmanParent, true);
     s->gameObject().SetActive(true);
   }
 }

@@ -104,8 +104,6 @@ void PlaySceneBuilder::BuildController() {
   auto& m = controller.AddComponent<MainSceneManager>();
   m.state = &state;
   m.uiManager = &ui;
-  m.stickmanParent = o.Named("stickmanParent");
-  m.hole = o.Named("hole");
   m.stickmanCreated = o.ComponentOn<TextLabel>("stickmanCreated");
   m.recapAwayText = o.ComponentOn<TextLabel>("recapAwayText");
   m.particleReward = o.ComponentOn<ParticleEffect>("particleReward");
@@ -118,9 +116,6 @@ void PlaySceneBuilder::BuildController() {
   m.hoursBeforeReduction = c.hoursBeforeReduction;
   state.selectedColor = c.selectedColor;
   state.currencyText = o.ComponentOn<TextLabel>("currencyText");
-  m.ADNParticles = o.ComponentOn<ParticleEffect>("ADNParticles");
-  m.FeverParticles = o.ComponentOn<ParticleEffect>("FeverParticles");
-  m.x2Particles = o.ComponentOn<ParticleEffect>("x2Particles");
   m.events = &events;
   ui.events = &events;
 
@@ -200,8 +195,7 @@ void PlaySceneBuilder::BuildController() {
   if (!objects_.listObjectivesAchieved.empty()) {
     tick.firstObjectiveMark = objects_.listObjectivesAchieved.front();
   }
-  m.hudFeedback = o.ComponentOn<HudFeedback>("HudFeedback");
-  if (HudFeedback* hud = m.hudFeedback) {
+  if (auto* hud = o.ComponentOn<HudFeedback>("HudFeedback")) {
     hud->gameHasStarted = &m.gameHasStarted;
     hud->recapCredit = &m.recapCredit;
     hud->RecapUI = ui.RecapUI;

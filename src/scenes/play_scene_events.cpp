@@ -48,6 +48,7 @@ struct Hearers {
   GameController* finger = nullptr;
   HudFeedback* hud = nullptr;
   CheckInternet* network = nullptr;
+  FleeingStickmanController* fleeingTutorial = nullptr;
   BoostTick* boostTick = nullptr;
 };
 
@@ -247,11 +248,10 @@ void ConnectCrowd(GameEvents& e, const Hearers& h) {
   if (MainSceneManager* m = h.controller) {
     e.buildingTapped.Connect([m](const BuildingTapped&) { m->OnShopButtonClicked(); });
     e.gameWon.Connect([m](const GameWon&) { m->OnSuccess(); });
-    e.fleeingAgentCaught.Connect([m](const FleeingAgentCaught&) {
+    FleeingStickmanController* tutorial = h.fleeingTutorial;
+    e.fleeingAgentCaught.Connect([m, tutorial](const FleeingAgentCaught&) {
       if (m->rewardWheelController != nullptr) m->rewardWheelController->StartWheel(true);
-      if (m->fleeingStickmanController != nullptr) {
-        m->fleeingStickmanController->StopFleeingRoutine();
-      }
+      if (tutorial != nullptr) tutorial->StopFleeingRoutine();
     });
   }
   if (CheckInternet* network = h.network) {
@@ -302,6 +302,7 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   h.finger = o.ComponentOn<GameController>("GameController");
   h.hud = o.ComponentOn<HudFeedback>("HudFeedback");
   h.network = o.checkInternet;
+  h.fleeingTutorial = o.ComponentOn<FleeingStickmanController>("FleeingStickmanController");
   ConnectFever(*o.events, h);
   ConnectBoosts(*o.events, h);
   ConnectVideos(*o.events, h);

@@ -91,7 +91,6 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
                                              population, data.agentColors[i], made));
   }
   if (main != nullptr) {
-    main->pool = &pool;
     // What the crowd reads and writes of the controller's state.
     pool.listStickmanInGame = &main->listStickmanInGame;
     pool.idUpdate = &main->idUpdate;

@@ -121,10 +121,6 @@ void BuildFleeing(Scene& scene, const PlaySceneData& data, PlaySceneObjects& obj
     objects.named.emplace("firstTimeTuto", &hand.gameObject());
   }
   tutorial.crowd = objects.ComponentOn<Pool>("Pool");
-  if (MainSceneManager* m = objects.mainSceneManager) {
-    m->fleeingStickmanController = &tutorial;
-    m->fleeingAlertPrefab = &tutorial.alertMarker;
-  }
   if (FleeingSchedule* schedule = objects.fleeing) {
     schedule->fleeingStickmanController = &tutorial;
     schedule->fleeingAlertPrefab = &tutorial.alertMarker;

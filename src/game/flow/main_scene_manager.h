@@ -25,14 +25,11 @@ namespace pitfolk {
 class AdManager;
 class GameEvents;
 class Button;
-class FleeingStickmanController;
 class GameObject;
 class GameState;
-class HudFeedback;
 class Image;
 class KeyValueStore;
 class ParticleEffect;
-class Pool;
 class RewardWheelController;
 class Scene;
 class ShopManager;
@@ -41,7 +38,6 @@ class TargetManager;
 class TextLabel;
 class UIManager;
 class UpgradesManager;
-struct Prefab;
 enum class CohortName : int;
 
 class MainSceneManager : public SceneContextManager {
@@ -84,13 +80,8 @@ class MainSceneManager : public SceneContextManager {
   // First 500 Stickmen
   int32_t atLeastOneKilled = 0;
 
-  // Vars
-  Pool* pool = nullptr;
-  GameObject* stickmanParent = nullptr;
-  GameObject* hole = nullptr;
+  // Vars (the agents' container and the pit are the crowd's: Pool::stickmanParent, Pool::hole)
   std::vector<Stickman*> listStickmanInGame;
-  // Answers falls and purchases on screen; none in a scene without a HUD.
-  HudFeedback* hudFeedback = nullptr;
   // What the offline recap credited, until its Collect: the HUD shows the counts without it
   // until then, and counts up to them after.
   uint64_t recapCredit = 0;
@@ -124,11 +115,8 @@ class MainSceneManager : public SceneContextManager {
   std::optional<double> lastSavedTimeAndDate;
 
  public:
-  ParticleEffect* ADNParticles = nullptr;
-  ParticleEffect* FeverParticles = nullptr;
-  ParticleEffect* x2Particles = nullptr;
-  // Fleeing stickman
-  FleeingStickmanController* fleeingStickmanController = nullptr;
+  // Fleeing stickman (its tutorial and the alert marker's template are the fleeing schedule's;
+  // the touch effects are the finger controller's)
 
  private:
   bool isFleeingStickmanActivated = false;
@@ -136,7 +124,6 @@ class MainSceneManager : public SceneContextManager {
  public:
   float fleeingStickmanCooldown = 0.0f;
   float fleeingStickmanCurrentCooldown = 0.0f;
-  const Prefab* fleeingAlertPrefab = nullptr;
   RewardWheelController* rewardWheelController = nullptr;
   GameObject* fleeingAlertUI = nullptr;
 

@@ -17,7 +17,7 @@ namespace {
 
 class HudFeedbackTest : public PopulationTest {
  protected:
-  HudFeedback& feedback() { return *msm().hudFeedback; }
+  HudFeedback& feedback() { return *platform->scenes.FindFirstComponent<HudFeedback>(); }
   const TextLabel* ShownFloat() {
     for (const TextLabel* f : feedback().floats) {
       if (f->gameObject().activeSelf()) return f;
@@ -27,9 +27,9 @@ class HudFeedbackTest : public PopulationTest {
 };
 
 TEST_F(HudFeedbackTest, AFallShowsItsCreditWhereItWentInAndCreditsCloseTogetherAddUp) {
-  MainSceneManager& m = OpenPlaying();
-  ASSERT_NE(m.hudFeedback, nullptr);
-  const glm::vec3 hole = m.hole->transform().position();
+  OpenPlaying();
+  ASSERT_NE(platform->scenes.FindFirstComponent<HudFeedback>(), nullptr);
+  const glm::vec3 hole = pool().hole->transform().position();
   Seconds(1.0);
   feedback().HumanFell(3, hole);
   ASSERT_NE(ShownFloat(), nullptr);
@@ -50,8 +50,8 @@ TEST_F(HudFeedbackTest, AFallShowsItsCreditWhereItWentInAndCreditsCloseTogetherA
 // A steady stream of credits from two places beside each other: the labels never touch, so no
 // two read as one number ("+10" beside "+6" read "+106").
 TEST_F(HudFeedbackTest, PlusLabelsOfAStreamOfCreditsNeverTouch) {
-  MainSceneManager& m = OpenPlaying();
-  const glm::vec3 hole = m.hole->transform().position();
+  OpenPlaying();
+  const glm::vec3 hole = pool().hole->transform().position();
   Seconds(1.0);
   int most = 0;
   for (int frame = 0; frame < 90; ++frame) {

@@ -147,7 +147,7 @@ TEST_F(Agent, FingerWalkMovesForwardAtWalkSpeed) {
   EXPECT_GT(moved, 0.5f * 2.2f * 0.9f);
   EXPECT_LT(moved, 0.5f * 3.3f * 1.1f);
   EXPECT_TRUE(agent.AnimatorStickman->GetBool("isWalking"));
-  const glm::vec3 hole = msm().hole->transform().position();
+  const glm::vec3 hole = pool().hole->transform().position();
   EXPECT_LT(glm::distance(glm::vec2(to.x, to.z), glm::vec2(hole.x, hole.z)),
             glm::distance(glm::vec2(from.x, from.z), glm::vec2(hole.x, hole.z)));
 }
@@ -228,7 +228,7 @@ TEST_F(Agent, FingerDownNearAFleeingAgentKnocksItTowardTheHole) {
   agent.id = 5;  // no flight of its own, so only the knock moves it
   // Ground 1.9 from its feet, on the far side from the hole.
   const glm::vec3 from = agent.transform().position();
-  const glm::vec3 hole = msm().hole->transform().position();
+  const glm::vec3 hole = pool().hole->transform().position();
   const glm::vec3 away = glm::normalize(glm::vec3(from.x - hole.x, 0.0f, from.z - hole.z));
   platform->input.TouchDown(0, ScreenOf(from + away * 1.9f));
   Frames(1);
@@ -287,7 +287,7 @@ TEST_F(Agent, AFleeingAgentThatGoesDownIsCreditedAndHidesTheAlert) {
   agent.StartFleeing();
   m.fleeingAlertUI->SetActive(true);
   // Down the pit, not off an edge of the field.
-  const glm::vec3 hole = m.hole->transform().position();
+  const glm::vec3 hole = pool().hole->transform().position();
   EXPECT_EQ(CreditOf(agent, {hole.x + 0.5f, -3.5f, hole.z + 0.5f}), 1u);
   EXPECT_FALSE(m.fleeingAlertUI->activeSelf());
   EXPECT_FALSE(agent.isFleeing);

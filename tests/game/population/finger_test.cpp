@@ -237,17 +237,17 @@ TEST_F(BuildingTap, NothingOpensWhileTheRecapIsShown) {
 }
 
 TEST_F(BuildingTap, TouchingAnAgentStartsTheDnaEffectAndMarksPlay) {
-  MainSceneManager& m = OpenPlaying();
+  OpenPlaying();
   Frames(1);
   Stickman* agent = controller().AgentNearestHole();
   ASSERT_NE(agent, nullptr);
   platform->input.TouchDown(0, ScreenOf(*agent));
   Frames(1);
-  EXPECT_TRUE(m.ADNParticles->isPlaying);
-  EXPECT_FALSE(m.FeverParticles->isPlaying);
+  EXPECT_TRUE(controller().ADNParticles->isPlaying);
+  EXPECT_FALSE(controller().FeverParticles->isPlaying);
   platform->input.TouchUp(0);
   Frames(1);
-  EXPECT_FALSE(m.ADNParticles->isPlaying);
+  EXPECT_FALSE(controller().ADNParticles->isPlaying);
 }
 
 class MovingHole : public PopulationTest {

@@ -51,7 +51,7 @@ class FleeingEvent : public PopulationTest {
     auto& schedule = *msm().gameObject().GetComponent<FleeingSchedule>();
     schedule.StartRoutine(StartFleeingStickman(schedule));
   }
-  [[nodiscard]] float HoleZ() { return msm().hole->transform().position().z; }
+  [[nodiscard]] float HoleZ() { return pool().hole->transform().position().z; }
   [[nodiscard]] int Fleeing() {
     const auto& l = msm().listStickmanInGame;
     return static_cast<int>(
@@ -70,7 +70,9 @@ class FleeingEvent : public PopulationTest {
     platform->scenes.activeScene().FindComponents(all, true);
     return static_cast<int>(all.size());
   }
-  FleeingStickmanController& tutorial() { return *msm().fleeingStickmanController; }
+  FleeingStickmanController& tutorial() {
+    return *platform->scenes.FindFirstComponent<FleeingStickmanController>();
+  }
   RewardWheelController& wheel() { return *msm().rewardWheelController; }
   GameObject& alert() { return *msm().fleeingAlertUI; }
 

@@ -48,7 +48,7 @@ class PopulationTest : public PlaySceneTest {
     msm().listStickmanInGame.push_back(agent);
     agent->transform().SetPosition(feet);
     agent->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    agent->gameObject().SetParent(msm().stickmanParent, true);
+    agent->gameObject().SetParent(pool().stickmanParent, true);
     agent->gameObject().SetActive(true);
     return *agent;
   }
