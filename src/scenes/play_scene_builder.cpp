@@ -119,7 +119,6 @@ void PlaySceneBuilder::BuildController() {
   m.events = &events;
   ui.events = &events;
 
-  fever._mainSceneManager = &m;
   fever._gameState = &state;
   fever.events = &events;
   fever.feverButton = o.Named("feverButton");
@@ -131,7 +130,6 @@ void PlaySceneBuilder::BuildController() {
   fever.feverTimeLeft = c.feverTimeLeft;
   fever.feverSeconds = c.feverSeconds;
 
-  sizeBoost._mainSceneManager = &m;
   sizeBoost._gameState = &state;
   sizeBoost.events = &events;
   sizeBoost.sizeBoostButton = o.ComponentOn<Button>("sizeBoostButton");
@@ -149,7 +147,6 @@ void PlaySceneBuilder::BuildController() {
   sizeBoost.fingerTutoSizeBoost = o.Named("fingerTutoSizeBoost");
   sizeBoost.textTutoSizeBoost = o.Named("textTutoSizeBoost");
 
-  hole._mainSceneManager = &m;
   hole._gameState = &state;
   hole.events = &events;
   hole.moveHoleButton = o.ComponentOn<Button>("moveHoleButton");
@@ -174,7 +171,6 @@ void PlaySceneBuilder::BuildController() {
   hole.textTutoMoveHole = o.Named("textTutoMoveHole");
   hole.listStickmanInGame = &m.listStickmanInGame;
 
-  tick._mainSceneManager = &m;
   tick._gameState = &state;
   // The fleeing event's switch and cooldowns are the controller's; the schedule counts them down.
   fleeing.isFleeingStickmanActivated = [&m] { return m.GetIsFleeingStickmanActivated(); };

@@ -64,8 +64,7 @@ set(may_app ${engine} platform/render platform/sdl large_number large_number/dem
 set(game_debt "")
 if(NOT FIXTURE)
   set(game_debt
-    game/boosts>game/flow game/economy>game/flow
-    game/objectives>game/flow game/wheel>game/flow)
+    game/economy>game/flow game/wheel>game/flow)
 endif()
 set(debt_seen "")
 

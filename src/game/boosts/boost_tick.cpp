@@ -3,7 +3,6 @@
 #include "game/boosts/fever_timer.h"
 #include "game/boosts/moving_hole.h"
 #include "game/boosts/size_boost.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/cohort_features.h"
 #include "game/state/game_state.h"
 #include "platform/platform.h"
@@ -23,7 +22,7 @@ void BoostTick::OnPhysicsStep() {
 }
 
 void BoostTick::Step(float dt) {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   MovingHoleStep(dt);
   SizeBoostStep(dt);
   if (fever != nullptr) fever->Tick(dt);

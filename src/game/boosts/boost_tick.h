@@ -13,7 +13,6 @@ namespace pitfolk {
 class FeverTimer;
 class GameObject;
 class GameState;
-class MainSceneManager;
 class MovingHole;
 class SizeBoost;
 enum class CohortName : int;
@@ -24,7 +23,6 @@ class BoostTick : public Component {
   static constexpr unsigned long long kSizeBoostPopulation = 1000;
 
   // Editor-set; a boost the scene lacks is not ticked.
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   FeverTimer* fever = nullptr;
   SizeBoost* sizeBoost = nullptr;

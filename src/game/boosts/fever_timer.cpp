@@ -5,7 +5,6 @@
 #include "game/boosts/boost_button.h"
 #include "game/boosts/boost_particles.h"
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/game_state.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -25,7 +24,7 @@ void FeverTimer::Describe(Report& report) const {
 }
 
 void FeverTimer::StartFever() {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   isFeverActivated = true;
   _gameState->productionBonusMultiplier = kMultiplier;
   _gameState->clickedColor = feverColor;
@@ -34,7 +33,7 @@ void FeverTimer::StartFever() {
 }
 
 void FeverTimer::Tick(float dt) {
-  if (!isFeverActivated || _mainSceneManager == nullptr) return;
+  if (!isFeverActivated || _gameState == nullptr) return;
   if (feverTimeLeft < 0.0f) {
     EndFever();
     return;

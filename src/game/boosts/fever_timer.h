@@ -15,7 +15,6 @@ class GameEvents;
 class GameObject;
 class Image;
 class GameState;
-class MainSceneManager;
 
 class FeverTimer : public Component {
  public:
@@ -25,7 +24,6 @@ class FeverTimer : public Component {
   static constexpr float kDeclineDelaySeconds = 2.0f;
 
   // Editor-set.
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   GameObject* feverButton = nullptr;

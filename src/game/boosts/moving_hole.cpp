@@ -6,7 +6,6 @@
 
 #include "game/boosts/boost_button.h"
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"

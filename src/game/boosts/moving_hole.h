@@ -22,7 +22,6 @@ class GameEvents;
 class GameObject;
 class Image;
 class GameState;
-class MainSceneManager;
 class Stickman;
 class TextLabel;
 struct BoostButton;
@@ -41,7 +40,6 @@ class MovingHole : public Component {
   static constexpr float kDeclineDelaySeconds = 2.0f;
 
   // Editor-set.
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   Button* moveHoleButton = nullptr;

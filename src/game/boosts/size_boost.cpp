@@ -3,7 +3,6 @@
 #include "game/boosts/boost_button.h"
 #include "game/boosts/boost_particles.h"
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
@@ -125,7 +124,7 @@ void SizeBoost::OnSkipVideoWatched() {
 }
 
 void SizeBoost::StartSizeBoost() {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   isSizeBoostActivated = true;
   _gameState->idleColor = sizeBoostColor;
   // Quitting during a boost saves a full cooldown.

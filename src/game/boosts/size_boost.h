@@ -18,7 +18,6 @@ class GameEvents;
 class GameObject;
 class Image;
 class GameState;
-class MainSceneManager;
 class TextLabel;
 struct BoostButton;
 
@@ -28,7 +27,6 @@ class SizeBoost : public Component {
   static constexpr float kHandDelaySeconds = 1.0f;
 
   // Editor-set.
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   Button* sizeBoostButton = nullptr;

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
@@ -49,11 +48,10 @@ void TargetManager::ConvertToLargeNumberObjective(uint64_t number, TextLabel* la
 }
 
 uint64_t TargetManager::Population() const {
-  return _mainSceneManager != nullptr ? _gameState->numStickmanKilled : 0;
+  return _gameState != nullptr ? _gameState->numStickmanKilled : 0;
 }
 
 void TargetManager::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _gameState = GameState::Locate(gameObject().scene());
 
   const uint64_t population = Population();
@@ -109,8 +107,7 @@ void TargetManager::StoreLastObjectiveCount() {
 }
 
 void TargetManager::OnUpdate() {
-  MainSceneManager* m = _mainSceneManager;
-  if (m == nullptr || listObjectives.empty()) return;
+  if (_gameState == nullptr || listObjectives.empty()) return;
   const uint64_t population = _gameState->numStickmanKilled;
   if (population >= listObjectives.back()) HideObjectiveLabel();
 
@@ -156,7 +153,7 @@ void TargetManager::HideObjectiveLabel() {
 }
 
 void TargetManager::ShowReachedMarkers(uint64_t population) {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   for (std::size_t i = 0; i < listObjectives.size() && i < listObjectivesAchieved.size(); ++i) {
     if (population >= listObjectives[i]) Show(listObjectivesAchieved[i]);
   }

@@ -16,7 +16,6 @@ namespace pitfolk {
 class GameEvents;
 class GameObject;
 class GameState;
-class MainSceneManager;
 class TextLabel;
 
 class TargetManager : public Component {
@@ -25,7 +24,6 @@ class TargetManager : public Component {
   static constexpr uint64_t kObjectivePlainMax = 9999;
   static constexpr const char* kObjectivePrefix = "Next Step: ";
 
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   GameEvents* events = nullptr;
   // Editor-set: the fever button, shown while a won fever waits on it.

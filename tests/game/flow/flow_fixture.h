@@ -151,7 +151,6 @@ class FlowTest : public ::testing::Test {
     auto& state = controller.AddComponent<GameState>();
     auto& m = controller.AddComponent<MainSceneManager>();
     m.state = &state;
-    tick._mainSceneManager = &m;
     tick._gameState = &state;
     fleeing.isFleeingStickmanActivated = [&m] { return m.GetIsFleeingStickmanActivated(); };
     fleeing.fleeingStickmanCooldown = &m.fleeingStickmanCooldown;
@@ -161,11 +160,9 @@ class FlowTest : public ::testing::Test {
     tick.movingHole = &hole;
     m.uiManager = &ui;
     m.events = &events;
-    sizeBoost._mainSceneManager = &m;
     sizeBoost._gameState = &state;
     sizeBoost.events = &events;
     sizeBoost.sizeBoostCooldown = 300.0f;
-    hole._mainSceneManager = &m;
     hole._gameState = &state;
     hole.events = &events;
     m.state->stickmanKilledText = label("stickmanKilledText");
