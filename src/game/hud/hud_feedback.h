@@ -86,7 +86,7 @@ class HudFeedback : public Component {
   // Canvas units the button swings each way.
   static constexpr float kShakeDistance = 14.0f;
   static constexpr float kShopMessageSeconds = 1.6f;
-  // Editor-set: the shop's message line; vibration is asked of the controller.
+  // Editor-set: the shop's message line; vibration follows the player's choice in the GameState.
   TextLabel* shopMessage = nullptr;
 
   [[nodiscard]] int floatsShown() const;

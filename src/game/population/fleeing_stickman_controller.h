@@ -1,8 +1,8 @@
 #pragma once
 // The fleeing event's first-time tutorial: remembers the agent that fled last and, the very
 // first time on a device, stops it where it stands and keeps a pointer over it until it leaves
-// the game, down the hole or escaped. Also holds the alert marker template the controller's launch
-// puts on an agent.
+// the game, down the hole or escaped. Also holds the alert marker template the fleeing schedule's
+// launch puts on an agent.
 #include "platform/scene/component.h"
 #include "platform/scene/prefab.h"
 
@@ -22,8 +22,8 @@ class FleeingStickmanController : public Component {
   Stickman* currentStickman = nullptr;
   // A fleeing agent was already launched on this device (the stored "FirstFleeingStickmanSpawned").
   bool firstSpawned = false;
-  // The alert marker template; the main scene controller's fleeingAlertPrefab points here, so
-  // the template lives exactly as long as the scene.
+  // The alert marker template; the fleeing schedule's fleeingAlertPrefab points here, so the
+  // template lives exactly as long as the scene.
   Prefab alertMarker;
 
   void OnFirstFrame() override;
