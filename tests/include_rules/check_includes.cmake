@@ -56,18 +56,6 @@ set(may_scenes ${engine} large_number large_number/demo publisher_services ${gam
 set(may_app ${engine} platform/render platform/sdl large_number large_number/demo publisher_services ${game}
   scenes)
 
-# Feature pairs that still include each other, most of them through the controller
-# (game/flow/main_scene_manager.h) that holds the counts and currency every feature reads: the
-# debt being paid, one "from>to" a pair. The list only shrinks: a pair the tree no longer has is
-# an error too, so it must leave the list, and a pair not on it is a break. The planted-break
-# tree (FIXTURE) has no debt.
-set(game_debt "")
-if(NOT FIXTURE)
-  set(game_debt
-    game/economy>game/flow game/wheel>game/flow)
-endif()
-set(debt_seen "")
-
 # Angle-bracket headers of the engine's libraries: the folders that alone may include them.
 set(library_rules
   "^SDL|^epoxy/|^GL/|^GLES|^EGL/|^stb_|^fontconfig/=platform/render,platform/sdl"
@@ -101,9 +89,7 @@ foreach(file IN LISTS files)
       if(to STREQUAL "")
         break_rule("${file}" "includes \"${header}\": name headers by their path under src/")
       elseif(NOT to STREQUAL from AND NOT to IN_LIST may_${from})
-        if("${from}>${to}" IN_LIST game_debt)
-          list(APPEND debt_seen "${from}>${to}")
-        elseif(from IN_LIST game AND to IN_LIST game)
+        if(from IN_LIST game AND to IN_LIST game)
           set(why "${from} may not include the feature ${to} (\"${header}\"): raise an event")
           break_rule("${file}" "${why} or add an ask, and connect it in scenes/")
         else()
@@ -130,13 +116,6 @@ foreach(file IN LISTS files)
       endif()
     endif()
   endforeach()
-endforeach()
-
-foreach(pair IN LISTS game_debt)
-  if(NOT pair IN_LIST debt_seen)
-    set(why "${pair} is listed as debt but no longer included: strike it from game_debt")
-    list(APPEND broken "tests/include_rules/check_includes.cmake: ${why}")
-  endif()
 endforeach()
 
 list(REMOVE_DUPLICATES broken_files)

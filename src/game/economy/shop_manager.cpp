@@ -7,7 +7,6 @@
 
 #include "game/economy/price_formula.h"
 #include "game/economy/production_rate.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/current_scene.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
@@ -125,8 +124,7 @@ KeyValueStore& ShopManager::store() const {
 }
 
 CohortName ShopManager::Cohort() const {
-  return _mainSceneManager != nullptr && asks.playerCohort ? asks.playerCohort()
-                                                           : CohortName::Control;
+  return _gameState != nullptr && asks.playerCohort ? asks.playerCohort() : CohortName::Control;
 }
 
 const CohortPrices& ShopManager::Prices() const {
@@ -134,7 +132,6 @@ const CohortPrices& ShopManager::Prices() const {
 }
 
 void ShopManager::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _gameState = GameState::Locate(gameObject().scene());
 
   const KeyValueStore& s = store();
@@ -165,7 +162,7 @@ void ShopManager::OnFirstFrame() {
 }
 
 void ShopManager::OnUpdate() {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   const uint64_t currency = _gameState->currency;
   for (const KindRow& row : kKinds) {
     RefreshBuyButton(row, currency);
@@ -184,7 +181,7 @@ void ShopManager::OnUpdate() {
   // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
   // a new player can do, though the human count may be far from where the pulse starts.
   const bool onlyBuyingLeft =
-      alreadyBoughtItem == 0 && _mainSceneManager->listStickmanInGame.empty() &&
+      alreadyBoughtItem == 0 && (listStickmanInGame == nullptr || listStickmanInGame->empty()) &&
       _gameState->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
   if (shopHint != nullptr) {
     const bool shopOpen = ShopUI != nullptr && ShopUI->activeInHierarchy();
@@ -274,7 +271,7 @@ void ShopManager::AddFactory() {
 
 ShopManager::BulkQuote ShopManager::Quote(int building, int most) const {
   BulkQuote quote;
-  if (_mainSceneManager == nullptr || building < 0 || building > 2) return quote;
+  if (_gameState == nullptr || building < 0 || building > 2) return quote;
   const KindRow& row = Row(static_cast<Kind>(building));
   const PriceConstant& family =
       row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
@@ -331,7 +328,7 @@ void ShopManager::RefreshBulkButtons(const KindRow& row) {
 }
 
 int ShopManager::BuyUnits(int building, int most) {
-  if (_mainSceneManager == nullptr || building < 0 || building > 2) return 0;
+  if (_gameState == nullptr || building < 0 || building > 2) return 0;
   const Kind kind = static_cast<Kind>(building);
   int bought = 0;
   // Only paid units: a free grant stays a single press of the row.
@@ -345,7 +342,7 @@ int ShopManager::BuyUnits(int building, int most) {
 }
 
 void ShopManager::Buy(Kind kind) {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   const KindRow& row = Row(kind);
   const uint64_t price = this->*row.price;
   bool& justWatchAd = this->*row.justWatchAd;
@@ -365,7 +362,7 @@ void ShopManager::Buy(Kind kind) {
 }
 
 void ShopManager::Acquire(Kind kind, bool bought) {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   const KindRow& row = Row(kind);
   if (row.countBeforeRate) {
     AddToCount(kind);
@@ -471,7 +468,7 @@ void ShopManager::UpdateStats() {
 }
 
 void ShopManager::UpdateStickmanPerSec() {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   // Each building's rate is truncated before the count multiplies it: 5 × 39.2 counts 195.
   int32_t rate = 0;
   for (const KindRow& row : kKinds) {
@@ -506,7 +503,7 @@ void ShopManager::OnStatsTabClicked() {
 }
 
 Routine ShopManager::CloseAndOpenShop() {
-  GameObject* shop = _mainSceneManager != nullptr ? ShopUI : nullptr;
+  GameObject* shop = _gameState != nullptr ? ShopUI : nullptr;
   // Only a shop the player had open comes back: a building won on the wheel must not open the
   // shop over the wheel's result.
   const bool wasOpen = shop != nullptr && shop->activeSelf();

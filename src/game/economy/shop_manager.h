@@ -24,7 +24,7 @@ class Button;
 class GameObject;
 class KeyValueStore;
 class GameState;
-class MainSceneManager;
+class Stickman;
 class TextLabel;
 
 class ShopManager : public Component {
@@ -43,7 +43,6 @@ class ShopManager : public Component {
   static constexpr uint64_t kPricePlainMax = 9999;
   static constexpr int kPriceDecimals = 1;
 
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   // Editor-set: a purchase and a first building go out as events (BuildingBought,
   // FirstBuildingAcquired).
@@ -51,6 +50,9 @@ class ShopManager : public Component {
   // Editor-set: the shop button on the HUD (it pulses) and the shop screen.
   GameObject* shopButton = nullptr;
   GameObject* ShopUI = nullptr;
+  // Editor-set: the agents on the field (the controller's list); the hand points at the shop
+  // button only while there are none.
+  const std::vector<Stickman*>* listStickmanInGame = nullptr;
   // What the shop asks of the features built beside it; scenes/play_scene_events.cpp connects
   // each, and one left empty answers as if its feature were absent.
   struct Asks {

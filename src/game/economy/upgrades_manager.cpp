@@ -5,7 +5,6 @@
 
 #include "game/economy/price_formula.h"
 #include "game/economy/shop_manager.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/cohort_features.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
@@ -129,12 +128,10 @@ bool UpgradesManager::AutoJumpOwned() const {
 }
 
 CohortName UpgradesManager::Cohort() const {
-  return _mainSceneManager != nullptr && asks.playerCohort ? asks.playerCohort()
-                                                           : CohortName::Control;
+  return _gameState != nullptr && asks.playerCohort ? asks.playerCohort() : CohortName::Control;
 }
 
 void UpgradesManager::OnFirstFrame() {
-  _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
   _gameState = GameState::Locate(gameObject().scene());
 
   const KeyValueStore& s = store();
@@ -152,7 +149,7 @@ void UpgradesManager::OnFirstFrame() {
 }
 
 void UpgradesManager::OnUpdate() {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   for (const KindRow& row : kKinds) {
     CheckButtonsInteractable(this->*row.price, this->*row.priceText, this->*row.freeItem,
                              this->*row.button, this->*row.justBought, this->*row.justWatchAd);
@@ -172,7 +169,7 @@ void UpgradesManager::OnUpdate() {
 void UpgradesManager::CheckButtonsInteractable(uint64_t price, TextLabel* priceText,
                                                GameObject* freeItem, Button* buttonUpgrade,
                                                int32_t justBoughtUpgrade, bool justWatchAd) {
-  const uint64_t c = _mainSceneManager != nullptr ? _gameState->currency : 0;
+  const uint64_t c = _gameState != nullptr ? _gameState->currency : 0;
   bool markerShown = false;
   bool interactable = false;
   if (c < price && justWatchAd) {
@@ -216,7 +213,7 @@ void UpgradesManager::AddUpgradeFinger() {
 }
 
 void UpgradesManager::Buy(Kind kind) {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   const KindRow& row = Row(kind);
   GameObject* freeItem = this->*row.freeItem;
   if (freeItem != nullptr && freeItem->activeSelf()) {
@@ -296,7 +293,7 @@ uint64_t UpgradesManager::AutoJumpCost() const {
 }
 
 void UpgradesManager::BuyAutoJumpButton() {
-  if (_mainSceneManager == nullptr) return;
+  if (_gameState == nullptr) return;
   const uint64_t cost = AutoJumpCost();
   if (_gameState->currency < cost) return;
   WriteKey(store(), save_keys::kAutoJumpBought, 1);

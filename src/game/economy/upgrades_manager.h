@@ -24,7 +24,6 @@ class Button;
 class GameObject;
 class KeyValueStore;
 class GameState;
-class MainSceneManager;
 class ShopManager;
 class TextLabel;
 
@@ -48,7 +47,6 @@ class UpgradesManager : public Component {
   static constexpr float kFingerFactor = 1.1f;
   static constexpr float kFingerGrantFactor = 1.01f;
 
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
   ShopManager* _ShopManager = nullptr;
   // Editor-set: the free offer asks for its video as an event (FreeUpgradeAsked).

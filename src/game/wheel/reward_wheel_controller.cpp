@@ -5,7 +5,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/game_state.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -40,16 +39,13 @@ float AngleAboutZ(const GameObject& wheel) {
 }  // namespace
 
 void RewardWheelController::OnFirstFrame() {
-  _mainSceneManager = Main();
+  _gameState = State();
   Init();
 }
 
-MainSceneManager* RewardWheelController::Main() {
-  if (_mainSceneManager == nullptr) {
-    _mainSceneManager = MainSceneManager::Locate(gameObject().scene());
-    _gameState = _mainSceneManager != nullptr ? _mainSceneManager->state : nullptr;
-  }
-  return _mainSceneManager;
+GameState* RewardWheelController::State() {
+  if (_gameState == nullptr) _gameState = GameState::Locate(gameObject().scene());
+  return _gameState;
 }
 
 void RewardWheelController::Init() {
@@ -161,7 +157,7 @@ void RewardWheelController::SwapUnderPointer(const std::string& kind) {
 
 void RewardWheelController::ShowResult(const std::string& kind) {
   spinning_ = false;
-  if (Main() != nullptr && events != nullptr) events->wheelResultShown.Raise({respinAvailable});
+  if (State() != nullptr && events != nullptr) events->wheelResultShown.Raise({respinAvailable});
 
   SetActive(rewardPopup, true);
   SetActive(noThanksButton, false);
@@ -200,7 +196,7 @@ Image* RewardWheelController::GetElementIcon(std::string_view kind) const {
 }
 
 void RewardWheelController::RespinWheel() {
-  if (Main() != nullptr && events != nullptr) events->wheelRespinAsked.Raise();
+  if (State() != nullptr && events != nullptr) events->wheelRespinAsked.Raise();
 }
 
 void RewardWheelController::SpinForAWaitingCatch() {

@@ -26,7 +26,6 @@ class GameObject;
 class Image;
 class KeyValueStore;
 class GameState;
-class MainSceneManager;
 class ParticleEffect;
 class TextLabel;
 struct IntKey;
@@ -78,7 +77,6 @@ class RewardWheelController : public Component {
   bool initDone = false;
   bool respinAvailable = false;
   LargeNumber rewardQuantityLN;
-  MainSceneManager* _mainSceneManager = nullptr;
   GameState* _gameState = nullptr;
 
  public:
@@ -117,7 +115,8 @@ class RewardWheelController : public Component {
   [[nodiscard]] bool isSpinning() const { return spinning_; }
 
  private:
-  [[nodiscard]] MainSceneManager* Main();
+  // The play scene's counts; null in a scene without them, where the wheel pays nothing.
+  [[nodiscard]] GameState* State();
   // The second half of the turn, the pause and the result.
   void SwapUnderPointer(const std::string& kind);
   void ShowResult(const std::string& kind);

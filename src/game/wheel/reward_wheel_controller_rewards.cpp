@@ -3,7 +3,6 @@
 // payment, no paid flag); the higher kinds can be won once the player owns the kind below them.
 
 #include "game/events/game_events.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/state/current_scene.h"
 #include "game/state/game_state.h"
 #include "game/state/save_keys.h"
@@ -47,7 +46,7 @@ void RewardWheelController::SetTexts(const std::string& description, const std::
 }
 
 void RewardWheelController::GiveReward(const std::string& kind) {
-  if (Main() != nullptr && particleReward != nullptr) particleReward->Play();
+  if (State() != nullptr && particleReward != nullptr) particleReward->Play();
   platform().audio.Play(SoundCue::Reward);
   if (kind == kBuild) {
     BuildReward();
@@ -61,11 +60,11 @@ void RewardWheelController::GiveReward(const std::string& kind) {
 }
 
 void RewardWheelController::WinBuilding(BuildingKind building) {
-  if (Main() != nullptr && events != nullptr) events->buildingPrizeWon.Raise({building});
+  if (State() != nullptr && events != nullptr) events->buildingPrizeWon.Raise({building});
 }
 
 void RewardWheelController::WinUpgrade(UpgradeKind upgrade) {
-  if (Main() != nullptr && events != nullptr) events->upgradePrizeWon.Raise({upgrade});
+  if (State() != nullptr && events != nullptr) events->upgradePrizeWon.Raise({upgrade});
 }
 
 void RewardWheelController::BuildReward() {
@@ -122,15 +121,15 @@ void RewardWheelController::FeverReward() {
 }
 
 uint64_t RewardWheelController::MoneyAmount() {
-  const MainSceneManager* m = Main();
+  const GameState* s = State();
   // A damaged negative rate pays nothing rather than wrapping around.
-  const int64_t rate = m != nullptr ? _gameState->numStickmanInstantiatedPerSec : 0;
+  const int64_t rate = s != nullptr ? s->numStickmanInstantiatedPerSec : 0;
   return rate > 0 ? static_cast<uint64_t>(rate * kMoneyProductionFactor) : 0;
 }
 
 void RewardWheelController::MoneyReward() {
   const uint64_t amount = MoneyAmount();
-  if (Main() != nullptr) {
+  if (State() != nullptr) {
     // Only the currency grows; held at the top of its range.
     _gameState->currency = GameState::SaturatingAdd(_gameState->currency, amount);
     GameState::ConvertToLargeNumberCurrency(_gameState->currency, _gameState->currencyText,

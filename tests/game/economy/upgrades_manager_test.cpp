@@ -252,6 +252,24 @@ TEST_F(Upgrades, PressesWhileTheFreeVideoIsOnItsWayAskForNoOtherVideo) {
   EXPECT_EQ(services.placements.size(), 3u);
 }
 
+// The ads hold the free video's reward and answer, and the services may answer after the shop
+// that asked is gone: both then do nothing (make test-asan catches a use of the gone shop).
+TEST_F(Upgrades, AFreeVideoAnsweredAfterItsShopIsGoneDoesNothing) {
+  Start();
+  Scene& scene = platform.scenes.activeScene();
+  GameObject& other = scene.CreateObject("GoneUpgrades");
+  UpgradesManager& gone = other.AddComponent<UpgradesManager>();
+  const auto reward = gone.FreeUpgradeReward();
+  const auto answered = gone.FreeUpgradeAnswered();
+  scene.Destroy(other);
+  Frames(1);
+  ASSERT_EQ(scene.FindFirstComponent<UpgradesManager>(), upgrades);
+  answered();
+  reward("CoupleSpeedUp");
+  EXPECT_EQ(upgrades->couplesUpgradesOwned, 0);
+  EXPECT_FLOAT_EQ(shop->coupleProductivity, 1.0f);
+}
+
 TEST_F(Upgrades, PaidFlagsOfBothShopsAreStoredWhenTheGameGoesToTheBackground) {
   Start();
   OpenShop();
