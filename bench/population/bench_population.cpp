@@ -173,16 +173,16 @@ std::string SceneCopy(int agents) {
 
 void PlaceCrowd(Game& g, const std::vector<glm::vec3>& at) {
   MainSceneManager& m = g.msm();
-  while (!m.listStickmanInGame.empty()) {
-    Stickman* s = m.listStickmanInGame.back();
-    m.listStickmanInGame.pop_back();
+  while (!m.state->listStickmanInGame.empty()) {
+    Stickman* s = m.state->listStickmanInGame.back();
+    m.state->listStickmanInGame.pop_back();
     g.pool().DestroyObjectPool(s);
     s->ResetStickman();
   }
   for (const glm::vec3& p : at) {
     Stickman* s = g.pool().GetObject();
     if (s == nullptr) break;
-    m.listStickmanInGame.push_back(s);
+    m.state->listStickmanInGame.push_back(s);
     s->transform().SetPosition(p);
     s->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     s->gameObject().SetParent(g.pool().stickmanParent, true);
@@ -219,18 +219,18 @@ void BM_FullFieldWalking(benchmark::State& state) {
   for (auto _ : state) {
     if (frames % 15 == 14) {
       // Put back as a teleport: the transform and the body's pending move both.
-      for (std::size_t i = 0; i < m.listStickmanInGame.size(); ++i) {
-        Stickman* s = m.listStickmanInGame[i];
+      for (std::size_t i = 0; i < m.state->listStickmanInGame.size(); ++i) {
+        Stickman* s = m.state->listStickmanInGame[i];
         s->transform().SetPosition(crowd[i % crowd.size()]);
         s->_rigidbody->MovePosition(crowd[i % crowd.size()]);
       }
     }
-    for (Stickman* s : m.listStickmanInGame) s->isWalking = true;
+    for (Stickman* s : m.state->listStickmanInGame) s->isWalking = true;
     g.loop->RunFrame(kFrame);
     physicsSteps += g.loop->physicsStepsLastFrame();
     ++frames;
-    onField += static_cast<long long>(m.listStickmanInGame.size());
-    for (Stickman* s : m.listStickmanInGame) walking += s->isWalking ? 1 : 0;
+    onField += static_cast<long long>(m.state->listStickmanInGame.size());
+    for (Stickman* s : m.state->listStickmanInGame) walking += s->isWalking ? 1 : 0;
   }
   const double totalMs = std::chrono::duration<double, std::milli>(CpuClock::now() - start).count();
   const double frameMs = totalMs / static_cast<double>(frames);
@@ -321,7 +321,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     state.counters["physics_step_s"] = static_cast<double>(g.timed.stepNs) / 1e9;
     state.counters["humans"] = static_cast<double>(m.state->numStickmanKilled - before);
     state.counters["agents_down"] = static_cast<double>(agentsDown);
-    state.counters["on_field_end"] = static_cast<double>(m.listStickmanInGame.size());
+    state.counters["on_field_end"] = static_cast<double>(m.state->listStickmanInGame.size());
   }
 }
 BENCHMARK(BM_TenMinuteGame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

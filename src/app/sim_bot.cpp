@@ -327,7 +327,7 @@ class Bot {
     MainSceneManager* m = Manager();
     if (m == nullptr || m->state->numStickmanInstantiatedPerSec > 0) return false;
     if (Holds(strategy_) &&
-        (!m->listStickmanInGame.empty() || m->GetIsFleeingStickmanActivated())) {
+        (!m->state->listStickmanInGame.empty() || m->GetIsFleeingStickmanActivated())) {
       return false;
     }
     // Below 500 a return puts back the humans not yet counted (the first-500 phase).

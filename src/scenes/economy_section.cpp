@@ -97,7 +97,6 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   shop.events = objects.events;
   shop.shopButton = o.Named("shopButton");
   shop.ShopUI = o.Named("ShopUI");
-  shop.listStickmanInGame = m != nullptr ? &m->listStickmanInGame : nullptr;
   shop.priceAugmentation = data.shop.priceAugmentation;
   shop.buyCoupleButton = o.ComponentOn<Button>("buyCoupleButton");
   shop.buyLaboratoryButton = o.ComponentOn<Button>("buyLaboratoryButton");

@@ -169,7 +169,6 @@ void PlaySceneBuilder::BuildController() {
   hole.noThanksMovingHole = o.Named("noThanksMovingHole");
   hole.fingerTutoMoveHole = o.Named("fingerTutoMoveHole");
   hole.textTutoMoveHole = o.Named("textTutoMoveHole");
-  hole.listStickmanInGame = &m.listStickmanInGame;
 
   tick._gameState = &state;
   // The fleeing event's switch and cooldowns are the controller's; the schedule counts them down.
@@ -193,7 +192,6 @@ void PlaySceneBuilder::BuildController() {
   }
   if (auto* hud = o.ComponentOn<HudFeedback>("HudFeedback")) {
     hud->gameHasStarted = &m.gameHasStarted;
-    hud->recapCredit = &m.recapCredit;
     hud->RecapUI = ui.RecapUI;
   }
   objects_.mainSceneManager = &m;

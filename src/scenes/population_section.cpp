@@ -92,11 +92,8 @@ void BuildPopulationSection(Scene& scene, const PlaySceneData& data,
   }
   if (main != nullptr) {
     // What the crowd reads and writes of the controller's state.
-    pool.listStickmanInGame = &main->listStickmanInGame;
     pool.idUpdate = &main->idUpdate;
     pool.gameHasStarted = &main->gameHasStarted;
-    pool.fingerTouching = &main->fingerTouching;
-    pool.atLeastOneKilled = &main->atLeastOneKilled;
     pool.state = main->state;
   }
   pool.stickmanParent = objects.Named("stickmanParent");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "platform/ui/button.h"
@@ -73,7 +74,7 @@ class DialogTaps : public PlaySceneTest,
 
   int WalkingHumans() {
     int n = 0;
-    for (const Stickman* a : msm().listStickmanInGame) n += a->isWalking ? 1 : 0;
+    for (const Stickman* a : msm().state->listStickmanInGame) n += a->isWalking ? 1 : 0;
     return n;
   }
 
@@ -94,7 +95,7 @@ class DialogTaps : public PlaySceneTest,
   int TapAndHold(glm::vec2 at) {
     platform->input.TouchDown(0, at);
     Frames(3);
-    const int walking = WalkingHumans() + (msm().fingerTouching ? 1 : 0);
+    const int walking = WalkingHumans() + (msm().state->fingerTouching ? 1 : 0);
     platform->input.TouchUp(0);
     Frames(1);
     return walking;

@@ -297,7 +297,7 @@ namespace {
 TEST_F(GameScenes, AFreshGamePutsTheWholePoolOnTheField) {
   Start();
   Frames(3);
-  EXPECT_EQ(msm().listStickmanInGame.size(), 150u);
+  EXPECT_EQ(msm().state->listStickmanInGame.size(), 150u);
   EXPECT_FALSE(msm().gameHasStarted);
 }
 
@@ -329,7 +329,7 @@ TEST_F(GameScenes, RestoreBringsBackTheRightNumberOfAgents) {
     WriteKey(*store, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(1800000000.0 - c.away));
     Start();
     Frames(3);
-    EXPECT_EQ(msm().listStickmanInGame.size(), c.placed) << c.count << " " << c.onScreen;
+    EXPECT_EQ(msm().state->listStickmanInGame.size(), c.placed) << c.count << " " << c.onScreen;
   }
 }
 

@@ -109,7 +109,7 @@ void MovingHole::MoveHoleBehaviour(float dt) {
       moveHoleLogo->fillAmount = FillLeft(moveHoleTimeLeft, moveHoleSeconds);
     }
     // Nothing left to swallow: the use ends on the next step.
-    if (listStickmanInGame != nullptr && listStickmanInGame->empty()) moveHoleTimeLeft = -1.0f;
+    if (_gameState != nullptr && _gameState->listStickmanInGame.empty()) moveHoleTimeLeft = -1.0f;
     return;
   }
   if (moveHoleRemainingCooldown > 0.0f) {

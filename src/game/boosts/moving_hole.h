@@ -22,7 +22,6 @@ class GameEvents;
 class GameObject;
 class Image;
 class GameState;
-class Stickman;
 class TextLabel;
 struct BoostButton;
 
@@ -57,8 +56,6 @@ class MovingHole : public Component {
   GameObject* fingerTutoMoveHole = nullptr;
   GameObject* textTutoMoveHole = nullptr;
   glm::vec4 originalColorMoveHoleButton{1.0f};
-  // The agents on the field (the crowd's list): a use ends once none is left to swallow.
-  const std::vector<Stickman*>* listStickmanInGame = nullptr;
 
   // Where every use puts the hole out (the scene file's hole position).
   glm::vec3 startPosition{0.0f};

@@ -181,7 +181,7 @@ void ShopManager::OnUpdate() {
   // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
   // a new player can do, though the human count may be far from where the pulse starts.
   const bool onlyBuyingLeft =
-      alreadyBoughtItem == 0 && (listStickmanInGame == nullptr || listStickmanInGame->empty()) &&
+      alreadyBoughtItem == 0 && (_gameState == nullptr || _gameState->listStickmanInGame.empty()) &&
       _gameState->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
   if (shopHint != nullptr) {
     const bool shopOpen = ShopUI != nullptr && ShopUI->activeInHierarchy();

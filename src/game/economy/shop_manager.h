@@ -24,7 +24,6 @@ class Button;
 class GameObject;
 class KeyValueStore;
 class GameState;
-class Stickman;
 class TextLabel;
 
 class ShopManager : public Component {
@@ -50,9 +49,6 @@ class ShopManager : public Component {
   // Editor-set: the shop button on the HUD (it pulses) and the shop screen.
   GameObject* shopButton = nullptr;
   GameObject* ShopUI = nullptr;
-  // Editor-set: the agents on the field (the controller's list); the hand points at the shop
-  // button only while there are none.
-  const std::vector<Stickman*>* listStickmanInGame = nullptr;
   // What the shop asks of the features built beside it; scenes/play_scene_events.cpp connects
   // each, and one left empty answers as if its feature were absent.
   struct Asks {

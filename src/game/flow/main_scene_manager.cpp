@@ -137,7 +137,7 @@ void MainSceneManager::OnFocusChange(bool focus) {
     SaveCountersAndTime();
     currentTimeAndDate = lastSavedTimeAndDate;
     WriteKey(store(), save_keys::kNumStickmanOnScreen,
-             static_cast<int32_t>(std::min<std::size_t>(listStickmanInGame.size(),
+             static_cast<int32_t>(std::min<std::size_t>(state->listStickmanInGame.size(),
                                                         std::numeric_limits<int32_t>::max())));
     if (events != nullptr) events->gameSaving.Raise();
     return;

@@ -75,16 +75,9 @@ class MainSceneManager : public SceneContextManager {
   UpgradesManager* _upgradesManager = nullptr;
   AdManager* _adManager = nullptr;
   TargetManager* _targetManager = nullptr;
-  bool fingerTouching = false;
 
-  // First 500 Stickmen
-  int32_t atLeastOneKilled = 0;
-
-  // Vars (the agents' container and the pit are the crowd's: Pool::stickmanParent, Pool::hole)
-  std::vector<Stickman*> listStickmanInGame;
-  // What the offline recap credited, until its Collect: the HUD shows the counts without it
-  // until then, and counts up to them after.
-  uint64_t recapCredit = 0;
+  // The agents' container and the pit are the crowd's (Pool::stickmanParent, Pool::hole); the
+  // agents on the field are the game state's.
   // The recap's line saying how long the player was away.
   TextLabel* recapAwayText = nullptr;
   TextLabel* stickmanCreated = nullptr;

@@ -13,9 +13,9 @@ namespace pitfolk {
 
 void MainSceneManager::Describe(Report& report) const {
   SceneContextManager::Describe(report);
-  report.Field("fingerTouching", fingerTouching);
-  report.Field("atLeastOneKilled", atLeastOneKilled);
-  report.Field("listStickmanInGame", static_cast<int64_t>(listStickmanInGame.size()));
+  report.Field("fingerTouching", state->fingerTouching);
+  report.Field("atLeastOneKilled", state->atLeastOneKilled);
+  report.Field("listStickmanInGame", static_cast<int64_t>(state->listStickmanInGame.size()));
   report.Field("numStickmanKilled", state->numStickmanKilled);
   report.Field("numStickmanInstantiatedPerSec", state->numStickmanInstantiatedPerSec);
   report.Field("numStickmanOnScreen", numStickmanOnScreen);

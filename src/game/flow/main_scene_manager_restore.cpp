@@ -30,7 +30,7 @@ std::string FloatText(float value) {
 
 void MainSceneManager::CheckInitialVars() {
   KeyValueStore& s = store();
-  atLeastOneKilled = ReadKey(s, save_keys::kAtLeastOneKilled);
+  state->atLeastOneKilled = ReadKey(s, save_keys::kAtLeastOneKilled);
   state->numStickmanKilled = state->GetTotalAmountStickmanKilled();
   state->ConvertToLargeNumberPeople(state->numStickmanKilled, state->stickmanKilledText,
                                     state->numStickmanKilledLN);
@@ -42,7 +42,7 @@ void MainSceneManager::CheckInitialVars() {
         std::to_string(state->numStickmanInstantiatedPerSec);
   }
 
-  if (atLeastOneKilled != 1 || state->numStickmanKilled < kProductionPhaseCount) {
+  if (state->atLeastOneKilled != 1 || state->numStickmanKilled < kProductionPhaseCount) {
     RaiseRestored(false, 0.0f);
     return;
   }
@@ -70,7 +70,7 @@ void MainSceneManager::CheckInitialVars() {
   if (absence >= kRecapSeconds) {
     GameState::ConvertToLargeNumberPeopleRecap(c.total, stickmanCreated, stickmanCreatedLN);
     if (recapAwayText != nullptr) recapAwayText->text = OfflineCatchUp::AwayText(absence);
-    recapCredit = c.total;
+    state->recapCredit = c.total;
     if (uiManager != nullptr && uiManager->RecapUI != nullptr) uiManager->RecapUI->SetActive(true);
   }
 
@@ -110,13 +110,13 @@ bool MainSceneManager::MeasureAbsence() {
 
 Routine MainSceneManager::CheckInitialStickmen() {
   co_await Wait(kFirstAgentsDelaySeconds);
-  if (atLeastOneKilled == 1) {
+  if (state->atLeastOneKilled == 1) {
     // The humans not yet counted come back on the field.
     const int64_t missing =
         int64_t{numStickmenVisibleInGame} -
         static_cast<int64_t>(std::min<uint64_t>(state->numStickmanKilled, kProductionPhaseCount));
     if (missing > 0) ActivateRightAmountOfStickmen(static_cast<int>(missing));
-  } else if (atLeastOneKilled == 0) {
+  } else if (state->atLeastOneKilled == 0) {
     while (PoolHasAgents()) {
       if (!PlaceAgentFromPool()) break;
     }

@@ -172,10 +172,10 @@ void HudFeedback::ShowCounters(uint64_t population, uint64_t currency) {
 Routine HudFeedback::RecapCounters() {
   for (;;) {
     co_await EndOfFrame();
-    if (_gameState == nullptr || recapCredit == nullptr) co_return;
-    if (*recapCredit == 0) continue;
+    if (_gameState == nullptr) co_return;
+    if (_gameState->recapCredit == 0) continue;
     const bool shown = RecapUI != nullptr && RecapUI->activeInHierarchy();
-    const uint64_t credit = *recapCredit;
+    const uint64_t credit = _gameState->recapCredit;
     auto less = [credit](uint64_t v) { return v > credit ? v - credit : 0; };
     if (shown) {
       holding_ = true;
@@ -191,7 +191,7 @@ Routine HudFeedback::RecapCounters() {
       co_await EndOfFrame();
     }
     ShowCounters(_gameState->numStickmanKilled, _gameState->currency);
-    *recapCredit = 0;
+    _gameState->recapCredit = 0;
     holding_ = false;
   }
 }

@@ -60,11 +60,10 @@ class HudFeedback : public Component {
   // no streak, and the hand stays on tutorialPoint.
   std::function<bool(const Finger&)> isFlick;
   std::function<std::optional<glm::vec3>()> humanNearestPit;
-  // Editor-set, the controller's: whether the game has started (no streak before), and the offline
-  // recap's credit, which the HUD holds the counters below while the recap shows and clears once
-  // it has counted up to it; the recap's screen.
+  // Editor-set, the controller's: whether the game has started (no streak before); and the
+  // recap's screen, while which the HUD holds the counters below the game state's recapCredit
+  // (cleared once it has counted up to it).
   const bool* gameHasStarted = nullptr;
-  uint64_t* recapCredit = nullptr;
   GameObject* RecapUI = nullptr;
 
   ~HudFeedback() override;

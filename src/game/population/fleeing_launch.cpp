@@ -6,6 +6,7 @@
 #include "game/population/fleeing_stickman_controller.h"
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "platform/platform.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -39,9 +40,9 @@ Routine StartFleeingStickman(FleeingSchedule& schedule) {
   if (schedule.fleeingAlertUI != nullptr) schedule.fleeingAlertUI->SetActive(false);
 
   const Pool* crowd = schedule.crowd;
-  if (crowd == nullptr || crowd->hole == nullptr || crowd->listStickmanInGame == nullptr) co_return;
+  if (crowd == nullptr || crowd->hole == nullptr || crowd->state == nullptr) co_return;
   const glm::vec3 hole = crowd->hole->transform().position();
-  const std::vector<Stickman*>& agents = *crowd->listStickmanInGame;
+  const std::vector<Stickman*>& agents = crowd->state->listStickmanInGame;
   if (!AnyInBand(agents, hole)) co_return;
 
   // Drawn with replacement among all the field's agents until one in the band that does not flee

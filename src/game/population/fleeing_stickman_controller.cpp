@@ -4,6 +4,7 @@
 
 #include "game/population/pool.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/camera.h"
 #include "platform/main_camera.h"
@@ -77,8 +78,8 @@ void FleeingStickmanController::Describe(Report& report) const {
   report.Field("firstSpawned", firstSpawned);
   report.Field("currentStickman", currentStickman != nullptr);
   int64_t fleeing = 0;
-  if (crowd != nullptr && crowd->listStickmanInGame != nullptr) {
-    for (const Stickman* s : *crowd->listStickmanInGame) fleeing += s->isFleeing ? 1 : 0;
+  if (crowd != nullptr && crowd->state != nullptr) {
+    for (const Stickman* s : crowd->state->listStickmanInGame) fleeing += s->isFleeing ? 1 : 0;
   }
   report.Field("fleeingStickmen", fleeing);
   report.Active("firstTimeTuto", firstTimeTuto);

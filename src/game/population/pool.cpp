@@ -1,6 +1,7 @@
 #include "game/population/pool.h"
 
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
 #include "platform/report.h"
@@ -65,10 +66,10 @@ void Pool::Describe(Report& report) const {
 }
 
 bool Pool::PlaceAgentOnField() {
-  if (listStickmanInGame == nullptr) return false;
+  if (state == nullptr) return false;
   Stickman* agent = GetObject();
   if (agent == nullptr) return false;
-  listStickmanInGame->push_back(agent);
+  state->listStickmanInGame.push_back(agent);
   agent->gameObject().SetActive(true);
   agent->gameObject().SetParent(stickmanParent, true);
   return true;

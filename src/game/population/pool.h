@@ -30,19 +30,15 @@ class Pool : public Component {
  public:
   CrowdMode mode;
 
-  // Editor-set: the container the agents live under, the pit they face and fall into, and the
-  // controller's list of the agents on the field (every agent is in it or in `list`).
+  // Editor-set: the container the agents live under and the pit they face and fall into. The
+  // agents on the field are the game state's listStickmanInGame (every agent is in it or in
+  // `list`), as are the finger's hold and the first-agents flag.
   GameObject* stickmanParent = nullptr;
   GameObject* hole = nullptr;
-  std::vector<Stickman*>* listStickmanInGame = nullptr;
   // Editor-set, the controller's: which group of agents does its physics work this step, and
   // whether the game has started (until then the fingers do not play).
   const int32_t* idUpdate = nullptr;
   const bool* gameHasStarted = nullptr;
-  // Editor-set, the controller's: a finger holds an agent (those going down meanwhile earn the
-  // finger's bonus), and the first human has gone down the pit.
-  bool* fingerTouching = nullptr;
-  int32_t* atLeastOneKilled = nullptr;
   // Editor-set screens: the tutorial hand, which a finger's first credit hides, and the fleeing
   // alert, which a catch hides.
   GameObject* handUI = nullptr;

@@ -136,8 +136,8 @@ void Stickman::Fall() {
 
 void Stickman::GoDownTheHole() {
   Platform& p = platform();
-  if (ActiveSceneIsMain(p) && pool != nullptr && pool->atLeastOneKilled != nullptr) {
-    *pool->atLeastOneKilled = 1;
+  if (ActiveSceneIsMain(p) && pool != nullptr && pool->state != nullptr) {
+    pool->state->atLeastOneKilled = 1;
   }
   if (p.hasStore()) WriteKey(p.store(), save_keys::kAtLeastOneKilled, 1);
   if (!alreadyChecked) {
@@ -150,7 +150,7 @@ void Stickman::GoDownTheHole() {
 
 void Stickman::Credit() {
   float amount = _gameState->productionBonusMultiplier;
-  if (pool->fingerTouching != nullptr && *pool->fingerTouching) {
+  if (pool->state != nullptr && pool->state->fingerTouching) {
     if (pool->handUI != nullptr) pool->handUI->SetActive(false);
     const int32_t rateBonus = _gameState->numStickmanInstantiatedPerSec / 100;
     amount = _gameState->productionBonusMultiplier *
@@ -171,8 +171,8 @@ void Stickman::Credit() {
 }
 
 void Stickman::LeaveField() {
-  if (pool != nullptr && pool->listStickmanInGame != nullptr) {
-    std::erase(*pool->listStickmanInGame, this);
+  if (pool != nullptr && pool->state != nullptr) {
+    std::erase(pool->state->listStickmanInGame, this);
   }
   if (pool != nullptr) {
     pool->DestroyObjectPool(this);

@@ -1,9 +1,11 @@
 #pragma once
 // The play scene's counts that every feature reads: the humans, the currency (DNA), the
-// production multiplier and the agents made a second, with their HUD labels and save keys; and
-// the crowd's tint, which the boosts change while they run. It lives on the play scene's
-// controller object; a feature finds it with Locate and never needs the controller for it.
+// production multiplier and the agents made a second, with their HUD labels and save keys; the
+// crowd's tint, which the boosts change while they run; and the agents on the field. It lives on
+// the play scene's controller object; a feature finds it with Locate and never needs the controller
+// for it.
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -14,6 +16,7 @@ namespace pitfolk {
 
 class KeyValueStore;
 class Scene;
+class Stickman;
 class TextLabel;
 
 class GameState : public Component {
@@ -43,6 +46,16 @@ class GameState : public Component {
 
   // The player's vibration choice, read back from the store at start-up.
   bool hapticsActivated = true;
+
+  // The agents on the field (every agent is in it or idle in the pool).
+  std::vector<Stickman*> listStickmanInGame;
+  // 1 once the first human has gone down the pit (the first 500 are the first-agents phase).
+  int32_t atLeastOneKilled = 0;
+  // A finger holds an agent: those going down meanwhile earn the finger's bonus.
+  bool fingerTouching = false;
+  // What the offline recap credited, until its Collect: the HUD shows the counts without it
+  // until then, and counts up to them after.
+  uint64_t recapCredit = 0;
 
   // The state of the play scene `scene` belongs to; null in a scene without one.
   [[nodiscard]] static GameState* Locate(const Scene& scene);

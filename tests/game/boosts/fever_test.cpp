@@ -170,13 +170,13 @@ TEST_F(Fever, EveryHumanInTheHoleCreditsTenTimesDuringAFever) {
     MainSceneManager& m = OpenWithPopulation(2000, std::nullopt, 150);
     if (c.fever) StartFever();
     const uint64_t before = m.state->numStickmanKilled;
-    const std::size_t onField = m.listStickmanInGame.size();
+    const std::size_t onField = m.state->listStickmanInGame.size();
     auto* controller = platform->scenes.FindFirstComponent<GameController>();
     std::string error;
     ASSERT_TRUE(controller->HoldAgent(1.5f, error)) << error;
     Seconds(4.0);
     ASSERT_EQ(fever().isFeverActivated, c.fever);
-    const uint64_t fallen = onField - m.listStickmanInGame.size();
+    const uint64_t fallen = onField - m.state->listStickmanInGame.size();
     ASSERT_GT(fallen, 0u);
     EXPECT_EQ(m.state->numStickmanKilled - before, c.perHuman * fallen);
   }

@@ -22,12 +22,12 @@ class GameSounds : public BoostsTest {
   }
   // Holds the finger on the crowd until some humans have fallen in; how many did.
   std::size_t HoldUntilSomeFall(MainSceneManager& m) {
-    const std::size_t onField = m.listStickmanInGame.size();
+    const std::size_t onField = m.state->listStickmanInGame.size();
     auto* controller = platform->scenes.FindFirstComponent<GameController>();
     std::string error;
     EXPECT_TRUE(controller->HoldAgent(1.5f, error)) << error;
     Seconds(4.0);
-    return onField - m.listStickmanInGame.size();
+    return onField - m.state->listStickmanInGame.size();
   }
 };
 

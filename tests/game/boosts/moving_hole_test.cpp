@@ -196,7 +196,7 @@ TEST_F(MovingHoleTest, TheFingerSteersTheHoleWhichSwallowsHumansForFifteenSecond
   }
   ASSERT_FALSE(movingHole().isMovingHoleActivated);
   EXPECT_LE(elapsed, 15.2f);
-  if (!m.listStickmanInGame.empty()) {
+  if (!m.state->listStickmanInGame.empty()) {
     EXPECT_GE(elapsed, 14.9f);
   }
   EXPECT_FALSE(Shown("movingHole"));
@@ -318,7 +318,7 @@ TEST_F(MovingHoleTest, UnclaimedEarningsComeBackAfterAQuitAndAreCreditedOnce) {
 
 TEST_F(MovingHoleTest, AnEmptyFieldEndsTheUseOnTheNextStep) {
   MainSceneManager& m = OpenReady(kMovingHoleCohort, 0);
-  ASSERT_TRUE(m.listStickmanInGame.empty());
+  ASSERT_TRUE(m.state->listStickmanInGame.empty());
   ASSERT_TRUE(Press("moveHoleButton"));
   SetMovingHoleTouched(true);
   Step();

@@ -276,8 +276,8 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
     WriteKey(*store, save_keys::kAlreadyBoughtItem, c.bought);
     Start();
     Stickman agent;
-    main->listStickmanInGame.clear();
-    if (c.agentOnField) main->listStickmanInGame.push_back(&agent);
+    main->state->listStickmanInGame.clear();
+    if (c.agentOnField) main->state->listStickmanInGame.push_back(&agent);
     main->state->numStickmanKilled = 151;
     main->state->currency = c.currency;
     main->state->numStickmanInstantiatedPerSec = c.perSecond;
@@ -292,7 +292,7 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
       EXPECT_FALSE(shopHint->activeSelf()) << c.situation;
       shopUI->SetActive(false);
     }
-    main->listStickmanInGame.clear();
+    main->state->listStickmanInGame.clear();
   }
 }
 
@@ -300,7 +300,7 @@ TEST_F(Shop, WhenOnlyBuyingIsLeftTheHandPointsAtTheShopAndItPulses) {
 // 400 humans who opened the shop and bought nothing still gets the pulse at 400.
 TEST_F(Shop, TheBuyingHintLeavesThePulseAtFourHundredToCome) {
   Start();
-  main->listStickmanInGame.clear();
+  main->state->listStickmanInGame.clear();
   main->state->numStickmanKilled = 151;
   Currency(150);
   Frames(2);

@@ -140,8 +140,8 @@ TEST_F(HudFeedbackTest, TheHudCountsUpToTheOfflineCreditOnlyWhenItIsCollected) {
   MainSceneManager& m = Open();
   Frames(2);
   ASSERT_TRUE(Named("RecapUI").activeSelf());
-  ASSERT_GT(m.recapCredit, 0u);
-  const uint64_t credit = m.recapCredit;
+  ASSERT_GT(m.state->recapCredit, 0u);
+  const uint64_t credit = m.state->recapCredit;
   EXPECT_EQ(m.state->currencyText->text, std::to_string(m.state->currency - credit))
       << "not before Collect";
   Seconds(3.0);
@@ -154,7 +154,7 @@ TEST_F(HudFeedbackTest, TheHudCountsUpToTheOfflineCreditOnlyWhenItIsCollected) {
   EXPECT_LT(midway, m.state->currency);
   Seconds(1.0);
   EXPECT_EQ(m.state->currencyText->text, std::to_string(m.state->currency));
-  EXPECT_EQ(m.recapCredit, 0u);
+  EXPECT_EQ(m.state->recapCredit, 0u);
 }
 
 // The first tutorial hand points into the crowd: holding where its fingertip is walks humans

@@ -48,7 +48,7 @@ TEST_F(Agent, GoingDownCreditsTheMultiplierTimesFingerProductivityPlusTheRateBon
   for (const Case& c : cases) {
     Stickman& agent = Alone();
     MainSceneManager& m = msm();
-    m.fingerTouching = c.finger;
+    m.state->fingerTouching = c.finger;
     m.state->numStickmanInstantiatedPerSec = c.rate;
     m.state->productionBonusMultiplier = c.multiplier;
     Stickman::fingerProductivity = c.productivity;
@@ -67,7 +67,7 @@ TEST_F(Agent, TheTutorialHandGoesOnlyWithAFingerCredit) {
   EXPECT_TRUE(m.uiManager->handUI->activeSelf());
   Stickman& next = Place({3.0f, 0.8f, 3.0f});
   Frames(1);
-  m.fingerTouching = true;
+  m.state->fingerTouching = true;
   CreditOf(next);
   EXPECT_FALSE(m.uiManager->handUI->activeSelf());
 }
@@ -208,7 +208,7 @@ TEST_F(Agent, AnAgentBackFromThePoolLooksForNeighboursAgain) {
   Stickman& agent = Alone({3.0f, 0.8f, 3.0f});
   ClearField();
   agent.repulsionDirection = {1.0f, 0.0f, 0.0f};  // from its last place
-  msm().listStickmanInGame.push_back(&agent);
+  msm().state->listStickmanInGame.push_back(&agent);
   pool().list.erase(std::find(pool().list.begin(), pool().list.end(), &agent));
   agent.transform().SetPosition({-3.0f, 0.8f, 3.0f});
   agent.gameObject().SetActive(true);
@@ -273,7 +273,7 @@ TEST_F(Agent, AnAgentThatLeftTheFieldMidStepIsPlacedWhereTheSpawnerPutsIt) {
   ASSERT_FALSE(agent.gameObject().activeSelf());
   // The spawner takes it straight back (as its tick may, later in the same frame).
   pool().list.erase(std::find(pool().list.begin(), pool().list.end(), &agent));
-  m.listStickmanInGame.push_back(&agent);
+  m.state->listStickmanInGame.push_back(&agent);
   agent.transform().SetPosition({2.0f, 0.8f, 5.0f});
   agent.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   agent.gameObject().SetActive(true);

@@ -17,8 +17,8 @@ class FingerPlay : public PopulationTest {};
 TEST_F(FingerPlay, HoldingTheCrowdInAFreshGameSendsAgentsDownEachCreditedOnce) {
   MainSceneManager& m = Open("Main");
   Frames(2);
-  const std::size_t onField = m.listStickmanInGame.size();
-  ASSERT_EQ(onField, pool().listPos.size() + m.listStickmanInGame.size());
+  const std::size_t onField = m.state->listStickmanInGame.size();
+  ASSERT_EQ(onField, pool().listPos.size() + m.state->listStickmanInGame.size());
   ASSERT_FALSE(m.gameHasStarted);  // behind the tutorial
   m.OnNextButtonTutoClicked();
   ASSERT_TRUE(m.uiManager->handUI->activeSelf());
@@ -28,16 +28,16 @@ TEST_F(FingerPlay, HoldingTheCrowdInAFreshGameSendsAgentsDownEachCreditedOnce) {
   ASSERT_TRUE(controller().HoldAgent(4.0f, error)) << error;
   Seconds(6.0);
 
-  const std::size_t gone = onField - m.listStickmanInGame.size();
+  const std::size_t gone = onField - m.state->listStickmanInGame.size();
   EXPECT_GE(gone, 3u);
   // Productivity 1 and no production: one human per agent, counted once.
   EXPECT_EQ(m.state->numStickmanKilled - before, gone);
   EXPECT_EQ(m.state->currency, gone);
   EXPECT_EQ(pool().list.size(), gone);
-  EXPECT_EQ(m.atLeastOneKilled, 1);
+  EXPECT_EQ(m.state->atLeastOneKilled, 1);
   EXPECT_EQ(store->GetInt("atLeastOneKilled", 0), 1);
   EXPECT_FALSE(m.uiManager->handUI->activeSelf());
-  EXPECT_FALSE(m.fingerTouching);
+  EXPECT_FALSE(m.state->fingerTouching);
   for (Stickman* agent : pool().list) {
     EXPECT_FALSE(agent->gameObject().activeSelf());
     EXPECT_EQ(agent->gameObject().layer, Stickman::kAgentLayer);
@@ -50,13 +50,13 @@ TEST_F(FingerPlay, HoldingTheCrowdInAFreshGameSendsAgentsDownEachCreditedOnce) {
 TEST_F(FingerPlay, TheFirstHoldOfANewGameWithoutATutorialWalksTheCrowd) {
   MainSceneManager& m = Open("Main_Cats");
   Frames(2);
-  ASSERT_FALSE(m.listStickmanInGame.empty());
+  ASSERT_FALSE(m.state->listStickmanInGame.empty());
   EXPECT_FALSE(m.uiManager->TutoUI->activeSelf());
   EXPECT_TRUE(m.gameHasStarted) << "nothing to wait for: no tutorial is shown";
-  const Stickman& agent = *m.listStickmanInGame.front();
+  const Stickman& agent = *m.state->listStickmanInGame.front();
   platform->input.TouchDown(0, ScreenOf(agent));
   Frames(5);
-  EXPECT_TRUE(m.fingerTouching);
+  EXPECT_TRUE(m.state->fingerTouching);
   EXPECT_TRUE(agent.isWalking);
   platform->input.TouchUp(0);
   Frames(1);
@@ -69,14 +69,14 @@ TEST_F(FingerPlay, HoldingEmptyGroundMovesNobodyAndLeavesTheTouchFlag) {
   const glm::vec2 ground = ScreenOf(glm::vec3(0.0f, 0.8f, -2.9f));
   platform->input.TouchDown(0, ground);
   Frames(10);
-  EXPECT_FALSE(m.fingerTouching);
-  for (Stickman* agent : m.listStickmanInGame) EXPECT_FALSE(agent->isWalking);
-  m.fingerTouching = true;  // left as it is by a hold that touches no agent
+  EXPECT_FALSE(m.state->fingerTouching);
+  for (Stickman* agent : m.state->listStickmanInGame) EXPECT_FALSE(agent->isWalking);
+  m.state->fingerTouching = true;  // left as it is by a hold that touches no agent
   Frames(3);
-  EXPECT_TRUE(m.fingerTouching);
+  EXPECT_TRUE(m.state->fingerTouching);
   platform->input.TouchUp(0);
   Frames(1);
-  EXPECT_FALSE(m.fingerTouching);
+  EXPECT_FALSE(m.state->fingerTouching);
 }
 
 TEST_F(FingerPlay, TheTouchSphereSetsTheTouchedAgentAndItsNeighboursWalking) {
@@ -89,7 +89,7 @@ TEST_F(FingerPlay, TheTouchSphereSetsTheTouchedAgentAndItsNeighboursWalking) {
   const glm::vec2 press = ScreenOf(touched);
   platform->input.TouchDown(0, press);
   Frames(1);
-  EXPECT_TRUE(m.fingerTouching);
+  EXPECT_TRUE(m.state->fingerTouching);
   EXPECT_TRUE(touched.isWalking && touched.selected);
   EXPECT_TRUE(beside.isWalking && beside.selected);
   EXPECT_FALSE(far.isWalking || far.selected);
@@ -185,8 +185,8 @@ TEST_F(Release, TheDelayedStopStopsTheFlickedAgentsWhereverTheListPutsThemThen) 
   // flicked one's position.
   MainSceneManager& m = msm();
   Stickman& other = Place({2.0f, 0.8f, 4.0f});
-  m.listStickmanInGame.erase(m.listStickmanInGame.begin());
-  m.listStickmanInGame.push_back(&agent);
+  m.state->listStickmanInGame.erase(m.state->listStickmanInGame.begin());
+  m.state->listStickmanInGame.push_back(&agent);
   other.isWalking = true;
   Seconds(0.7);
   EXPECT_FALSE(agent.isWalking) << "no finger is on it any more";
@@ -270,7 +270,7 @@ TEST_F(MovingHole, HoldingDoesNothingUntilTheHoleIsTouched) {
   EXPECT_FALSE(movingHole().startTimerMoveHole);
   EXPECT_NEAR(hole.transform().position().x, 0.05f, 1e-6f);
   EXPECT_FALSE(agent->isWalking);
-  EXPECT_FALSE(m.fingerTouching);
+  EXPECT_FALSE(m.state->fingerTouching);
   platform->input.TouchUp(0);
   Frames(1);
 }

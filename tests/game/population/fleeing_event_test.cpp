@@ -53,7 +53,7 @@ class FleeingEvent : public PopulationTest {
   }
   [[nodiscard]] float HoleZ() { return pool().hole->transform().position().z; }
   [[nodiscard]] int Fleeing() {
-    const auto& l = msm().listStickmanInGame;
+    const auto& l = msm().state->listStickmanInGame;
     return static_cast<int>(
         std::count_if(l.begin(), l.end(), [](const Stickman* s) { return s->isFleeing; }));
   }
@@ -236,7 +236,7 @@ TEST_F(FleeingEvent, TheFirstFleeingAgentOfADeviceStandsUnderThePointer) {
   // The next one runs at once, and the pointer follows it until one goes down. (The first still
   // stands there, fleeing: it cannot be picked again.)
   Stickman& second = Place({-0.3f, 0.8f, HoleZ() + 1.8f});
-  ASSERT_EQ(msm().listStickmanInGame.size(), 2u);
+  ASSERT_EQ(msm().state->listStickmanInGame.size(), 2u);
   Frames(1);
   Launch();
   Seconds(3.1);
@@ -351,7 +351,7 @@ TEST_F(FleeingEvent, AnAgentThatRunsOffTakesItsMarkerAndOpensNothing) {
   EXPECT_EQ(Markers(), 0);
   // Placed again, it carries no alert.
   pool().list.erase(std::find(pool().list.begin(), pool().list.end(), &agent));
-  m.listStickmanInGame.push_back(&agent);
+  m.state->listStickmanInGame.push_back(&agent);
   agent.transform().SetPosition({3.0f, 0.8f, 3.0f});
   agent.gameObject().SetActive(true);
   Frames(1);

@@ -12,6 +12,7 @@
 #include "game/population/pool.h"
 #include "game/population/spawn_stickman.h"
 #include "game/population/stickman.h"
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "platform/camera.h"
 #include "support/play_scene_test.h"
@@ -45,7 +46,7 @@ class PopulationTest : public PlaySceneTest {
   Stickman& Place(glm::vec3 feet) {
     Stickman* agent = pool().GetObject();
     EXPECT_NE(agent, nullptr);
-    msm().listStickmanInGame.push_back(agent);
+    msm().state->listStickmanInGame.push_back(agent);
     agent->transform().SetPosition(feet);
     agent->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     agent->gameObject().SetParent(pool().stickmanParent, true);
@@ -55,9 +56,9 @@ class PopulationTest : public PlaySceneTest {
   // Every agent back in the pool: an empty field to set a case up on.
   void ClearField() {
     MainSceneManager& m = msm();
-    while (!m.listStickmanInGame.empty()) {
-      Stickman* agent = m.listStickmanInGame.back();
-      m.listStickmanInGame.pop_back();
+    while (!m.state->listStickmanInGame.empty()) {
+      Stickman* agent = m.state->listStickmanInGame.back();
+      m.state->listStickmanInGame.pop_back();
       pool().DestroyObjectPool(agent);
       agent->ResetStickman();
     }

@@ -44,10 +44,10 @@ TEST_F(Spawn, TheTickPlacesUpToFortyAndCreditsTheWholeRate) {
     WriteKey(*store, save_keys::kCoupleBought, c.buildingBought ? 1 : 0);
     MainSceneManager& m = OpenWith(10);
     m.state->numStickmanInstantiatedPerSec = c.rate;
-    const std::size_t before = m.listStickmanInGame.size();
+    const std::size_t before = m.state->listStickmanInGame.size();
     EXPECT_EQ(Tick(), c.credited) << "rate " << c.rate;
-    EXPECT_EQ(m.listStickmanInGame.size() - before, c.placed) << "rate " << c.rate;
-    EXPECT_EQ(m.listStickmanInGame.size() + pool().list.size(), 150u);
+    EXPECT_EQ(m.state->listStickmanInGame.size() - before, c.placed) << "rate " << c.rate;
+    EXPECT_EQ(m.state->listStickmanInGame.size() + pool().list.size(), 150u);
   }
 }
 
@@ -59,12 +59,12 @@ TEST_F(Spawn, AFullFieldOrAMovingHolePlacesNothingButStillCredits) {
     Place({-3.0f + 0.4f * static_cast<float>(i % 15), 0.8f,
            4.0f + 0.4f * static_cast<float>(i / 15)});
   EXPECT_EQ(Tick(), 100u);
-  EXPECT_EQ(m.listStickmanInGame.size(), 25u);
+  EXPECT_EQ(m.state->listStickmanInGame.size(), 25u);
 
   m.numStickmenVisibleInGame = 150;
   SetMovingHoleOut(true);
   EXPECT_EQ(Tick(), 100u);
-  EXPECT_EQ(m.listStickmanInGame.size(), 25u);
+  EXPECT_EQ(m.state->listStickmanInGame.size(), 25u);
 }
 
 TEST_F(Spawn, PlacementsStopAsSoonAsTheFieldIsFull) {
@@ -73,7 +73,7 @@ TEST_F(Spawn, PlacementsStopAsSoonAsTheFieldIsFull) {
   m.state->numStickmanInstantiatedPerSec = 100;
   m.numStickmenVisibleInGame = 7;
   Tick();
-  EXPECT_EQ(m.listStickmanInGame.size(), 7u);
+  EXPECT_EQ(m.state->listStickmanInGame.size(), 7u);
 }
 
 TEST_F(Spawn, AnEmptyPoolPlacesNothingAndStillCredits) {
@@ -82,7 +82,7 @@ TEST_F(Spawn, AnEmptyPoolPlacesNothingAndStillCredits) {
   auto idle = pool().list;
   pool().list.clear();
   EXPECT_EQ(Tick(), 30u);
-  EXPECT_TRUE(m.listStickmanInGame.empty());
+  EXPECT_TRUE(m.state->listStickmanInGame.empty());
   pool().list = idle;
 }
 
@@ -111,10 +111,11 @@ TEST_F(Spawn, BuildingSpawnsStandOneInFrontAtHeightPointNineBesideTheBuilding) {
     s.listBuildingToSpawn = {building};
     const glm::vec3 b = building->transform().position();
     for (int i = 0; i < 60; ++i) {
-      const std::size_t before = m.listStickmanInGame.size();
+      const std::size_t before = m.state->listStickmanInGame.size();
       Tick();
-      if (m.listStickmanInGame.size() == before) continue;  // the roll chose the empty zone list
-      const glm::vec3 p = m.listStickmanInGame.back()->transform().position();
+      if (m.state->listStickmanInGame.size() == before)
+        continue;  // the roll chose the empty zone list
+      const glm::vec3 p = m.state->listStickmanInGame.back()->transform().position();
       EXPECT_FLOAT_EQ(p.y, 0.9f);
       EXPECT_FLOAT_EQ(p.z, b.z - 1.0f);
       if (kind == SpawnStickman::kFactory) {
@@ -124,7 +125,7 @@ TEST_F(Spawn, BuildingSpawnsStandOneInFrontAtHeightPointNineBesideTheBuilding) {
         EXPECT_GE(p.x, b.x);
         EXPECT_LE(p.x, b.x + 2.0f);
       }
-      EXPECT_EQ(m.listStickmanInGame.back()->transform().rotation(),
+      EXPECT_EQ(m.state->listStickmanInGame.back()->transform().rotation(),
                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     ClearField();
@@ -169,10 +170,10 @@ TEST_F(Spawn, SideZonesSpreadAlongDepthAndOtherZonesAcross) {
     // Ends given in either order: the draw does not depend on which is larger.
     s.listZonesToSpawn = {zone(c.name, {2.0f, 0.8f, 4.0f}, {-2.0f, 0.8f, 1.0f})};
     for (int i = 0; i < 30; ++i) {
-      const std::size_t before = m.listStickmanInGame.size();
+      const std::size_t before = m.state->listStickmanInGame.size();
       Tick();
-      if (m.listStickmanInGame.size() == before) continue;
-      const glm::vec3 p = m.listStickmanInGame.back()->transform().position();
+      if (m.state->listStickmanInGame.size() == before) continue;
+      const glm::vec3 p = m.state->listStickmanInGame.back()->transform().position();
       EXPECT_FLOAT_EQ(p.y, 0.8f) << c.name;
       if (c.side) {
         EXPECT_FLOAT_EQ(p.x, 2.0f) << c.name;
@@ -193,14 +194,14 @@ TEST_F(Spawn, SceneZonesAndBuildingsPlaceOnTheWalkway) {
   MainSceneManager& m = OpenWith(0);
   m.state->numStickmanInstantiatedPerSec = 40;
   Tick();
-  ASSERT_EQ(m.listStickmanInGame.size(), 40u);
+  ASSERT_EQ(m.state->listStickmanInGame.size(), 40u);
   Seconds(1.0);
   // Every placed agent landed on the field and none went down.
-  for (Stickman* agent : m.listStickmanInGame) {
+  for (Stickman* agent : m.state->listStickmanInGame) {
     EXPECT_GT(agent->transform().position().y, Stickman::kOnFieldHeight);
     EXPECT_TRUE(agent->gameObject().activeSelf());
   }
-  EXPECT_EQ(m.listStickmanInGame.size(), 40u);
+  EXPECT_EQ(m.state->listStickmanInGame.size(), 40u);
 }
 
 class AutoJump : public PopulationTest {
@@ -212,12 +213,12 @@ class AutoJump : public PopulationTest {
     ClearField();
     for (int i = 0; i < atEdge; ++i) Place({-0.9f + 0.6f * static_cast<float>(i), 0.8f, 0.55f});
     Seconds(0.5);
-    for (Stickman* agent : m.listStickmanInGame) EXPECT_TRUE(agent->aboutToFall);
+    for (Stickman* agent : m.state->listStickmanInGame) EXPECT_TRUE(agent->aboutToFall);
     return m;
   }
   int Walking() {
     int n = 0;
-    for (Stickman* agent : msm().listStickmanInGame) n += agent->isWalking ? 1 : 0;
+    for (Stickman* agent : msm().state->listStickmanInGame) n += agent->isWalking ? 1 : 0;
     return n;
   }
 };
@@ -263,7 +264,7 @@ TEST_F(AutoJump, NothingWithoutThePurchaseOrWithAMovingHoleOut) {
 
 TEST_F(AutoJump, AgentsItPicksStepIntoThePitAndAreCreditedAgain) {
   MainSceneManager& m = OpenBought(1);
-  Stickman* agent = m.listStickmanInGame.front();
+  Stickman* agent = m.state->listStickmanInGame.front();
   m.state->numStickmanInstantiatedPerSec = 3;
   const uint64_t before = m.state->numStickmanKilled;
   spawner().AutoJump();
@@ -299,9 +300,9 @@ TEST_F(Looks, CoupleBoughtDecidesTheLookAndWhetherTheCoupleBuildingShows) {
       // Every agent of the scene is a copy of the same look.
       std::set<int> looks;
       for (Stickman* agent : pool().list) looks.insert(LookOf(*agent));
-      for (Stickman* agent : m.listStickmanInGame) looks.insert(LookOf(*agent));
+      for (Stickman* agent : m.state->listStickmanInGame) looks.insert(LookOf(*agent));
       EXPECT_EQ(looks.size(), 1u);
-      EXPECT_EQ(pool().list.size() + m.listStickmanInGame.size(), 150u);
+      EXPECT_EQ(pool().list.size() + m.state->listStickmanInGame.size(), 150u);
       SpawnStickman& s = spawner();
       GameObject* couple = s.buildings[SpawnStickman::kCouple];
       const bool listed = std::find(s.listBuildingToSpawn.begin(), s.listBuildingToSpawn.end(),
@@ -343,7 +344,7 @@ TEST_F(Looks, CopiesAlternateBetweenTheTwoPhysicsGroups) {
     ++counts[agent->id];
   };
   for (Stickman* agent : pool().list) count(agent);
-  for (Stickman* agent : m.listStickmanInGame) count(agent);
+  for (Stickman* agent : m.state->listStickmanInGame) count(agent);
   EXPECT_EQ(counts[0], 75);
   EXPECT_EQ(counts[1], 75);
 }
