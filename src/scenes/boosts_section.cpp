@@ -8,7 +8,6 @@
 #include "game/ads/ad_manager.h"
 #include "game/boosts/moving_hole.h"
 #include "game/boosts/size_boost.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/objectives/target_manager.h"
 #include "game/population/game_controller.h"
 #include "platform/platform.h"
@@ -67,7 +66,6 @@ void BuildTargetManager(Scene& scene, const PlaySceneData& data, PlaySceneObject
 
   targets.events = o.events;
   targets.feverButton = o.Named("feverButton");
-  if (MainSceneManager* m = o.mainSceneManager) m->_targetManager = &targets;
   if (auto* controller = scene.FindFirstComponent<GameController>()) {
     controller->_targetManager = &targets;
   }

@@ -12,7 +12,6 @@
 #include "game/cohorts/ab_test_manager.h"
 #include "game/economy/shop_manager.h"
 #include "game/economy/upgrades_manager.h"
-#include "game/flow/main_scene_manager.h"
 #include "game/hud/hud_feedback.h"
 #include "game/population/stickman.h"
 #include "large_number/count_display.h"
@@ -81,7 +80,6 @@ constexpr std::array<const char*, 13> kUpgradeOperations{
 void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objects) {
   AddUpgradePriceLabels(scene, data, objects);
   const PlaySceneObjects& o = objects;
-  MainSceneManager* m = o.mainSceneManager;
 
   // The shops live outside the shop screen: hiding the screen for a second after a first
   // building must not stop the routine that shows it again.
@@ -144,12 +142,6 @@ void EconomySection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObj
   upgrades.autoJumpText = o.ComponentOn<TextLabel>("autoJumpText");
   upgrades.priceColorActive = data.shop.priceColorActive;
   upgrades.priceColorInactive = data.shop.priceColorInactive;
-
-  if (m != nullptr) {
-    m->_shopManager = &shop;
-    m->_upgradesManager = &upgrades;
-    m->_adManager = &ads;
-  }
 
   ShopManager* s = &shop;
   UpgradesManager* u = &upgrades;

@@ -49,6 +49,7 @@ struct Hearers {
   HudFeedback* hud = nullptr;
   CheckInternet* network = nullptr;
   FleeingStickmanController* fleeingTutorial = nullptr;
+  RewardWheelController* wheel = nullptr;
   BoostTick* boostTick = nullptr;
 };
 
@@ -186,9 +187,7 @@ void ConnectRewards(GameEvents& e, const Hearers& h) {
   TargetManager* objectives = h.objectives;
   e.feverPrizeWon.Connect(
       [objectives](const FeverPrizeWon&) { TargetManager::OnFeverPrizeWon(objectives); });
-  RewardWheelController* wheel =
-      h.controller != nullptr ? h.controller->rewardWheelController : nullptr;
-  if (wheel != nullptr) {
+  if (RewardWheelController* wheel = h.wheel) {
     wheel->events = &e;
     e.wheelRespinWatched.Connect([wheel](const WheelRespinWatched&) { wheel->StartWheel(false); });
   }
@@ -249,8 +248,9 @@ void ConnectCrowd(GameEvents& e, const Hearers& h) {
     e.buildingTapped.Connect([m](const BuildingTapped&) { m->OnShopButtonClicked(); });
     e.gameWon.Connect([m](const GameWon&) { m->OnSuccess(); });
     FleeingStickmanController* tutorial = h.fleeingTutorial;
-    e.fleeingAgentCaught.Connect([m, tutorial](const FleeingAgentCaught&) {
-      if (m->rewardWheelController != nullptr) m->rewardWheelController->StartWheel(true);
+    RewardWheelController* wheel = h.wheel;
+    e.fleeingAgentCaught.Connect([wheel, tutorial](const FleeingAgentCaught&) {
+      if (wheel != nullptr) wheel->StartWheel(true);
       if (tutorial != nullptr) tutorial->StopFleeingRoutine();
     });
   }
@@ -303,6 +303,7 @@ void ConnectPlaySceneEvents(const PlaySceneObjects& o) {
   h.hud = o.ComponentOn<HudFeedback>("HudFeedback");
   h.network = o.checkInternet;
   h.fleeingTutorial = o.ComponentOn<FleeingStickmanController>("FleeingStickmanController");
+  h.wheel = o.ComponentOn<RewardWheelController>("RewardWheelController");
   ConnectFever(*o.events, h);
   ConnectBoosts(*o.events, h);
   ConnectVideos(*o.events, h);

@@ -87,7 +87,6 @@ void BuildWheel(Scene& scene, const PlaySceneData& data, PlaySceneObjects& objec
   wheel.rewardDescriptionText = o.ComponentOn<TextLabel>("rewardDescriptionText");
   wheel.rewardIcon = o.ComponentOn<Image>("rewardIcon");
   wheel.particleReward = o.ComponentOn<ParticleEffect>("particleReward");
-  if (o.mainSceneManager != nullptr) o.mainSceneManager->rewardWheelController = &wheel;
   if (wheel.wheelParent != nullptr) {
     wheel.wheelParent->AddComponent<WheelSegmentLayout>().segments = o.wheelElement;
     wheel.wheelParent->AddComponent<WheelTicker>().segmentCount =

@@ -22,7 +22,6 @@
 
 namespace pitfolk {
 
-class AdManager;
 class GameEvents;
 class Button;
 class GameObject;
@@ -30,14 +29,10 @@ class GameState;
 class Image;
 class KeyValueStore;
 class ParticleEffect;
-class RewardWheelController;
 class Scene;
-class ShopManager;
 class Stickman;
-class TargetManager;
 class TextLabel;
 class UIManager;
-class UpgradesManager;
 enum class CohortName : int;
 
 class MainSceneManager : public SceneContextManager {
@@ -71,10 +66,6 @@ class MainSceneManager : public SceneContextManager {
     // The handler runs when the player first buys a laboratory.
     std::function<void(std::function<void()>)> onFirstLaboratoryBought;
   } asks;
-  ShopManager* _shopManager = nullptr;
-  UpgradesManager* _upgradesManager = nullptr;
-  AdManager* _adManager = nullptr;
-  TargetManager* _targetManager = nullptr;
 
   // The agents' container and the pit are the crowd's (Pool::stickmanParent, Pool::hole); the
   // agents on the field are the game state's.
@@ -117,7 +108,6 @@ class MainSceneManager : public SceneContextManager {
  public:
   float fleeingStickmanCooldown = 0.0f;
   float fleeingStickmanCurrentCooldown = 0.0f;
-  RewardWheelController* rewardWheelController = nullptr;
   GameObject* fleeingAlertUI = nullptr;
 
   // stats objectives achieved

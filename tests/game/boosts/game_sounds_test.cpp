@@ -131,12 +131,13 @@ TEST_F(GameSounds, TheFeverLoopRunsWithTheFeverSurvivesMutingAndEndsWithTheScene
 }
 
 TEST_F(GameSounds, TheWheelTicksAsItTurnsAndItsPrizeSoundsTheFanfare) {
-  MainSceneManager& m = OpenWithPopulation(2000, std::nullopt);
-  ASSERT_NE(m.rewardWheelController, nullptr);
-  m.rewardWheelController->StartWheel(false);
+  OpenWithPopulation(2000, std::nullopt);
+  RewardWheelController* wheel = platform->scenes.FindFirstComponent<RewardWheelController>();
+  ASSERT_NE(wheel, nullptr);
+  wheel->StartWheel(false);
   // The opening, two halves of four turns each and the pause.
   Seconds(0.3 + 2.0 + 2.0 + 0.5 + 0.2);
-  const int segments = static_cast<int>(m.rewardWheelController->wheelElement.size());
+  const int segments = static_cast<int>(wheel->wheelElement.size());
   ASSERT_GT(segments, 0);
   // Eight turns pass many boundaries; a frame ticks once at most, so fewer ticks than those.
   EXPECT_GE(audio().played(SoundCue::WheelTick), 2 * segments);

@@ -507,11 +507,5 @@ TEST_F(ShopAndController, TheShopOpensOnItsBuildPage) {
   EXPECT_EQ(shop->buildTab->GetComponent<Button>()->colors.normal, glm::vec4(1.0f));
 }
 
-TEST_F(ShopAndController, TheControllerFindsTheAdManagerAndTheUpgradeShop) {
-  Start();
-  EXPECT_EQ(main->_adManager, ads);
-  EXPECT_EQ(main->_upgradesManager, upgrades);
-}
-
 }  // namespace
 }  // namespace pitfolk

@@ -73,7 +73,9 @@ class FleeingEvent : public PopulationTest {
   FleeingStickmanController& tutorial() {
     return *platform->scenes.FindFirstComponent<FleeingStickmanController>();
   }
-  RewardWheelController& wheel() { return *msm().rewardWheelController; }
+  RewardWheelController& wheel() {
+    return *platform->scenes.FindFirstComponent<RewardWheelController>();
+  }
   GameObject& alert() { return *msm().fleeingAlertUI; }
 
   std::shared_ptr<LocalPublisherServices> services;
@@ -272,7 +274,7 @@ TEST_F(FleeingEvent, ThePointerGoesWhenItsAgentEscapes) {
     GameObject& pointer = *tutorial().firstTimeTuto;
     ASSERT_TRUE(pointer.activeSelf());
     if (c.fever) {
-      msm()._targetManager->FeverButtonClicked();
+      platform->scenes.FindFirstComponent<TargetManager>()->FeverButtonClicked();
     } else {
       agent.transform().SetPosition(c.movedTo);
     }

@@ -236,7 +236,9 @@ TEST_F(AutoJump, PassesAndCreditsFollowTheRate) {
   };
   for (const Case& c : cases) {
     MainSceneManager& m = OpenBought(c.atEdge);
-    ASSERT_FALSE(m._upgradesManager->AutoJumpButton->gameObject().activeSelf());
+    ASSERT_FALSE(platform->scenes.FindFirstComponent<UpgradesManager>()
+                     ->AutoJumpButton->gameObject()
+                     .activeSelf());
     m.state->numStickmanInstantiatedPerSec = c.rate;
     const uint64_t before = m.state->numStickmanKilled;
     spawner().AutoJump();
@@ -256,7 +258,8 @@ TEST_F(AutoJump, NothingWithoutThePurchaseOrWithAMovingHoleOut) {
   spawner().AutoJump();
   EXPECT_EQ(m.state->numStickmanKilled, before);
   SetMovingHoleOut(false);
-  m._upgradesManager->AutoJumpButton->gameObject().SetActive(true);  // not bought
+  platform->scenes.FindFirstComponent<UpgradesManager>()->AutoJumpButton->gameObject().SetActive(
+      true);  // not bought
   spawner().AutoJump();
   EXPECT_EQ(m.state->numStickmanKilled, before);
   EXPECT_EQ(Walking(), 0);

@@ -39,7 +39,9 @@ const std::map<std::string, Range> kDrawRanges{
 
 class RewardWheel : public BoostsTest {
  protected:
-  RewardWheelController& wheel() { return *msm().rewardWheelController; }
+  RewardWheelController& wheel() {
+    return *platform->scenes.FindFirstComponent<RewardWheelController>();
+  }
 
   // The kind and draw of the last "Reward : KIND R" line.
   bool LastDraw(std::string& kind, int& r) const {
@@ -284,7 +286,7 @@ TEST_F(RewardWheel, TheBuildingPrizeIsGrantedByWhatIsOwned) {
     WriteKey(*store, save_keys::kFactoriesOwned, c.factories);
     WriteKey(*store, save_keys::kLaboratoriesOwned, c.laboratories);
     MainSceneManager& m = OpenWithPopulation(600, kEveryBoostCohort);
-    ShopManager& shop = *m._shopManager;
+    ShopManager& shop = *platform->scenes.FindFirstComponent<ShopManager>();
     const int couples0 = shop.couplesOwned, labs0 = shop.laboratoriesOwned,
               factories0 = shop.factoriesOwned;
     const uint64_t currency = m.state->currency;
@@ -325,7 +327,7 @@ TEST_F(RewardWheel, AGrantedLaboratoryIsNotTheFirstLaboratoryBought) {
   MainSceneManager& m = OpenWithPopulation(600, kEveryBoostCohort);
   ASSERT_FALSE(m.GetIsFleeingStickmanActivated());
   for (int i = 0; i < 100; ++i) wheel().BuildReward();
-  ASSERT_GT(m._shopManager->laboratoriesOwned, 0);
+  ASSERT_GT(platform->scenes.FindFirstComponent<ShopManager>()->laboratoriesOwned, 0);
   EXPECT_FALSE(m.GetIsFleeingStickmanActivated());
 }
 
