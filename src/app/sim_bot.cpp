@@ -17,6 +17,7 @@
 #include "app/script_player.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/objectives/target_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/state/game_state.h"
 #include "large_number/large_number.h"
 #include "platform/game_loop.h"
@@ -193,6 +194,10 @@ class Bot {
 
   Platform& P() { return session_->platform(); }
   MainSceneManager* Manager() { return P().scenes.FindFirstComponent<MainSceneManager>(); }
+  bool FleeingOn() {
+    const FleeingSchedule* f = P().scenes.FindFirstComponent<FleeingSchedule>();
+    return f != nullptr && f->GetIsFleeingStickmanActivated();
+  }
 
   void Act(const std::string& action, std::vector<std::string> args = {}) {
     ScriptAction a;
@@ -326,8 +331,7 @@ class Bot {
   bool Stalled() {
     MainSceneManager* m = Manager();
     if (m == nullptr || m->state->numStickmanInstantiatedPerSec > 0) return false;
-    if (Holds(strategy_) &&
-        (!m->state->listStickmanInGame.empty() || m->GetIsFleeingStickmanActivated())) {
+    if (Holds(strategy_) && (!m->state->listStickmanInGame.empty() || FleeingOn())) {
       return false;
     }
     // Below 500 a return puts back the humans not yet counted (the first-500 phase).

@@ -171,16 +171,12 @@ void PlaySceneBuilder::BuildController() {
   hole.textTutoMoveHole = o.Named("textTutoMoveHole");
 
   tick._gameState = &state;
-  // The fleeing event's switch and cooldowns are the controller's; the schedule counts them down.
-  fleeing.isFleeingStickmanActivated = [&m] { return m.GetIsFleeingStickmanActivated(); };
-  fleeing.fleeingStickmanCooldown = &m.fleeingStickmanCooldown;
-  fleeing.fleeingStickmanCurrentCooldown = &m.fleeingStickmanCurrentCooldown;
+  fleeing.fleeingStickmanCooldown = c.fleeingStickmanCooldown;
   fleeing.fleeingAlertUI = o.Named("fleeingAlertUI");
   fleeing.ShopUI = ui.ShopUI;
   tick.fever = &fever;
   tick.sizeBoost = &sizeBoost;
   tick.movingHole = &hole;
-  m.fleeingStickmanCooldown = c.fleeingStickmanCooldown;
   m.fleeingAlertUI = o.Named("fleeingAlertUI");
   m.humansCreated = o.ComponentOn<TextLabel>("humansCreated");
   for (std::size_t i = 0; i < data_.listObjectives.size(); ++i) {

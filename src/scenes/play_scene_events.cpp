@@ -159,9 +159,12 @@ void ConnectController(GameEvents& e, const Hearers& h) {
       m->asks.poolHasAgents = [pool] { return !pool->list.empty(); };
       m->asks.placeAgentFromPool = [pool] { return pool->PlaceAgentOnField(); };
     }
-    if (AdManager* ads = h.ads) m->asks.playerCohort = [ads] { return ads->PlayerCohort(); };
+  }
+  // The fleeing event's switch: the cohort from the ads, the first laboratory from the shop.
+  if (FleeingSchedule* fleeing = h.fleeing) {
+    if (AdManager* ads = h.ads) fleeing->asks.playerCohort = [ads] { return ads->PlayerCohort(); };
     if (ShopManager* shop = h.shop) {
-      m->asks.onFirstLaboratoryBought = [shop](std::function<void()> handler) {
+      fleeing->asks.onFirstLaboratoryBought = [shop](std::function<void()> handler) {
         shop->firstFactoryBoughtEvent.push_back(std::move(handler));
       };
     }

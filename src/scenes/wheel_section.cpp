@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/main_scene_manager.h"
 #include "game/population/fleeing_alert_controller.h"
 #include "game/population/fleeing_launch.h"
 #include "game/population/fleeing_schedule.h"
@@ -135,7 +134,6 @@ void WheelSection::Build(Scene& scene, const PlaySceneData& data, PlaySceneObjec
 
 void WheelSection::AddCalls(SceneCalls& calls) {
   using W = RewardWheelController;
-  using M = MainSceneManager;
   for (const char* op : {"StartWheel", "RespinWheel", "CloseWheel"}) {
     calls.Add(std::string("RewardWheelController.") + op,
               SceneCalls::ByName<W>("RewardWheelController", op));
@@ -143,14 +141,14 @@ void WheelSection::AddCalls(SceneCalls& calls) {
   calls.Add("FleeingStickmanController.StopFleeingRoutine",
             SceneCalls::On<FleeingStickmanController>(
                 "FleeingStickmanController", &FleeingStickmanController::StopFleeingRoutine));
+  // The fleeing schedule sits on the controller's object, so its calls keep that object's name.
+  using F = FleeingSchedule;
   calls.Add("MainSceneManager.ActivateFleeingStickmanRoutine",
-            SceneCalls::On<M>("MainSceneManager", &M::ActivateFleeingStickmanRoutine));
+            SceneCalls::On<F>("MainSceneManager", &F::ActivateFleeingStickmanRoutine));
   // The launch at once, as the physics step starts it when the wait is over.
   calls.Add("MainSceneManager.StartFleeingStickman",
-            SceneCalls::On<M>("MainSceneManager", [](M& m) {
-              if (auto* schedule = m.gameObject().GetComponent<FleeingSchedule>()) {
-                schedule->StartRoutine(StartFleeingStickman(*schedule));
-              }
+            SceneCalls::On<F>("MainSceneManager", [](F& schedule) {
+              schedule.StartRoutine(StartFleeingStickman(schedule));
             }));
 }
 

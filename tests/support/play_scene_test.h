@@ -18,6 +18,7 @@
 #include "game/events/game_events.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/population/pool.h"
 #include "platform/game_loop.h"
 #include "platform/log.h"
@@ -89,6 +90,7 @@ class PlaySceneTest : public ::testing::Test {
   }
 
   MainSceneManager& msm() { return *platform->scenes.FindFirstComponent<MainSceneManager>(); }
+  FleeingSchedule& schedule() { return *platform->scenes.FindFirstComponent<FleeingSchedule>(); }
   UIManager& ui() { return *platform->scenes.FindFirstComponent<UIManager>(); }
   AdManager& ads() { return *platform->scenes.FindFirstComponent<AdManager>(); }
   FeverTimer& fever() { return *platform->scenes.FindFirstComponent<FeverTimer>(); }

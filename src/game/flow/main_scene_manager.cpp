@@ -10,7 +10,6 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/save_manager.h"
 #include "game/flow/ui_manager.h"
-#include "game/state/cohort_features.h"
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
 #include "platform/platform.h"
@@ -75,14 +74,6 @@ void MainSceneManager::OnFirstFrame() {
     if (listObjectivesAchieved[i] != nullptr) listObjectivesAchieved[i]->SetActive(true);
   }
 
-  if (CohortHasFleeingEvent()) {
-    isFleeingStickmanActivated = ReadKey(store(), save_keys::kLaboratoriesOwned) > 0;
-    if (asks.onFirstLaboratoryBought) {
-      asks.onFirstLaboratoryBought([this] { ActivateFleeingStickmanRoutine(); });
-    }
-    fleeingStickmanCurrentCooldown = kFleeingStickmanStartCooldown;
-  }
-
   // Haptics start off in every play scene until the player turns them on.
   state->hapticsActivated = false;
 }
@@ -99,16 +90,6 @@ bool MainSceneManager::PlaceAgentFromPool() {
   return asks.placeAgentFromPool && asks.placeAgentFromPool();
 }
 
-CohortName MainSceneManager::PlayerCohort() const {
-  return asks.playerCohort ? asks.playerCohort() : CohortName::Control;
-}
-
-// The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
-// AB15AllExceptFasterLevel have the event.
-bool MainSceneManager::CohortHasFleeingEvent() const {
-  return CohortFeatures::Of(PlayerCohort()).fleeingHuman;
-}
-
 void MainSceneManager::InstantiateLevel() {
   GameManager* gm = gameManager();
   if (gm == nullptr || gm->_LevelManager == nullptr) return;
@@ -123,10 +104,6 @@ void MainSceneManager::InstantiateLevel() {
     SaveManager::SetLevelToPlay(store(), 0);
   }
   gameObject().scene().Instantiate(levels.GetLevelById(gm->levelToPlay), transform().position());
-}
-
-void MainSceneManager::ActivateFleeingStickmanRoutine() {
-  isFleeingStickmanActivated = true;
 }
 
 void MainSceneManager::OnFocusChange(bool focus) {

@@ -33,7 +33,6 @@ class Scene;
 class Stickman;
 class TextLabel;
 class UIManager;
-enum class CohortName : int;
 
 class MainSceneManager : public SceneContextManager {
  public:
@@ -44,7 +43,6 @@ class MainSceneManager : public SceneContextManager {
   static constexpr float kRecapSeconds = 900.0f;
   static constexpr float kSaveIntervalSeconds = 10.0f;
   static constexpr float kFirstAgentsDelaySeconds = 0.02f;
-  static constexpr float kFleeingStickmanStartCooldown = 30.0f;
   // The summary's close button takes presses only after this, so a tap meant for the screen
   // it replaced does not wipe the save.
   static constexpr float kSummaryCloseDelaySeconds = 1.0f;
@@ -53,18 +51,14 @@ class MainSceneManager : public SceneContextManager {
   GameState* state = nullptr;
   UIManager* uiManager = nullptr;
   GameEvents* events = nullptr;
-  // What the controller asks of the features built beside it (the pool, the cohort source, the
-  // shop). scenes/play_scene_events.cpp connects each; one left empty answers as if its feature
-  // were absent from the scene.
+  // What the controller asks of the pool. scenes/play_scene_events.cpp connects each; one left
+  // empty answers as if the pool were absent from the scene.
   struct Asks {
     // The pool makes every agent of the scene, inactive.
     std::function<void()> buildPool;
     std::function<bool()> poolHasAgents;
     // A random idle agent onto the field; false when there is none.
     std::function<bool()> placeAgentFromPool;
-    std::function<CohortName()> playerCohort;
-    // The handler runs when the player first buys a laboratory.
-    std::function<void(std::function<void()>)> onFirstLaboratoryBought;
   } asks;
 
   // The agents' container and the pit are the crowd's (Pool::stickmanParent, Pool::hole); the
@@ -99,15 +93,8 @@ class MainSceneManager : public SceneContextManager {
   std::optional<double> lastSavedTimeAndDate;
 
  public:
-  // Fleeing stickman (its tutorial and the alert marker's template are the fleeing schedule's;
-  // the touch effects are the finger controller's)
-
- private:
-  bool isFleeingStickmanActivated = false;
-
- public:
-  float fleeingStickmanCooldown = 0.0f;
-  float fleeingStickmanCurrentCooldown = 0.0f;
+  // The fleeing event's alert (its switch, cooldowns, tutorial and marker template are the
+  // fleeing schedule's; the touch effects are the finger controller's).
   GameObject* fleeingAlertUI = nullptr;
 
   // stats objectives achieved
@@ -141,7 +128,6 @@ class MainSceneManager : public SceneContextManager {
   // Moves up to min(activeStickmen, numStickmenVisibleInGame) agents from the pool to the field;
   // returns how many it moved.
   int ActivateRightAmountOfStickmen(int activeStickmen);
-  void ActivateFleeingStickmanRoutine();
 
   // Screens.
   void OnShopButtonClicked();
@@ -151,13 +137,9 @@ class MainSceneManager : public SceneContextManager {
   void OnSuccess() override;
   void OnCloseButtonFinalSummaryClicked();
 
-  // The player's cohort, read from the ad manager's cohort holder; Control while either is absent.
-  [[nodiscard]] CohortName PlayerCohort() const;
-
   // Read-only views of private state, for the systems that watch it (report, tests).
   [[nodiscard]] int32_t GetNumStickmanOnScreen() const { return numStickmanOnScreen; }
   [[nodiscard]] bool GetHasPausedTheGame() const { return hasPausedTheGame; }
-  [[nodiscard]] bool GetIsFleeingStickmanActivated() const { return isFleeingStickmanActivated; }
   [[nodiscard]] std::optional<double> GetLastSavedTimeAndDate() const {
     return lastSavedTimeAndDate;
   }
@@ -182,7 +164,6 @@ class MainSceneManager : public SceneContextManager {
   void BuildPool();
   [[nodiscard]] bool PoolHasAgents() const;
   bool PlaceAgentFromPool();
-  [[nodiscard]] bool CohortHasFleeingEvent() const;
 
   RoutineHandle saveRoutine_;
   RoutineHandle summaryCloseRoutine_;

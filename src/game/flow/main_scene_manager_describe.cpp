@@ -25,9 +25,6 @@ void MainSceneManager::Describe(Report& report) const {
   report.Field("hoursBeforeReduction", hoursBeforeReduction);
   report.Field("currency", state->currency);
   report.Field("timeInSeconds", timeInSeconds);
-  report.Field("isFleeingStickmanActivated", isFleeingStickmanActivated);
-  report.Field("fleeingStickmanCooldown", fleeingStickmanCooldown);
-  report.Field("fleeingStickmanCurrentCooldown", fleeingStickmanCurrentCooldown);
   report.Field("numObjectivesCompleted", numObjectivesCompleted);
   report.Field("idUpdate", idUpdate);
   report.Field("hapticsActivated", state->hapticsActivated);

@@ -381,22 +381,22 @@ TEST_F(MovingHoleTest, TheHandHintComesOnceTheButtonIsFirstReady) {
 
 TEST_F(MovingHoleTest, AFleeingAgentDueWhileTheHoleIsOutWaitsInStepsOfThree) {
   WriteKey(*store, save_keys::kLaboratoriesOwned, 1);
-  MainSceneManager& m = OpenReady("AB14 All AB 8 - iOS");
-  ASSERT_TRUE(m.GetIsFleeingStickmanActivated());
+  OpenReady("AB14 All AB 8 - iOS");
+  ASSERT_TRUE(schedule().GetIsFleeingStickmanActivated());
   ASSERT_TRUE(Press("moveHoleButton"));
-  m.fleeingStickmanCurrentCooldown = 0.0f;
+  schedule().fleeingStickmanCurrentCooldown = 0.0f;
   Step();
-  EXPECT_FLOAT_EQ(m.fleeingStickmanCurrentCooldown, 3.0f);
+  EXPECT_FLOAT_EQ(schedule().fleeingStickmanCurrentCooldown, 3.0f);
   Seconds(10.0);
   EXPECT_FALSE(Shown("fleeingAlertUI"));
-  EXPECT_GT(m.fleeingStickmanCurrentCooldown, 0.0f);
-  EXPECT_LE(m.fleeingStickmanCurrentCooldown, 3.0f);
+  EXPECT_GT(schedule().fleeingStickmanCurrentCooldown, 0.0f);
+  EXPECT_LE(schedule().fleeingStickmanCurrentCooldown, 3.0f);
   // The hole put away: the agent runs on the next due step.
   movingHole().moveHoleTimeLeft = -1.0f;
   SetMovingHoleTouched(true);
   Seconds(3.1);
   EXPECT_TRUE(Shown("fleeingAlertUI"));
-  EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, m.fleeingStickmanCooldown, 3.2f);
+  EXPECT_NEAR(schedule().fleeingStickmanCurrentCooldown, schedule().fleeingStickmanCooldown, 3.2f);
 }
 
 }  // namespace

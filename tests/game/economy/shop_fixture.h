@@ -18,6 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/main_scene_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/population/fleeing_schedule.h"
 #include "game/population/spawn_stickman.h"
 #include "game/population/stickman.h"
 #include "game/state/game_state.h"
@@ -96,6 +97,7 @@ class ShopFixture : public ::testing::Test {
   ShopManager* shop = nullptr;
   UpgradesManager* upgrades = nullptr;
   AdManager* ads = nullptr;
+  FleeingSchedule* fleeing = nullptr;
   SpawnStickman* spawner = nullptr;
   GameObject* shopUI = nullptr;
   GameObject* shopButton = nullptr;
@@ -128,6 +130,8 @@ class ShopFixture : public ::testing::Test {
     GameObject& controller = Make(s, "MainSceneManager");
     auto& events = controller.AddComponent<GameEvents>();
     auto& state = controller.AddComponent<GameState>();
+    fleeing = &controller.AddComponent<FleeingSchedule>();
+    objects_.fleeing = fleeing;
     main = &controller.AddComponent<MainSceneManager>();
     main->state = &state;
     main->uiManager = &ui;

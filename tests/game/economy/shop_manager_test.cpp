@@ -466,18 +466,18 @@ class ShopAndController : public testing::ShopFixture {};
 TEST_F(ShopAndController, FleeingCohortsTurnTheEventOnWithTheFirstBoughtLaboratory) {
   services.cohort = "AB12 Special Guy - iOS";
   Start();
-  EXPECT_FALSE(main->GetIsFleeingStickmanActivated());
-  EXPECT_FLOAT_EQ(main->fleeingStickmanCurrentCooldown, 30.0f);
+  EXPECT_FALSE(fleeing->GetIsFleeingStickmanActivated());
+  EXPECT_FLOAT_EQ(fleeing->fleeingStickmanCurrentCooldown, 30.0f);
   main->state->currency = 100000;
   shop->BuyLaboratoryButton();
-  EXPECT_TRUE(main->GetIsFleeingStickmanActivated());
+  EXPECT_TRUE(fleeing->GetIsFleeingStickmanActivated());
 }
 
 TEST_F(ShopAndController, FleeingCohortsWithALaboratoryStartWithTheEventOn) {
   services.cohort = "AB15 All Except Fast Level - Android";
   WriteKey(*store, save_keys::kLaboratoriesOwned, 1);
   Start();
-  EXPECT_TRUE(main->GetIsFleeingStickmanActivated());
+  EXPECT_TRUE(fleeing->GetIsFleeingStickmanActivated());
 }
 
 TEST_F(ShopAndController, OtherCohortsNeverTurnItOn) {
@@ -487,7 +487,7 @@ TEST_F(ShopAndController, OtherCohortsNeverTurnItOn) {
     Start();
     main->state->currency = 100000;
     shop->BuyLaboratoryButton();
-    EXPECT_FALSE(main->GetIsFleeingStickmanActivated()) << cohort;
+    EXPECT_FALSE(fleeing->GetIsFleeingStickmanActivated()) << cohort;
     EXPECT_TRUE(shop->firstFactoryBoughtEvent.empty()) << cohort;
     platform.scenes.LoadSceneNow("Empty");
     store->DeleteAll();

@@ -152,9 +152,6 @@ class FlowTest : public ::testing::Test {
     auto& m = controller.AddComponent<MainSceneManager>();
     m.state = &state;
     tick._gameState = &state;
-    fleeing.isFleeingStickmanActivated = [&m] { return m.GetIsFleeingStickmanActivated(); };
-    fleeing.fleeingStickmanCooldown = &m.fleeingStickmanCooldown;
-    fleeing.fleeingStickmanCurrentCooldown = &m.fleeingStickmanCurrentCooldown;
     fleeing.ShopUI = ui.ShopUI;
     tick.sizeBoost = &sizeBoost;
     tick.movingHole = &hole;

@@ -162,19 +162,19 @@ TEST_F(ShopAndAds, TheFleeingEventFollowsTheCohortAndTheFirstLaboratory) {
       OpenPlaying(c.cohort);
       const std::string what = std::string(c.cohort) + (labOwned ? " with a lab" : " without");
       MainSceneManager& m = msm();
-      EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.fleeing && labOwned) << what;
+      EXPECT_EQ(schedule().GetIsFleeingStickmanActivated(), c.fleeing && labOwned) << what;
       // The physics steps of the first frames have begun counting it down where it runs.
-      EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f,
+      EXPECT_NEAR(schedule().fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f,
                   c.fleeing ? 0.2f : 0.0f)
           << what;
-      EXPECT_LE(m.fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
+      EXPECT_LE(schedule().fleeingStickmanCurrentCooldown, c.fleeing ? 30.0f : 0.0f) << what;
       if (labOwned) continue;
       // The first laboratory bought with its button turns the event on.
       m.state->currency = 1000000;
       ASSERT_TRUE(Press("shopButton")) << what;
       Frames(1);
       ASSERT_TRUE(Press("buyLaboratoryButton")) << what;
-      EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.fleeing) << what;
+      EXPECT_EQ(schedule().GetIsFleeingStickmanActivated(), c.fleeing) << what;
     }
   }
 }

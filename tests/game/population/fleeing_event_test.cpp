@@ -122,23 +122,25 @@ TEST_F(FleeingEvent, SwitchedOnByCohortAndALaboratory) {
   };
   for (const Case& c : cases) {
     store->DeleteAll();
-    MainSceneManager& m = Start(c.cohort, c.laboratories);
-    EXPECT_EQ(m.GetIsFleeingStickmanActivated(), c.on) << c.cohort << " / " << c.laboratories;
+    Start(c.cohort, c.laboratories);
+    EXPECT_EQ(schedule().GetIsFleeingStickmanActivated(), c.on)
+        << c.cohort << " / " << c.laboratories;
     // Set to 30 at start-up, then counted down by the steps of the first frames while on.
-    EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, c.cooldown, c.on ? 0.2f : 0.0f) << c.cohort;
+    EXPECT_NEAR(schedule().fleeingStickmanCurrentCooldown, c.cooldown, c.on ? 0.2f : 0.0f)
+        << c.cohort;
   }
 }
 
 TEST_F(FleeingEvent, TheAlertShowsWhenTheWaitIsOverThenTheBandAgentRuns) {
-  MainSceneManager& m = Start();
+  Start();
   Stickman& agent = OneInTheBand();
-  m.fleeingStickmanCurrentCooldown = 0.5f;
+  schedule().fleeingStickmanCurrentCooldown = 0.5f;
   Seconds(0.4);
   EXPECT_FALSE(alert().activeSelf());
   Seconds(0.2);
   EXPECT_TRUE(alert().activeSelf());
   // The next launch is a full wait away, counted from the launch.
-  EXPECT_NEAR(m.fleeingStickmanCurrentCooldown, m.fleeingStickmanCooldown, 0.2f);
+  EXPECT_NEAR(schedule().fleeingStickmanCurrentCooldown, schedule().fleeingStickmanCooldown, 0.2f);
   Seconds(2.8);
   EXPECT_TRUE(alert().activeSelf());
   EXPECT_FALSE(agent.isFleeing);
@@ -163,11 +165,11 @@ TEST_F(FleeingEvent, ADueLaunchWaitsInStepsOfThreeWhileTheShopIsOpenOrAFeverRuns
     }
     SetFever(!shop);
     fever().feverTimeLeft = 1000.0f;
-    m.fleeingStickmanCurrentCooldown = 0.0f;
+    schedule().fleeingStickmanCurrentCooldown = 0.0f;
     Seconds(10.0);
     EXPECT_FALSE(alert().activeSelf()) << (shop ? "shop" : "fever");
-    EXPECT_GT(m.fleeingStickmanCurrentCooldown, 0.0f);
-    EXPECT_LE(m.fleeingStickmanCurrentCooldown, 3.0f);
+    EXPECT_GT(schedule().fleeingStickmanCurrentCooldown, 0.0f);
+    EXPECT_LE(schedule().fleeingStickmanCurrentCooldown, 3.0f);
     if (shop) {
       m.uiManager->ShopUI->SetActive(false);
     } else {
@@ -294,8 +296,8 @@ TEST_F(FleeingEvent, AfterTheEndOfAGameThePointerIsNotShownAgain) {
   EXPECT_EQ(ReadKey(*store, save_keys::kFirstFleeingStickmanSpawned), 1);
   // A laboratory in the new game switches the event on; its first agent runs straight away.
   WriteKey(*store, save_keys::kLaboratoriesOwned, 1);
-  MainSceneManager& cats = OpenPlaying("Main_Cats");
-  EXPECT_TRUE(cats.GetIsFleeingStickmanActivated());
+  OpenPlaying("Main_Cats");
+  EXPECT_TRUE(schedule().GetIsFleeingStickmanActivated());
   Stickman& agent = OneInTheBand();
   Launch();
   Seconds(3.1);

@@ -324,11 +324,11 @@ TEST_F(RewardWheel, AGrantedLaboratoryIsNotTheFirstLaboratoryBought) {
   // The fleeing event switches on with the first laboratory bought, not with one won.
   store->DeleteAll();
   WriteKey(*store, save_keys::kFactoriesOwned, 1);
-  MainSceneManager& m = OpenWithPopulation(600, kEveryBoostCohort);
-  ASSERT_FALSE(m.GetIsFleeingStickmanActivated());
+  OpenWithPopulation(600, kEveryBoostCohort);
+  ASSERT_FALSE(schedule().GetIsFleeingStickmanActivated());
   for (int i = 0; i < 100; ++i) wheel().BuildReward();
   ASSERT_GT(platform->scenes.FindFirstComponent<ShopManager>()->laboratoriesOwned, 0);
-  EXPECT_FALSE(m.GetIsFleeingStickmanActivated());
+  EXPECT_FALSE(schedule().GetIsFleeingStickmanActivated());
 }
 
 TEST_F(RewardWheel, TheUpgradePrizeIsGrantedByTheUpgradesOwned) {
