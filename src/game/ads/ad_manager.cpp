@@ -98,7 +98,7 @@ void AdManager::OnRVFeverDoubleUpCallback(bool notSkipped) {
 }
 
 CohortName AdManager::PlayerCohort() const {
-  return asks.playerCohort ? asks.playerCohort() : CohortName::Control;
+  return asks.playerCohort();
 }
 
 void AdManager::OnBoostVideoAsked(BoostVideo video) {

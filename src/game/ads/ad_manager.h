@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "game/state/cohort_name.h"
 #include "platform/scene/component.h"
 
 namespace pitfolk {
 
 class GameEvents;
 enum class BoostVideo : std::uint8_t;
-enum class CohortName : int;
 
 class AdManager : public Component {
  public:
@@ -33,7 +33,7 @@ class AdManager : public Component {
   // What it asks of the cohort source (game/cohorts/), connected where the scene is built, before
   // the creation step that reads it; left empty, the player is in Control.
   struct Asks {
-    std::function<CohortName()> playerCohort;
+    CohortAsk playerCohort;
   } asks;
   // Editor-set: the watched answers go out as events (FeverDoubleUpWatched, BoostVideoWatched).
   GameEvents* events = nullptr;

@@ -13,7 +13,7 @@ namespace pitfolk {
 namespace {
 // The player's cohort switches; Control's when the scene has no cohort source.
 const CohortFeatures& Features(const BoostTick::Asks& asks) {
-  return CohortFeatures::Of(asks.playerCohort ? asks.playerCohort() : CohortName::Control);
+  return CohortFeatures::Of(asks.playerCohort());
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 // boost's 2.
 #include <functional>
 
+#include "game/state/cohort_name.h"
 #include "platform/scene/component.h"
 
 namespace pitfolk {
@@ -15,7 +16,6 @@ class GameObject;
 class GameState;
 class MovingHole;
 class SizeBoost;
-enum class CohortName : int;
 
 class BoostTick : public Component {
  public:
@@ -33,7 +33,7 @@ class BoostTick : public Component {
   // What it asks of the cohort source, connected where the scene is built; left empty, the
   // player is in Control.
   struct Asks {
-    std::function<CohortName()> playerCohort;
+    CohortAsk playerCohort;
   } asks;
 
   void OnPhysicsStep() override;

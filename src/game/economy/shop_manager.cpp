@@ -124,7 +124,7 @@ KeyValueStore& ShopManager::store() const {
 }
 
 CohortName ShopManager::Cohort() const {
-  return _gameState != nullptr && asks.playerCohort ? asks.playerCohort() : CohortName::Control;
+  return _gameState != nullptr ? asks.playerCohort() : CohortName::Control;
 }
 
 const CohortPrices& ShopManager::Prices() const {

@@ -14,6 +14,7 @@
 
 #include "game/events/game_events.h"
 #include "game/state/cohort_features.h"
+#include "game/state/cohort_name.h"
 #include "game/state/save_keys.h"
 #include "large_number/large_number.h"
 #include "platform/scene/component.h"
@@ -53,7 +54,7 @@ class ShopManager : public Component {
   // each, and one left empty answers as if its feature were absent.
   struct Asks {
     // The player's cohort; Control without a cohort source.
-    std::function<CohortName()> playerCohort;
+    CohortAsk playerCohort;
   } asks;
   float priceAugmentation = 1.15f;
   int32_t alreadyBoughtItem = 0;

@@ -128,7 +128,7 @@ bool UpgradesManager::AutoJumpOwned() const {
 }
 
 CohortName UpgradesManager::Cohort() const {
-  return _gameState != nullptr && asks.playerCohort ? asks.playerCohort() : CohortName::Control;
+  return _gameState != nullptr ? asks.playerCohort() : CohortName::Control;
 }
 
 void UpgradesManager::OnFirstFrame() {

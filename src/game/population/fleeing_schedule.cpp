@@ -14,7 +14,7 @@ namespace pitfolk {
 void FleeingSchedule::OnFirstFrame() {
   // The cohorts AB12SpecialGuy, AB14AllADFrequencyAB8, AB14AllADFrequencyABNew and
   // AB15AllExceptFasterLevel have the event.
-  const CohortName cohort = asks.playerCohort ? asks.playerCohort() : CohortName::Control;
+  const CohortName cohort = asks.playerCohort();
   if (!CohortFeatures::Of(cohort).fleeingHuman) return;
   Platform& p = platform();
   isFleeingStickmanActivated =

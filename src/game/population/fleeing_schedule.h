@@ -6,11 +6,11 @@
 // hole is out waits a little, then tries again.
 #include <functional>
 
+#include "game/state/cohort_name.h"
 #include "platform/scene/component.h"
 
 namespace pitfolk {
 
-enum class CohortName : int;
 class FleeingStickmanController;
 class GameObject;
 class Pool;
@@ -36,7 +36,7 @@ class FleeingSchedule : public Component {
   // What the schedule asks of the features beside it; scenes/play_scene_events.cpp connects
   // each. Left empty: the Control cohort, and no laboratory will ever turn the event on.
   struct Asks {
-    std::function<CohortName()> playerCohort;
+    CohortAsk playerCohort;
     // The handler runs when the player first buys a laboratory.
     std::function<void(std::function<void()>)> onFirstLaboratoryBought;
   } asks;

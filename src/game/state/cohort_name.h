@@ -1,8 +1,11 @@
 #pragma once
 // The A/B cohorts the publisher services put a player in. The values are fixed: they are what
 // the analytics and the cohort texts agree on.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace pitfolk {
 
@@ -35,5 +38,22 @@ inline constexpr int kCohortCount = 8;
 
 // Every cohort text, quoted and separated by commas, for a log line.
 [[nodiscard]] std::string KnownCohortTexts();
+
+// A feature's question for the player's cohort, answered where the scene is built. With no
+// answer connected (no cohort source in the scene) the player is in Control.
+class CohortAsk {
+ public:
+  CohortAsk() = default;
+  // Implicit, so scenes/ connects an answer by assigning a lambda.
+  template <class F>
+  requires(!std::is_same_v<std::decay_t<F>, CohortAsk> && std::is_invocable_r_v<CohortName, F&>)
+      CohortAsk(F answer)
+      : answer_(std::move(answer)) {}
+
+  [[nodiscard]] CohortName operator()() const { return answer_ ? answer_() : CohortName::Control; }
+
+ private:
+  std::function<CohortName()> answer_;
+};
 
 }  // namespace pitfolk

@@ -75,6 +75,21 @@ TEST(CohortText, EnumerationNamesAndValues) {
   }
 }
 
+// A feature built without a cohort source beside it plays the Control cohort.
+TEST(CohortAsk, UnansweredIsControlAndAnsweredIsTheAnswer) {
+  const CohortAsk unanswered;
+  EXPECT_EQ(unanswered(), CohortName::Control);
+  int asked = 0;
+  const CohortAsk answered = [&asked] {
+    ++asked;
+    return CohortName::AB13MovingHole;
+  };
+  EXPECT_EQ(answered(), CohortName::AB13MovingHole);
+  EXPECT_EQ(answered(), CohortName::AB13MovingHole);
+  // Asked every time, so a cohort the services send late is seen.
+  EXPECT_EQ(asked, 2);
+}
+
 struct SwitchRow {
   CohortName cohort;
   bool fasterLevel, sizeBoost, fleeing, movingHole, sixtySeconds;
