@@ -127,6 +127,10 @@ CohortName ShopManager::Cohort() const {
   return _gameState != nullptr ? asks.playerCohort() : CohortName::Control;
 }
 
+const PriceConstant& ShopManager::Family(const KindRow& row) const {
+  return row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
+}
+
 const CohortPrices& ShopManager::Prices() const {
   return CohortFeatures::Of(Cohort()).prices();
 }
@@ -180,9 +184,9 @@ void ShopManager::OnUpdate() {
   if (shopButton == nullptr) return;
   // Nothing on the field, nothing produced, never bought and a couple affordable: buying is all
   // a new player can do, though the human count may be far from where the pulse starts.
-  const bool onlyBuyingLeft =
-      alreadyBoughtItem == 0 && (_gameState == nullptr || _gameState->listStickmanInGame.empty()) &&
-      _gameState->numStickmanInstantiatedPerSec == 0 && currency >= couplePrice;
+  const bool onlyBuyingLeft = alreadyBoughtItem == 0 && _gameState->listStickmanInGame.empty() &&
+                              _gameState->numStickmanInstantiatedPerSec == 0 &&
+                              currency >= couplePrice;
   if (shopHint != nullptr) {
     const bool shopOpen = ShopUI != nullptr && ShopUI->activeInHierarchy();
     if (shopHint->activeSelf() != (onlyBuyingLeft && !shopOpen)) {
@@ -273,8 +277,7 @@ ShopManager::BulkQuote ShopManager::Quote(int building, int most) const {
   BulkQuote quote;
   if (_gameState == nullptr || building < 0 || building > 2) return quote;
   const KindRow& row = Row(static_cast<Kind>(building));
-  const PriceConstant& family =
-      row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
+  const PriceConstant& family = Family(row);
   const uint64_t currency = _gameState->currency;
   const int32_t owned = this->*row.owned;
   while (quote.count < most && owned + quote.count < std::numeric_limits<int32_t>::max()) {
@@ -296,20 +299,17 @@ void ShopManager::RefreshBulkButtons(const KindRow& row) {
   if (bulkTenButton[i] == nullptr && bulkMaxButton[i] == nullptr) return;
   // Only what the covered prices add up to is walked, and only while the page is shown.
   if (buildContent == nullptr || !buildContent->activeInHierarchy()) return;
-  const BulkQuote ten = Quote(static_cast<int>(i), kBulkTen);
+  // The quote walks the cheapest units first, so ten are covered exactly when "Max" reaches ten.
   const BulkQuote max = Quote(static_cast<int>(i), kBulkMax);
   LargeNumber ln;
-  if (bulkTenButton[i] != nullptr) bulkTenButton[i]->interactable = ten.count == kBulkTen;
+  if (bulkTenButton[i] != nullptr) bulkTenButton[i]->interactable = max.count >= kBulkTen;
   if (bulkTenCost[i] != nullptr) {
     // The cost of ten whether or not they are covered: what there is to save for.
-    const KindRow& r = row;
-    const PriceConstant& family = r.cohortPrice != nullptr ? Prices().*r.cohortPrice : kCouplePrice;
+    const PriceConstant& family = Family(row);
     uint64_t cost = 0;
     for (int k = 0; k < kBulkTen; ++k) {
-      const uint64_t price = BuildingPrice(family, priceAugmentation, this->*r.owned + k);
-      cost = cost > std::numeric_limits<uint64_t>::max() - price
-                 ? std::numeric_limits<uint64_t>::max()
-                 : cost + price;
+      cost = GameState::SaturatingAdd(
+          cost, BuildingPrice(family, priceAugmentation, this->*row.owned + k));
     }
     ConvertToLargeNumberPrice(cost, bulkTenCost[i], ln);
   }
@@ -420,9 +420,7 @@ void ShopManager::ShowRate() {
 
 void ShopManager::ComputePrice(Kind kind) {
   const KindRow& row = Row(kind);
-  const PriceConstant& family =
-      row.cohortPrice != nullptr ? Prices().*row.cohortPrice : kCouplePrice;
-  this->*row.price = BuildingPrice(family, priceAugmentation, this->*row.owned);
+  this->*row.price = BuildingPrice(Family(row), priceAugmentation, this->*row.owned);
 }
 
 void ShopManager::GetTotalPriceCouple() {

@@ -217,6 +217,8 @@ class ShopManager : public Component {
 
   [[nodiscard]] KeyValueStore& store() const;
   [[nodiscard]] const CohortPrices& Prices() const;
+  // The price family of a kind's row: the cohort's, or the couple's for a row without one.
+  [[nodiscard]] const PriceConstant& Family(const KindRow& row) const;
 
   void Buy(Kind kind);
   void StorePaidFlags();
