@@ -83,7 +83,6 @@ void HudFeedback::Spawn() {
   state_[i].from = glm::vec2(at.x, at.y) / CanvasUnits();
   label->gameObject().SetActive(true);
   pending_ = 0;
-  sinceSpawn_ = 0.0f;
 }
 
 int HudFeedback::floatsShown() const {
@@ -212,7 +211,6 @@ void HudFeedback::OnUpdate() {
       }
     }
   }
-  sinceSpawn_ += dt;
   // A credit the camera could not place waits for the next frame.
   if (pending_ > 0) Spawn();
   for (std::size_t i = 0; i < floats.size(); ++i) {

@@ -115,7 +115,6 @@ class HudFeedback : public Component {
   std::size_t newest_ = static_cast<std::size_t>(-1);
   uint64_t pending_ = 0;
   glm::vec3 pendingAt_{0.0f};
-  float sinceSpawn_ = 1.0f;
   uint64_t lastPopulation_ = 0;
   uint64_t lastCurrency_ = 0;
   float flickAge_ = -1.0f;
