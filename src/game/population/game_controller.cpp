@@ -162,7 +162,7 @@ void GameController::OnFingerHold(const Finger& finger) {
   const auto hit = p.physics().Raycast(ray.origin, ray.direction);
   if (!hit || hit->layer != kAgentLayer || hit->gameObject == nullptr) return;
 
-  if (crowd->state != nullptr) crowd->state->fingerTouching = true;
+  if (_gameState != nullptr) _gameState->fingerTouching = true;
   initialPosFinger = finger.startScreenPosition;
   if (Stickman* touched = hit->gameObject->GetComponent<Stickman>()) touched->isWalking = true;
   if (_gameState->hapticsActivated) p.haptics.Play(HapticPreset::SoftImpact);
@@ -250,13 +250,13 @@ float GameController::DelayedStopSeconds(float distance) {
 
 void GameController::OnFingerUp(const Finger& finger) {
   if (crowd == nullptr) return;
-  if (crowd->state != nullptr) crowd->state->fingerTouching = false;
+  if (_gameState != nullptr) _gameState->fingerTouching = false;
   const float d = glm::distance(initialPosFinger, finger.lastScreenPosition);
   const bool flick = IsFlick(finger);
   std::vector<Stickman*> walking;
   static const std::vector<Stickman*> kNoAgents;
   const std::vector<Stickman*>& field =
-      crowd->state != nullptr ? crowd->state->listStickmanInGame : kNoAgents;
+      _gameState != nullptr ? _gameState->listStickmanInGame : kNoAgents;
   for (Stickman* agent : field) {
     if (!agent->isWalking) continue;
     if (flick) {
@@ -298,13 +298,13 @@ void GameController::SuccessCheck() {
 }
 
 Stickman* GameController::AgentNearestHole() const {
-  if (crowd == nullptr || crowd->hole == nullptr || crowd->state == nullptr) {
+  if (crowd == nullptr || crowd->hole == nullptr || _gameState == nullptr) {
     return nullptr;
   }
   const glm::vec3 hole = crowd->hole->transform().position();
   Stickman* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (Stickman* agent : crowd->state->listStickmanInGame) {
+  for (Stickman* agent : _gameState->listStickmanInGame) {
     const glm::vec3 at = agent->transform().position();
     if (agent->isFleeing || at.y <= Stickman::kOnFieldHeight) continue;
     const float d = glm::distance(glm::vec2(at.x, at.z), glm::vec2(hole.x, hole.z));

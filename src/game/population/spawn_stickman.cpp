@@ -21,7 +21,7 @@ bool SpawnStickman::HoleOut() const {
 }
 
 std::size_t SpawnStickman::OnField() const {
-  return crowd != nullptr && crowd->state != nullptr ? crowd->state->listStickmanInGame.size() : 0;
+  return _gameState != nullptr ? _gameState->listStickmanInGame.size() : 0;
 }
 
 void SpawnStickman::OnFirstFrame() {
@@ -54,10 +54,10 @@ void SpawnStickman::InstantiateStickman() {
     if (entry == nullptr) continue;
     const glm::vec3 at =
         entry->layer == kBuildingLayer ? BuildingSpawnPoint(*entry) : ZoneSpawnPoint(*entry);
-    if (crowd == nullptr || crowd->state == nullptr) continue;
+    if (crowd == nullptr) continue;
     Stickman* agent = crowd->GetObject();
     if (agent == nullptr) continue;
-    crowd->state->listStickmanInGame.push_back(agent);
+    _gameState->listStickmanInGame.push_back(agent);
     GameObject& o = agent->gameObject();
     o.transform().SetPosition(at);
     o.transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -115,13 +115,13 @@ Routine SpawnStickman::AutoJumpStickman() {
 
 void SpawnStickman::AutoJump() {
   if (_gameState == nullptr || !autoJumpBought || !autoJumpBought() || HoleOut()) return;
-  if (crowd == nullptr || crowd->state == nullptr) return;
+  if (crowd == nullptr) return;
   const int32_t p = _gameState->numStickmanInstantiatedPerSec;
   const int32_t passes = p < 48 ? p / 3 : 15;
   if (passes < 1) return;
   candidates_.clear();
   for (int32_t pass = 0; pass < passes; ++pass) {
-    for (Stickman* agent : crowd->state->listStickmanInGame) {
+    for (Stickman* agent : _gameState->listStickmanInGame) {
       if (agent->aboutToFall &&
           std::find(candidates_.begin(), candidates_.end(), agent) == candidates_.end()) {
         candidates_.push_back(agent);
