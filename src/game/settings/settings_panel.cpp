@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/state/game_state.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
 #include "large_number/count_display.h"
@@ -24,9 +25,6 @@ void Show(GameObject* o, bool shown) {
 void SetText(TextLabel* label, const std::string& text) {
   if (label != nullptr) label->text = text;
 }
-
-// The population in the HUD's own form: plain digits up to here.
-constexpr uint64_t kPopulationPlainMax = 99999;
 
 // "2027-01-04" of the game's clock, for the export's name.
 std::string DateText(const Clock& clock) {
@@ -138,7 +136,8 @@ void SettingsPanel::ImportSave() {
     pickedName_ = picked.name;
     std::string population;
     LargeNumber shown;
-    CountDisplay::Show(PopulationOf(picked_), population, shown, kPopulationPlainMax, 2);
+    // The population in the HUD's own form.
+    CountDisplay::Show(PopulationOf(picked_), population, shown, GameState::kPeoplePlainMax, 2);
     SetText(importConfirmText, "Replace this game with " + pickedName_ + "? Population " +
                                    population + ". The game you play now is lost.");
     // The confirmation takes the settings' place: one screen at a time.
