@@ -44,6 +44,19 @@ std::string Fixed(double v) {
   return text;
 }
 
+// Every objective of the groups, once each, lowest first: the plots' guide lines.
+std::vector<std::uint64_t> Objectives(const SimSummary& summary) {
+  std::vector<std::uint64_t> out;
+  for (const SimGroup& g : summary.groups()) {
+    for (const SimGroupMilestone& m : g.milestones) {
+      if (m.objective) out.push_back(m.population);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 }  // namespace
 
 std::string SimReport::Count(std::uint64_t n) {
@@ -141,19 +154,13 @@ void SimReport::WriteCsv(const std::vector<SimResult>& results, std::ostream& ou
 void SimReport::WriteSvg(const std::vector<SimResult>& results, std::ostream& out) {
   const SimSummary summary(results);
   std::vector<SimPlotSeries> series;
-  std::vector<std::uint64_t> objectives;
   for (const SimGroup& g : summary.groups()) {
     std::string name = std::string(CohortNameText(g.cohort)) + " " + SimStrategyName(g.strategy);
     if (!g.variant.empty()) name += " (" + g.variant + ")";
     series.push_back(SimPlotSeries{name, SimPlot::Colour(static_cast<int>(series.size())), &g});
-    for (const SimGroupMilestone& m : g.milestones) {
-      if (m.objective) objectives.push_back(m.population);
-    }
   }
-  std::sort(objectives.begin(), objectives.end());
-  objectives.erase(std::unique(objectives.begin(), objectives.end()), objectives.end());
   SimPlot::Write(out, "Population over game time", SimQuantity::Population, series, summary.goal(),
-                 objectives);
+                 Objectives(summary));
 }
 
 namespace {
@@ -164,18 +171,6 @@ std::string Cell(const SimSpread& s) {
 
 std::string Number(const SimSpread& s) {
   return s.Counts(" <small>(", "&ndash;", ")</small>", "&ndash;");
-}
-
-std::vector<std::uint64_t> Objectives(const SimSummary& summary) {
-  std::vector<std::uint64_t> out;
-  for (const SimGroup& g : summary.groups()) {
-    for (const SimGroupMilestone& m : g.milestones) {
-      if (m.objective) out.push_back(m.population);
-    }
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 // A group whose every game stalled says where, since its line may lie on the axis.
