@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/sim_options.h"
 #include "app/sim_report.h"
 
 namespace pitfolk {
@@ -63,16 +64,6 @@ bool Whole(const std::string& text, std::uint64_t& v) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
   v = std::strtoull(text.c_str(), nullptr, 10);
   return true;
-}
-
-bool CohortOf(const std::string& name, CohortName& cohort) {
-  for (int i = 0; i < kCohortCount; ++i) {
-    if (name == CohortNameText(static_cast<CohortName>(i))) {
-      cohort = static_cast<CohortName>(i);
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -133,7 +124,7 @@ bool SimGameFile::Read(std::istream& in, const std::string& name, SimResult& gam
     SimStrategy strategy{};
     SimStop stop{};
     std::uint64_t seed = 0;
-    if (!CohortOf(f[0], cohort)) return fail("unknown cohort '" + f[0] + "'");
+    if (!SimCohortFromName(f[0], cohort)) return fail("unknown cohort '" + f[0] + "'");
     if (!SimStrategyFromName(f[1], strategy)) return fail("unknown strategy '" + f[1] + "'");
     if (!Whole(f[2], seed)) return fail("seed '" + f[2] + "' is not a whole number");
     if (!SimStopFromName(f[4], stop)) return fail("unknown stopReason '" + f[4] + "'");

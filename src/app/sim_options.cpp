@@ -86,6 +86,16 @@ bool SimStrategyFromName(const std::string& name, SimStrategy& strategy) {
   return false;
 }
 
+bool SimCohortFromName(const std::string& name, CohortName& cohort) {
+  for (int i = 0; i < kCohortCount; ++i) {
+    if (name == CohortNameText(static_cast<CohortName>(i))) {
+      cohort = static_cast<CohortName>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> SimCohortText(CohortName cohort) {
   const std::string_view text = CohortTextOf(cohort);
   if (text.empty()) return std::nullopt;
@@ -117,24 +127,19 @@ bool SimCommandLine::ParseCohorts(const std::string& text, std::vector<CohortNam
     return true;
   }
   for (const std::string& word : Words(text)) {
-    bool found = false;
-    for (int i = 0; i < kCohortCount && !found; ++i) {
-      const auto c = static_cast<CohortName>(i);
-      if (word == CohortNameText(c)) {
-        out.push_back(c);
-        found = true;
-      }
+    CohortName c{};
+    if (SimCohortFromName(word, c)) {
+      out.push_back(c);
+      continue;
     }
     // The services' own texts ("AB13 Moving Hole - iOS") are taken as well.
-    if (!found && IsCohortText(word)) {
+    if (IsCohortText(word)) {
       out.push_back(CohortFromText(word));
-      found = true;
+      continue;
     }
-    if (!found) {
-      message = "sim: --cohort: expected all or cohort names (comma-separated: " + CohortNames() +
-                "), got '" + word + "'";
-      return false;
-    }
+    message = "sim: --cohort: expected all or cohort names (comma-separated: " + CohortNames() +
+              "), got '" + word + "'";
+    return false;
   }
   return true;
 }

@@ -55,6 +55,8 @@ struct SimOptions {
 
 [[nodiscard]] const char* SimStrategyName(SimStrategy strategy);
 [[nodiscard]] bool SimStrategyFromName(const std::string& name, SimStrategy& strategy);
+// The cohort of its enumeration name ("AB13MovingHole"); false for any other text.
+[[nodiscard]] bool SimCohortFromName(const std::string& name, CohortName& cohort);
 // The text the publisher services send for a cohort, none for Control.
 [[nodiscard]] std::optional<std::string> SimCohortText(CohortName cohort);
 
