@@ -8,21 +8,11 @@
 
 #include "app/sim_plot.h"
 #include "app/sim_summary.h"
+#include "game/objectives/target_manager.h"
 
 namespace pitfolk {
 
 namespace {
-
-std::string CountText(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  const int lead = static_cast<int>(digits.size() % 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && static_cast<int>(i) % 3 == lead % 3) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 std::string ShortText(std::uint64_t n) {
   const char* names[] = {"", "K", "M", "B", "T"};
@@ -59,8 +49,9 @@ std::vector<std::uint64_t> Objectives(const SimSummary& summary) {
 
 }  // namespace
 
+// The objectives panel's own grouping, so the report writes a count as the player reads it.
 std::string SimReport::Count(std::uint64_t n) {
-  return CountText(n);
+  return TargetManager::GroupedDigits(n);
 }
 std::string SimReport::Short(std::uint64_t n) {
   return ShortText(n);
