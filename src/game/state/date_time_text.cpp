@@ -28,15 +28,6 @@ bool ReadChar(std::string_view text, std::size_t& pos, char expected) {
   return true;
 }
 
-bool IsLeapYear(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 }  // namespace
 
 std::string DateTimeText::Format(double unixSeconds) {
@@ -57,8 +48,8 @@ std::optional<int64_t> DateTimeText::Parse(std::string_view text) {
                       ReadNumber(text, pos, 2, t.minute) && ReadChar(text, pos, ':') &&
                       ReadNumber(text, pos, 2, t.second) && pos == text.size();
   if (!shaped) return std::nullopt;
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
-      t.hour > 23 || t.minute > 59 || t.second > 59) {
+  if (!Clock::IsCalendarDate(t.year, t.month, t.day) || t.hour > 23 || t.minute > 59 ||
+      t.second > 59) {
     return std::nullopt;
   }
   return static_cast<int64_t>(Clock::FromCivil(t));
