@@ -3,12 +3,15 @@
 // log and the events the local publisher services wrote, neither of which a report field holds.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/log.h"
+#include "platform/store/key_value_store.h"
 #include "publisher_services/local_publisher_services.h"
 #include "support/headless_run.h"
 
@@ -30,6 +33,17 @@ inline HeadlessRun FreshScenarioRun(const std::string& folder, const std::string
   run.dataDir = workDir / "data";
   run.reportToFile = true;
   return run;
+}
+
+// The save a scenario plays on: `write` fills the store in dataDir before the run opens it.
+inline void SeedSave(const std::filesystem::path& dataDir,
+                     const std::function<void(KeyValueStore&)>& write) {
+  std::filesystem::create_directories(dataDir);
+  Log log;
+  log.SetEchoToStderr(false);
+  auto opened = KeyValueStore::Open(dataDir.string(), log);
+  ASSERT_TRUE(opened.ok()) << opened.error;
+  write(*opened.store);
 }
 
 // A scenario's test name: its file's name without the ending.

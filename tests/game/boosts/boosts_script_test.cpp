@@ -4,7 +4,6 @@
 // save, plays each file headless and fails when an expect does not hold; what a report does not
 // hold (the services' events, the log) is checked here.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,9 @@
 #include "game/state/date_time_text.h"
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
-#include "platform/log.h"
 #include "platform/store/key_value_store.h"
-#include "publisher_services/local_publisher_services.h"
 #include "support/headless_run.h"
+#include "support/script_scenario.h"
 #include "support/test_folders.h"
 
 namespace pitfolk {
@@ -46,43 +44,31 @@ struct Scenario {
 class BoostsScript : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override { dir = test::FreshTestDir("boosts"); }
-  // A returning player with `population` humans, the size boost cooled down, saved just now.
-  void Seed(const Scenario& s) {
-    Log log;
-    log.SetEchoToStderr(false);
-    auto opened = KeyValueStore::Open(dir.string(), log);
-    ASSERT_TRUE(opened.ok()) << opened.error;
-    KeyValueStore& store = *opened.store;
-    WriteKey(store, save_keys::kAtLeastOneKilled, 1);
-    SplitCount::Save(store, save_keys::kHumanCount, s.population);
-    WriteKey(store, save_keys::kNumStickmanOnScreen, 150);
-    WriteKey(store, save_keys::kNumObjectivesCompleted, s.objectivesDone);
-    WriteKey(store, save_keys::kMoveHoleCooldown, s.moveHoleCooldown);
-    WriteKey(store, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(kNow));
-  }
-  // Plays the scenario's file; its own quit line ends the run.
+  // Plays the scenario's file on a returning player's save: `population` humans, the size
+  // boost cooled down, saved just now.
   nlohmann::json Play(const Scenario& s) {
-    Seed(s);
-    test::HeadlessRun run;
-    run.scriptFile = fs::path(PITFOLK_SOURCE_DIR) / "tests/game/boosts/scripts" / s.file;
-    run.seconds = 600.0;
-    run.workDir = run.dataDir = dir;
+    run = test::FreshScenarioRun("game/boosts", s.file, dir);
+    test::SeedSave(run.dataDir, [&](KeyValueStore& store) {
+      WriteKey(store, save_keys::kAtLeastOneKilled, 1);
+      SplitCount::Save(store, save_keys::kHumanCount, s.population);
+      WriteKey(store, save_keys::kNumStickmanOnScreen, 150);
+      WriteKey(store, save_keys::kNumObjectivesCompleted, s.objectivesDone);
+      WriteKey(store, save_keys::kMoveHoleCooldown, s.moveHoleCooldown);
+      WriteKey(store, save_keys::kLastSavedTimeAndDate, DateTimeText::Format(kNow));
+    });
     run.nowUnixSeconds = kNow;
     run.cohort = s.cohort;
     return test::PlayHeadless(run);
   }
   std::vector<std::string> RewardedPlacements() const {
     std::vector<std::string> found;
-    std::ifstream in(dir / LocalPublisherServices::kEventsFileName);
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("event", "") == "rewarded_requested") {
-        found.push_back(j.value("placement", ""));
-      }
+    for (const auto& j : test::ServiceEvents(run.dataDir, "rewarded_requested")) {
+      found.push_back(j.value("placement", ""));
     }
     return found;
   }
   fs::path dir;
+  test::HeadlessRun run;
 };
 
 // A failing scenario names its file, not the bytes of its case.
@@ -119,11 +105,7 @@ TEST_P(BoostsScript, PlaysAndEveryExpectHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, BoostsScript, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& p) {
-                           std::string name = p.param.file;
-                           name = name.substr(0, name.find('.'));
-                           return name;
-                         });
+                         test::ScenarioFileStem<Scenario>);
 
 }  // namespace
 }  // namespace pitfolk

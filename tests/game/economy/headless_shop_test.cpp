@@ -13,9 +13,9 @@
 
 #include "game/state/save_keys.h"
 #include "game/state/split_count.h"
-#include "platform/log.h"
 #include "platform/store/key_value_store.h"
 #include "support/headless_run.h"
+#include "support/script_scenario.h"
 #include "support/test_folders.h"
 
 namespace pitfolk {
@@ -42,24 +42,15 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 class HeadlessShop : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override { dir = test::FreshTestDir("economy"); }
-  // A returning player with this much currency (no tutorial in the way).
-  void Seed(const Scenario& s) {
-    Log log;
-    log.SetEchoToStderr(false);
-    auto opened = KeyValueStore::Open(dir.string(), log);
-    ASSERT_TRUE(opened.ok()) << opened.error;
-    KeyValueStore& store = *opened.store;
-    SplitCount::Save(store, save_keys::kCurrency, s.currency);
-    WriteKey(store, save_keys::kAtLeastOneKilled, 1);
-    WriteKey(store, save_keys::kSceneName, std::string(s.scene));
-  }
-  // Plays the scenario's file; its own quit line ends the run.
+  // Plays the scenario's file on a returning player's save with this much currency (no
+  // tutorial in the way).
   nlohmann::json Play(const Scenario& s) {
-    Seed(s);
-    test::HeadlessRun run;
-    run.scriptFile = fs::path(PITFOLK_SOURCE_DIR) / "tests/game/economy/scripts" / s.file;
-    run.seconds = 600.0;
-    run.workDir = run.dataDir = dir;
+    test::HeadlessRun run = test::FreshScenarioRun("game/economy", s.file, dir);
+    test::SeedSave(run.dataDir, [&](KeyValueStore& store) {
+      SplitCount::Save(store, save_keys::kCurrency, s.currency);
+      WriteKey(store, save_keys::kAtLeastOneKilled, 1);
+      WriteKey(store, save_keys::kSceneName, std::string(s.scene));
+    });
     run.scene = s.scene;
     run.seed = 3;
     if (s.cohort != nullptr) run.cohort = s.cohort;
@@ -90,10 +81,7 @@ TEST_P(HeadlessShop, PlaysAndEveryExpectHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, HeadlessShop, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& p) {
-                           const std::string name = p.param.file;
-                           return name.substr(0, name.find('.'));
-                         });
+                         test::ScenarioFileStem<Scenario>);
 
 }  // namespace
 }  // namespace pitfolk

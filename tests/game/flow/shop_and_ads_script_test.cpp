@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/state/save_keys.h"
-#include "platform/log.h"
 #include "platform/store/key_value_store.h"
 #include "support/headless_run.h"
 #include "support/script_scenario.h"
@@ -44,26 +43,17 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 class ShopAndAdsScript : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override { dir = test::FreshTestDir("game_flow"); }
-  // A returning player: no tutorial in the way.
-  void Seed() {
-    Log log;
-    log.SetEchoToStderr(false);
-    auto opened = KeyValueStore::Open(dir.string(), log);
-    ASSERT_TRUE(opened.ok()) << opened.error;
-    WriteKey(*opened.store, save_keys::kAtLeastOneKilled, 1);
-  }
-  // Plays the scenario's file; its own quit line ends the run.
+  // Plays the scenario's file on a returning player's save: no tutorial in the way.
   nlohmann::json Play(const Scenario& s) {
-    Seed();
-    test::HeadlessRun run;
-    run.scriptFile = test::ScenarioScript("game/flow", s.file);
-    run.seconds = 600.0;
-    run.workDir = run.dataDir = dir;
+    run = test::FreshScenarioRun("game/flow", s.file, dir);
+    test::SeedSave(run.dataDir,
+                   [](KeyValueStore& store) { WriteKey(store, save_keys::kAtLeastOneKilled, 1); });
     run.seed = 5;
     run.cohort = s.cohort;
     return test::PlayHeadless(run);
   }
   fs::path dir;
+  test::HeadlessRun run;
 };
 
 constexpr const char* kSixtySecondCohort = "AB14 All AB New - iOS";
@@ -131,7 +121,7 @@ const Scenario kScenarios[] = {
 TEST_P(ShopAndAdsScript, PlaysAndEveryExpectHolds) {
   const Scenario& s = GetParam();
   const auto r = Play(s);
-  test::ExpectServiceEvents(dir, s.events);
+  test::ExpectServiceEvents(run.dataDir, s.events);
   test::ExpectLogLines(r, s.logged);
   test::ExpectNearFields(r, s.near);
 }
