@@ -38,7 +38,7 @@ const Scenario kScenarios[] = {
 
 TEST_P(WheelScript, PlaysAndEveryExpectHolds) {
   const Scenario& s = GetParam();
-  const auto dir = test::FreshTestDir("boosts");
+  const auto dir = test::FreshTestDir("wheel");
   test::HeadlessRun run = test::FreshScenarioRun("game/wheel", s.file, dir);
   // From the preload scene, as a new game starts.
   run.scene.clear();
