@@ -186,7 +186,6 @@ class Bot {
     app.frameTime = kFrame;
     session_ = std::make_unique<GameSession>();
     if (!session_->Open(app, error)) return false;
-    session_->log().SetEchoToStderr(false);
     player_ = std::make_unique<ScriptPlayer>(session_->platform(), session_->loop(),
                                              std::vector<ScriptAction>{});
     return true;
