@@ -88,7 +88,7 @@ class BoostsTest : public PlaySceneTest {
   void Step() {
     platform->time.deltaTime = Time::kFixedDeltaTime;
     platform->scenes.FindFirstComponent<BoostTick>()->OnPhysicsStep();
-    platform->scenes.FindFirstComponent<FleeingSchedule>()->OnPhysicsStep();
+    schedule().OnPhysicsStep();
     msm().OnPhysicsStep();
   }
 

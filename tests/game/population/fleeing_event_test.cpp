@@ -47,10 +47,7 @@ class FleeingEvent : public PopulationTest {
     Frames(1);
     return agent;
   }
-  void Launch() {
-    auto& schedule = *msm().gameObject().GetComponent<FleeingSchedule>();
-    schedule.StartRoutine(StartFleeingStickman(schedule));
-  }
+  void Launch() { schedule().StartRoutine(StartFleeingStickman(schedule())); }
   [[nodiscard]] float HoleZ() { return pool().hole->transform().position().z; }
   [[nodiscard]] int Fleeing() {
     const auto& l = msm().state->listStickmanInGame;
