@@ -40,4 +40,8 @@ std::string AssetFolder::Find(std::string& error) {
 #endif
 }
 
+std::string AssetFolder::Choose(const std::string& named, std::string& error) {
+  return named.empty() ? Find(error) : named;
+}
+
 }  // namespace pitfolk

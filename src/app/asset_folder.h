@@ -14,6 +14,8 @@ class AssetFolder {
   [[nodiscard]] static std::vector<std::string> Candidates(const std::string& programDir);
   // The first candidate that holds scenes/; empty with a message naming them when none does.
   [[nodiscard]] static std::string Find(std::string& error);
+  // The folder the player named with --assets, else the one Find finds.
+  [[nodiscard]] static std::string Choose(const std::string& named, std::string& error);
 };
 
 }  // namespace pitfolk

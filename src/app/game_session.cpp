@@ -39,7 +39,7 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Open(const AppOptions& options, std::string& error) {
-  assetsDir_ = options.assetsDir.empty() ? AssetFolder::Find(error) : options.assetsDir;
+  assetsDir_ = AssetFolder::Choose(options.assetsDir, error);
   if (assetsDir_.empty()) return false;
   const DataFolder::Result folder = DataFolder::Prepare(options.dataDir);
   if (!folder.ok()) {
@@ -134,7 +134,7 @@ bool GameSession::Open(const AppOptions& options, std::string& error) {
 
 bool CheckSceneFiles(const AppOptions& options, std::string& error) {
   GameOptions game;
-  game.assetsDir = options.assetsDir.empty() ? AssetFolder::Find(error) : options.assetsDir;
+  game.assetsDir = AssetFolder::Choose(options.assetsDir, error);
   if (game.assetsDir.empty()) return false;
   game.sceneOverrides = options.sceneOverrides;
   return CheckPlayScenes(game, error);
