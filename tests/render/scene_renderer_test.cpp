@@ -2,6 +2,7 @@
 // still closed, each figure swinging its own legs, turned objects turned the right way,
 // and see-through objects blended far to near.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -109,18 +110,27 @@ TEST_F(SceneRendererTest, EachFigureSwingsItsOwnLegs) {
   right->GetComponent<Animator>()->SetBool("isWalking", false);
   Frame();
   const std::vector<std::uint8_t> before = pixels;
+  // Each figure's step has its own phase, so over one span a walker's legs can end where they
+  // began; over two spans of different length they cannot both.
+  Frame(0.13f);
+  const std::vector<std::uint8_t> after = pixels;
   Frame(0.13f);
   const int w = platform.screen.width;
   // +x shows on the right of a camera looking along +z from -z in this left-handed world.
   const int leftX = static_cast<int>(camera_->WorldToScreenPoint(left->transform().position()).x);
   const int rightX = static_cast<int>(camera_->WorldToScreenPoint(right->transform().position()).x);
   const int middle = (leftX + rightX) / 2;
-  const int walkingChanges = leftX > middle ? Changed(before, pixels, w, middle, w)
-                                            : Changed(before, pixels, w, 0, middle);
-  const int standingChanges = leftX > middle ? Changed(before, pixels, w, 0, middle)
-                                             : Changed(before, pixels, w, middle, w);
-  EXPECT_GT(walkingChanges, 200);
-  EXPECT_EQ(standingChanges, 0);
+  const auto walking = [&](const std::vector<std::uint8_t>& later) {
+    return leftX > middle ? Changed(before, later, w, middle, w)
+                          : Changed(before, later, w, 0, middle);
+  };
+  const auto standing = [&](const std::vector<std::uint8_t>& later) {
+    return leftX > middle ? Changed(before, later, w, 0, middle)
+                          : Changed(before, later, w, middle, w);
+  };
+  EXPECT_GT(std::max(walking(after), walking(pixels)), 200);
+  EXPECT_EQ(standing(after), 0);
+  EXPECT_EQ(standing(pixels), 0);
 }
 
 TEST_F(SceneRendererTest, TurnedObjectsTurnTheirOwnWay) {
